@@ -1,0 +1,20 @@
+// The Information window: shows the open file's FlvInfo record in the
+// Information movie. The record is borrowed from the opener for the run.
+#pragma once
+
+#include "host/MovieHostDialog.h"
+
+struct FlvInfo;
+
+class InfoDialog : public MovieHostDialog
+{
+    Q_OBJECT
+public:
+    explicit InfoDialog(QWidget* parent = nullptr);
+
+    // Set by the opener before the run; not owned, outlives the window.
+    FlvInfo* m_info = nullptr;
+
+protected:
+    bool OnInitDialog() override;
+};

@@ -1,0 +1,95 @@
+import QtQuick
+import "Theme.js" as Theme
+
+// Second page: the metadata text with its scroll track. The slider's y (52 to
+// 242) and the text's scroll are tied by scroll = (p - 52) * maxscroll / 190.
+Item {
+    id: page
+    anchors.fill: parent
+
+    readonly property real sliderTop: 52
+    readonly property real sliderBottom: 242
+
+    function scrollFromSlider() {
+        textField.scroll = (slider.y - sliderTop) * textField.maxscroll / (sliderBottom - sliderTop);
+    }
+    function moveSlider(delta) {
+        slider.y = Math.min(Math.max(slider.y + delta, sliderTop), sliderBottom);
+        scrollFromSlider();
+    }
+
+    Rectangle {
+        x: 4; y: 38; width: 257; height: 276
+        radius: 4
+        color: Theme.panel
+        border.color: Theme.rule
+    }
+
+    Item {
+        id: textField
+        objectName: "ExtendTextField"
+        x: 8; y: 42; width: 249; height: 268
+        clip: true
+
+        // Text-field scrolling counts lines: scroll 1 shows the first line,
+        // maxscroll is the largest first line that still fills the field.
+        property real scroll: 1
+        readonly property real lineHeight: body.lineCount > 0 ? body.contentHeight / body.lineCount : 1
+        readonly property int visibleLines: Math.max(1, Math.floor(height / lineHeight))
+        readonly property int maxscroll: Math.max(1, body.lineCount - visibleLines + 1)
+        readonly property int firstLine: Math.min(Math.max(Math.floor(scroll), 1), maxscroll)
+
+        TextEdit {
+            id: body
+            width: parent.width
+            y: -(textField.firstLine - 1) * textField.lineHeight
+            readOnly: true
+            selectByMouse: false
+            activeFocusOnPress: false
+            wrapMode: TextEdit.Wrap
+            textFormat: TextEdit.PlainText
+            text: _root.MetaInfo === undefined ? "MetaInfo" : String(_root.MetaInfo)
+            color: Theme.text
+            font.family: Theme.fontFamily
+            font.pixelSize: 11
+        }
+    }
+
+    Rectangle {
+        x: 263; y: 52; width: 10; height: 245
+        radius: 5
+        color: Theme.background
+    }
+    ScrollArrow {
+        objectName: "UpBut"
+        x: 260; y: 37.5
+        up: true
+        onActivated: page.moveSlider(-10)
+    }
+    ScrollArrow {
+        objectName: "DownBut"
+        x: 260; y: 296.5
+        up: false
+        onActivated: page.moveSlider(10)
+    }
+    Rectangle {
+        id: slider
+        objectName: "slider"
+        x: 260; y: page.sliderTop
+        width: 16; height: 55
+        radius: 5
+        color: dragArea.pressed ? Theme.accent : (dragArea.containsMouse ? "#4a5563" : "#3a424e")
+        Behavior on color { ColorAnimation { duration: 100 } }
+        MouseArea {
+            id: dragArea
+            anchors.fill: parent
+            hoverEnabled: true
+            drag.target: slider
+            drag.axis: Drag.YAxis
+            drag.minimumY: page.sliderTop
+            drag.maximumY: page.sliderBottom
+            drag.threshold: 0
+            onPositionChanged: if (pressed) page.scrollFromSlider()
+        }
+    }
+}

@@ -1,0 +1,69 @@
+import QtQuick
+import Uzeraz.Movie 1.0
+import "Theme.js" as Theme
+
+// The Information window: two pages, "Info" and "Extend Info".
+Stage {
+    id: stage
+    declaredWidth: 280
+    declaredHeight: 320
+    frameRate: 12
+
+    property string currentPage: "Info"
+
+    function ptInRect(x, y) {
+        return (x >= 0 && x <= caption.width && y >= 0 && y <= caption.height) ? 1 : 0;
+    }
+    function SetWindowActive(flag) {
+        caption.frame = flag ? 1 : 2;
+    }
+    // Runs each time the first page is entered, as the first frame does.
+    function startFrame() {
+        _root.FlashWidth = stage.declaredWidth;
+        _root.FlashHeight = stage.declaredHeight;
+        ExternalInterface.addCallback("ptInRect", ptInRect);
+        ExternalInterface.addCallback("SetWindowActive", SetWindowActive);
+    }
+    function gotoPage(name) {
+        currentPage = name;
+        if (name === "Info")
+            startFrame();
+    }
+
+    Rectangle {
+        anchors.fill: parent
+        color: Theme.background
+    }
+    Loader {
+        objectName: "page"
+        anchors.fill: parent
+        sourceComponent: stage.currentPage === "Info" ? infoPage : extendPage
+    }
+    Component { id: infoPage; InfoPage {} }
+    Component { id: extendPage; ExtendPage {} }
+
+    CaptionBar {
+        id: caption
+        width: stage.width
+        title: "Info"
+        Row {
+            x: 128
+            y: 4
+            spacing: 4
+            TabButton {
+                objectName: "InfoTab"
+                label: "Info"
+                current: stage.currentPage === "Info"
+                onActivated: stage.gotoPage("Info")
+            }
+            TabButton {
+                objectName: "ExtendInfoTab"
+                label: "Extend Info"
+                current: stage.currentPage === "Extend Info"
+                onActivated: stage.gotoPage("Extend Info")
+            }
+        }
+    }
+
+    Component.onCompleted: startFrame()
+}
