@@ -1,0 +1,121 @@
+#include "FlvAudioExtractor.h"
+
+#include "FlvFileReader.h"
+#include "FlvFormat.h"
+#include "FlvOutputFile.h"
+#include "FlvTagWalker.h"
+
+#include <cerrno>
+#include <memory>
+#include <sys/stat.h>
+
+namespace flv {
+
+ExtractStatus CopyAudioPayloads(FlvByteSource& in, std::span<std::uint8_t> buffer,
+                                const PayloadSink& sink)
+{
+    std::uint8_t headerBytes[kFileHeaderSize];
+    FileHeader header;
+    if (in.Read(headerBytes, sizeof headerBytes) != sizeof headerBytes ||
+        !ParseFileHeader(headerBytes, sizeof headerBytes, header) || !header.signatureOk)
+        return in.Failed() ? ExtractStatus::ReadFailed : ExtractStatus::NotFlv;
+
+    FlvTagWalker walker(in);
+    walker.Start(header.dataOffset);
+    std::size_t used = 0;
+    TagHeader tag;
+    while (walker.Next(tag)) {
+        if (tag.tagType != kTagAudio || tag.dataSize == 0)
+            continue;
+        walker.SkipBody(1); // the audio header byte
+        while (walker.BodyLeft() > 0) {
+            if (used == buffer.size()) {
+                if (!sink(buffer.data(), used))
+                    return ExtractStatus::WriteFailed;
+                used = 0;
+            }
+            std::size_t got = walker.ReadBody(buffer.data() + used, buffer.size() - used);
+            if (got == 0)
+                break;
+            used += got;
+        }
+    }
+    if (in.Failed())
+        return ExtractStatus::ReadFailed;
+    if (used > 0 && !sink(buffer.data(), used))
+        return ExtractStatus::WriteFailed;
+    return ExtractStatus::Ok;
+}
+
+namespace {
+
+bool SameFile(const struct stat& a, const struct stat& b)
+{
+    return a.st_dev == b.st_dev && a.st_ino == b.st_ino;
+}
+
+ExtractResult Fail(ExtractStatus status, int errorNumber = 0)
+{
+    ExtractResult r;
+    r.status = status;
+    r.errorNumber = errorNumber;
+    return r;
+}
+
+ExtractResult Copy(FlvFileReader& reader, FlvOutputFile& out)
+{
+    std::unique_ptr<std::uint8_t[]> buffer(new std::uint8_t[kCopyBufferSize]);
+    ExtractStatus status = CopyAudioPayloads(
+        reader, std::span<std::uint8_t>(buffer.get(), kCopyBufferSize),
+        [&out](const std::uint8_t* data, std::size_t n) { return out.Write(data, n); });
+    if (status != ExtractStatus::Ok) {
+        int e = status == ExtractStatus::WriteFailed ? out.errorNumber() : reader.errorNumber();
+        out.Abort();
+        return Fail(status, e);
+    }
+    if (!out.Commit())
+        return Fail(ExtractStatus::WriteFailed, out.errorNumber());
+    return {};
+}
+
+} // namespace
+
+ExtractResult ExtractAudioFile(const std::string& inPath, const std::string& outPath)
+{
+    FlvFileReader reader;
+    if (!reader.Open(inPath))
+        return Fail(ExtractStatus::CannotOpenInput, errno);
+    struct stat in, out;
+    if (fstat(reader.fd(), &in) == 0 && stat(outPath.c_str(), &out) == 0 && SameFile(in, out))
+        return Fail(ExtractStatus::SameFile);
+    FlvOutputFile file;
+    if (!file.Open(outPath))
+        return Fail(ExtractStatus::CannotCreateOutput, file.errorNumber());
+    return Copy(reader, file);
+}
+
+ExtractResult ExtractAudioToDescriptor(const std::string& inPath, int outFd)
+{
+    FlvFileReader reader;
+    if (!reader.Open(inPath))
+        return Fail(ExtractStatus::CannotOpenInput, errno);
+    struct stat in, out;
+    if (fstat(reader.fd(), &in) == 0 && fstat(outFd, &out) == 0 && SameFile(in, out))
+        return Fail(ExtractStatus::SameFile);
+    FlvOutputFile file;
+    file.Attach(outFd);
+    return Copy(reader, file);
+}
+
+ExtractStatus ExtractAudioFromBuffer(const std::uint8_t* data, std::size_t size,
+                                     std::vector<std::uint8_t>& out)
+{
+    FlvMemorySource source(data, size);
+    std::vector<std::uint8_t> buffer(64 * 1024);
+    return CopyAudioPayloads(source, buffer, [&out](const std::uint8_t* p, std::size_t n) {
+        out.insert(out.end(), p, p + n);
+        return true;
+    });
+}
+
+} // namespace flv

@@ -1,0 +1,53 @@
+// The stored audio track of an FLV file: every audio tag's payload without
+// its one-byte audio header, back to back in file order.
+#pragma once
+
+#include <cstddef>
+#include <cstdint>
+#include <functional>
+#include <span>
+#include <string>
+#include <vector>
+
+namespace flv {
+class FlvByteSource;
+
+enum class ExtractStatus
+{
+    Ok,
+    CannotOpenInput,
+    NotFlv,
+    SameFile, // the output names the input
+    CannotCreateOutput,
+    ReadFailed,
+    WriteFailed,
+};
+
+struct ExtractResult
+{
+    ExtractStatus status = ExtractStatus::Ok;
+    int errorNumber = 0;
+    bool ok() const { return status == ExtractStatus::Ok; }
+};
+
+// Takes a full buffer's bytes; false stops the copy.
+using PayloadSink = std::function<bool(const std::uint8_t*, std::size_t)>;
+
+// Size of the copy buffer that every payload passes through.
+inline constexpr std::size_t kCopyBufferSize = 1024 * 1024;
+
+// The walk itself: payloads are read straight into buffer, which is handed
+// to sink whenever it is full and at the end; longer payloads go in pieces.
+ExtractStatus CopyAudioPayloads(FlvByteSource& in, std::span<std::uint8_t> buffer,
+                                const PayloadSink& sink);
+
+// From the file inPath to outPath, through a temporary file beside a regular
+// output (renamed into place once complete) or directly into anything else.
+ExtractResult ExtractAudioFile(const std::string& inPath, const std::string& outPath);
+// From the file inPath to an open descriptor, such as standard output.
+ExtractResult ExtractAudioToDescriptor(const std::string& inPath, int outFd);
+// From memory to memory.
+ExtractStatus ExtractAudioFromBuffer(const std::uint8_t* data, std::size_t size,
+                                     std::vector<std::uint8_t>& out);
+
+} // namespace flv

@@ -1,0 +1,44 @@
+// Where the tag walk reads from: a file through FlvFileReader, or memory
+// through FlvMemorySource (the fuzzers and tests), so both take one path.
+#pragma once
+
+#include <cstddef>
+#include <cstdint>
+
+namespace flv {
+
+class FlvByteSource
+{
+public:
+    virtual ~FlvByteSource() = default;
+
+    // Copies up to n bytes from the current position and moves past them;
+    // fewer only at the end of the data or after a read error.
+    virtual std::size_t Read(std::uint8_t* dst, std::size_t n) = 0;
+    // Moves the position forward; it may go past the end.
+    virtual void Skip(std::uint64_t n) = 0;
+    virtual void SeekTo(std::uint64_t offset) = 0;
+    // Length of the data when the source was opened.
+    virtual std::uint64_t Size() const = 0;
+    // A read failed for another reason than the end of the data.
+    virtual bool Failed() const = 0;
+};
+
+class FlvMemorySource final : public FlvByteSource
+{
+public:
+    FlvMemorySource(const std::uint8_t* data, std::size_t size) : m_data(data), m_size(size) {}
+
+    std::size_t Read(std::uint8_t* dst, std::size_t n) override;
+    void Skip(std::uint64_t n) override;
+    void SeekTo(std::uint64_t offset) override { m_pos = offset; }
+    std::uint64_t Size() const override { return m_size; }
+    bool Failed() const override { return false; }
+
+private:
+    const std::uint8_t* m_data;
+    std::size_t m_size;
+    std::uint64_t m_pos = 0;
+};
+
+} // namespace flv

@@ -1,0 +1,147 @@
+#include "FlvCodecs.h"
+
+#include <cstring>
+
+namespace flv {
+
+const char* AudioCodecName(unsigned soundFormat)
+{
+    static const char* const kNames[16] = {
+        "Uncompressed", "ADPCM",       "MP3",          "Linear PCM",     "Nellymoser", "Nellymoser",
+        "Nellymoser",   "G.711 A-law", "G.711 mu-law", "Unknown",        "AAC",        "Speex",
+        "Unknown",      "Unknown",     "MP3",          "Device-specific"};
+    return soundFormat < 16 ? kNames[soundFormat] : "Unknown";
+}
+
+const char* VideoCodecName(unsigned codecId)
+{
+    switch (codecId) {
+    case 2:
+        return "Sorenson H.263";
+    case 3:
+        return "Screen video";
+    case 4:
+        return "On2 VP6";
+    case 5:
+        return "On2 VP6 with alpha channel";
+    case 6:
+        return "Screen video V2";
+    case 7:
+        return "H.264/AVC";
+    case 12:
+        return "HEVC";
+    default:
+        return "Unknown Video";
+    }
+}
+
+const char* FourCcCodecName(const std::uint8_t fourCc[4])
+{
+    struct Entry
+    {
+        const char* fourCc;
+        const char* name;
+    };
+    static const Entry kEntries[] = {
+        {"avc1", "H.264/AVC"}, {"hvc1", "HEVC"}, {"av01", "AV1"}, {"vp09", "VP9"}};
+    for (const Entry& e : kEntries)
+        if (std::memcmp(fourCc, e.fourCc, 4) == 0)
+            return e.name;
+    return "Unknown Video";
+}
+
+int SampleRateOf(std::uint8_t audioHeader)
+{
+    switch (audioHeader >> 4) {
+    case 4:
+    case 11:
+        return 16000;
+    case 5:
+    case 7:
+    case 8:
+    case 14:
+        return 8000;
+    default:
+        break;
+    }
+    static const int kRates[4] = {5512, 11025, 22050, 44100};
+    return kRates[(audioHeader >> 2) & 3];
+}
+
+namespace {
+
+class BitReader
+{
+public:
+    BitReader(const std::uint8_t* data, std::size_t size) : m_data(data), m_bits(size * 8) {}
+    bool Read(unsigned count, std::uint32_t& value)
+    {
+        if (m_pos + count > m_bits)
+            return false;
+        value = 0;
+        for (unsigned i = 0; i < count; ++i, ++m_pos)
+            value = (value << 1) | ((m_data[m_pos / 8] >> (7 - m_pos % 8)) & 1);
+        return true;
+    }
+
+private:
+    const std::uint8_t* m_data;
+    std::size_t m_bits;
+    std::size_t m_pos = 0;
+};
+
+bool ReadObjectType(BitReader& bits, std::uint32_t& type)
+{
+    if (!bits.Read(5, type))
+        return false;
+    std::uint32_t ext = 0;
+    if (type == 31) {
+        if (!bits.Read(6, ext))
+            return false;
+        type = 32 + ext;
+    }
+    return true;
+}
+
+bool ReadFrequency(BitReader& bits, int& rate)
+{
+    static const int kRates[13] = {96000, 88200, 64000, 48000, 44100, 32000, 24000,
+                                   22050, 16000, 12000, 11025, 8000,  7350};
+    std::uint32_t index = 0;
+    if (!bits.Read(4, index))
+        return false;
+    if (index == 15) {
+        std::uint32_t explicitRate = 0;
+        if (!bits.Read(24, explicitRate))
+            return false;
+        rate = static_cast<int>(explicitRate);
+        return true;
+    }
+    if (index >= 13)
+        return false;
+    rate = kRates[index];
+    return true;
+}
+
+} // namespace
+
+bool ParseAudioSpecificConfig(const std::uint8_t* data, std::size_t size, AacConfig& out)
+{
+    BitReader bits(data, size);
+    std::uint32_t type = 0, channelConfig = 0;
+    int rate = 0;
+    if (!ReadObjectType(bits, type) || !ReadFrequency(bits, rate) || !bits.Read(4, channelConfig))
+        return false;
+    // HE-AAC signals its output rate after the core's channel configuration.
+    if (type == 5 || type == 29) {
+        int extensionRate = 0;
+        if (ReadFrequency(bits, extensionRate))
+            rate = extensionRate;
+    }
+    static const int kChannels[8] = {0, 1, 2, 3, 4, 5, 6, 8};
+    out.sampleRate = rate;
+    out.channels = channelConfig < 8 ? kChannels[channelConfig] : 0;
+    return true;
+}
+
+} // namespace flv

@@ -1,0 +1,73 @@
+#include "FlvInfoTexts.h"
+
+#include <charconv>
+#include <cstdio>
+
+namespace {
+
+// Fixed-point text that does not depend on the process's locale (the
+// program runs under the user's, which may use a decimal comma).
+std::string Fixed(double value, int precision)
+{
+    char buf[64];
+    auto r = std::to_chars(buf, buf + sizeof buf, value, std::chars_format::fixed, precision);
+    return std::string(buf, r.ptr);
+}
+
+std::string Decimal(std::int64_t value)
+{
+    return std::to_string(value);
+}
+
+} // namespace
+
+std::string FormatDuration(std::int64_t durationMs)
+{
+    char buf[64];
+    std::snprintf(buf, sizeof buf, "%02lld:%02lld.%03lld",
+                  static_cast<long long>(durationMs / 60000),
+                  static_cast<long long>(durationMs % 60000 / 1000),
+                  static_cast<long long>(durationMs % 1000));
+    return buf;
+}
+
+std::string FormatFileSize(std::int64_t bytes)
+{
+    return Fixed(static_cast<double>(bytes) / 1024.0, 1) + " KB";
+}
+
+std::string FormatFrameRate(std::int32_t frameRate100)
+{
+    return Fixed(frameRate100 / 100.0, 2);
+}
+
+std::string FormatKilobits(std::int64_t bitsPerSecond)
+{
+    return Decimal((bitsPerSecond + 500) / 1000);
+}
+
+std::string FormatChannels(std::int32_t channels)
+{
+    if (channels == 0)
+        return "";
+    return channels == 1 ? "Mono" : "Stereo";
+}
+
+FlvInfoTexts MakeInfoTexts(const FlvInfo& info)
+{
+    return {{
+        {"flv_name", info.path},
+        {"duration", FormatDuration(info.durationMs)},
+        {"filesize", FormatFileSize(info.fileSize)},
+        {"video_codec", info.videoCodec},
+        {"video_dimension", Decimal(info.width) + " x " + Decimal(info.height)},
+        {"video_framerate", FormatFrameRate(info.frameRate100)},
+        {"video_bitrate", FormatKilobits(info.videoBitRate)},
+        {"video_totalframes", Decimal(info.totalFrames)},
+        {"audio_codec", info.audioCodec},
+        {"audio_samplerate", Decimal(info.sampleRate)},
+        {"audio_channels", FormatChannels(info.channels)},
+        {"audio_bitrate", FormatKilobits(info.audioBitRate)},
+        {"MetaInfo", info.metaInfo},
+    }};
+}

@@ -1,0 +1,42 @@
+#include "FlvTagWalker.h"
+
+namespace flv {
+
+void FlvTagWalker::Start(std::uint64_t dataOffset)
+{
+    m_source.SeekTo(dataOffset);
+    m_bodyLeft = 0;
+}
+
+bool FlvTagWalker::Next(TagHeader& tag)
+{
+    m_source.Skip(std::uint64_t{m_bodyLeft} + kPreviousTagSizeBytes);
+    m_bodyLeft = 0;
+    std::uint8_t header[kTagHeaderSize];
+    if (m_source.Read(header, sizeof header) != sizeof header)
+        return false;
+    ParseTagHeader(header, sizeof header, tag);
+    m_bodyLeft = tag.dataSize;
+    return true;
+}
+
+std::size_t FlvTagWalker::ReadBody(std::uint8_t* dst, std::size_t n)
+{
+    if (n > m_bodyLeft)
+        n = m_bodyLeft;
+    std::size_t got = m_source.Read(dst, n);
+    m_bodyLeft -= static_cast<std::uint32_t>(got);
+    if (got < n)
+        m_bodyLeft = 0; // the data ended inside the body
+    return got;
+}
+
+void FlvTagWalker::SkipBody(std::uint32_t n)
+{
+    if (n > m_bodyLeft)
+        n = m_bodyLeft;
+    m_source.Skip(n);
+    m_bodyLeft -= n;
+}
+
+} // namespace flv

@@ -1,0 +1,31 @@
+// One forward walk over the tags of an FLV body: Start at DataOffset, then
+// Next() for each tag header. Bodies are skipped unless read with ReadBody;
+// PreviousTagSize fields are passed over and never checked. The walk ends
+// when a full tag header can no longer be read.
+#pragma once
+
+#include "FlvByteSource.h"
+#include "FlvFormat.h"
+
+namespace flv {
+
+class FlvTagWalker
+{
+public:
+    explicit FlvTagWalker(FlvByteSource& source) : m_source(source) {}
+
+    // Goes to the body at dataOffset; the first Next() passes PreviousTagSize0.
+    void Start(std::uint64_t dataOffset);
+    // The next tag's header; false at the end of the data.
+    bool Next(TagHeader& tag);
+    // Up to n bytes of the current tag's body, never past its DataSize.
+    std::size_t ReadBody(std::uint8_t* dst, std::size_t n);
+    void SkipBody(std::uint32_t n);
+    std::uint32_t BodyLeft() const { return m_bodyLeft; }
+
+private:
+    FlvByteSource& m_source;
+    std::uint32_t m_bodyLeft = 0;
+};
+
+} // namespace flv
