@@ -1,0 +1,131 @@
+#include "RuntimeDirectory.h"
+
+#include "TempFolder.h"
+
+#include <gtest/gtest.h>
+
+#include <cstdlib>
+#include <fcntl.h>
+#include <unistd.h>
+
+using namespace desktop;
+
+namespace {
+
+struct ShapeCase
+{
+    mode_t mode;
+    uid_t owner;
+    bool privateDir;
+};
+
+TEST(RuntimeDirectory, OnlyAFolderOfOursClosedToOthersIsPrivate)
+{
+    const uid_t me = 1000;
+    const ShapeCase cases[] = {
+        {S_IFDIR | 0700, me, true},      {S_IFDIR | 0755, me, false},  {S_IFDIR | 0770, me, false},
+        {S_IFDIR | 0701, me, false},     {S_IFDIR | 01700, me, false}, {S_IFDIR | 0600, me, false},
+        {S_IFDIR | 0700, me + 1, false}, {S_IFDIR | 0700, 0, false},   {S_IFLNK | 0700, me, false},
+        {S_IFREG | 0700, me, false},
+    };
+    for (const ShapeCase& c : cases) {
+        struct stat st
+        {
+        };
+        st.st_mode = c.mode;
+        st.st_uid = c.owner;
+        EXPECT_EQ(IsPrivateDirectory(st, me), c.privateDir) << std::oct << c.mode << " " << c.owner;
+    }
+}
+
+TEST(RuntimeDirectory, CreatesThePrivateFolderOnce)
+{
+    TempFolder tmp;
+    const std::string dir = PrivateTempDirectory(tmp.path() + "/", geteuid());
+    ASSERT_EQ(dir, tmp.file("uzeraz-" + std::to_string(geteuid())));
+    struct stat st
+    {
+    };
+    ASSERT_EQ(lstat(dir.c_str(), &st), 0);
+    EXPECT_EQ(st.st_mode & 07777, 0700u);
+    EXPECT_EQ(PrivateTempDirectory(tmp.path(), geteuid()), dir);
+}
+
+TEST(RuntimeDirectory, RefusesAFolderNameTakenInAnyOtherShape)
+{
+    const std::string name = "uzeraz-" + std::to_string(geteuid());
+    {
+        TempFolder tmp;
+        ASSERT_EQ(mkdir(tmp.file(name).c_str(), 0755), 0);
+        ASSERT_EQ(chmod(tmp.file(name).c_str(), 0755), 0);
+        EXPECT_EQ(PrivateTempDirectory(tmp.path(), geteuid()), "");
+    }
+    {
+        TempFolder tmp;
+        ASSERT_EQ(mkdir(tmp.file("elsewhere").c_str(), 0700), 0);
+        ASSERT_EQ(symlink(tmp.file("elsewhere").c_str(), tmp.file(name).c_str()), 0);
+        EXPECT_EQ(PrivateTempDirectory(tmp.path(), geteuid()), "");
+    }
+    {
+        TempFolder tmp;
+        const int fd = open(tmp.file(name).c_str(), O_CREAT | O_WRONLY, 0700);
+        ASSERT_GE(fd, 0);
+        close(fd);
+        EXPECT_EQ(PrivateTempDirectory(tmp.path(), geteuid()), "");
+    }
+    if (geteuid() == 0) { // only root can hand a folder to someone else
+        TempFolder tmp;
+        ASSERT_EQ(mkdir(tmp.file(name).c_str(), 0700), 0);
+        ASSERT_EQ(chown(tmp.file(name).c_str(), 4242, 4242), 0);
+        EXPECT_EQ(PrivateTempDirectory(tmp.path(), geteuid()), "");
+    }
+}
+
+// Restores an environment variable when the test ends.
+class ScopedEnv
+{
+public:
+    ScopedEnv(const char* name, const char* value) : m_name(name)
+    {
+        if (const char* old = std::getenv(name))
+            m_old = old, m_had = true;
+        if (value)
+            setenv(name, value, 1);
+        else
+            unsetenv(name);
+    }
+    ~ScopedEnv()
+    {
+        if (m_had)
+            setenv(m_name, m_old.c_str(), 1);
+        else
+            unsetenv(m_name);
+    }
+
+private:
+    const char* m_name;
+    std::string m_old;
+    bool m_had = false;
+};
+
+TEST(RuntimeDirectory, FollowsXdgRuntimeDirElseThePrivateTempFolder)
+{
+    TempFolder tmp;
+    ScopedEnv tmpdir("TMPDIR", tmp.path().c_str());
+    const std::string fallback = tmp.file("uzeraz-" + std::to_string(geteuid()));
+    {
+        ScopedEnv runtime("XDG_RUNTIME_DIR", "/run/user/4242");
+        EXPECT_EQ(RuntimeDirectory(), "/run/user/4242");
+        EXPECT_EQ(DefaultSocketPath(), "/run/user/4242/uzeraz-copydata.socket");
+    }
+    {
+        ScopedEnv runtime("XDG_RUNTIME_DIR", "");
+        EXPECT_EQ(RuntimeDirectory(), fallback);
+    }
+    {
+        ScopedEnv runtime("XDG_RUNTIME_DIR", nullptr);
+        EXPECT_EQ(RuntimeDirectory(), fallback);
+    }
+}
+
+} // namespace
