@@ -1,0 +1,89 @@
+import QtQuick
+import Uzeraz.Movie 1.0
+import "Theme.js" as Theme
+
+// Play/pause, the seek bar with its knob, the time, open, mute and volume.
+// Windowed it sits on the window's backdrop; in full screen it floats with its
+// own background, counts down showDelay frames, fades, and is then gone
+// (nothing drawn, pointer hidden) until the pointer brings it back.
+Item {
+    id: bar
+    objectName: "PlayToolsBar"
+    property var timeline
+    property int showDelay: 0
+    property bool background: false
+    readonly property bool dragging: content.item ? content.item.dragging : false
+    readonly property int fadeFrames: 10
+
+    x: 5
+    y: 268
+    width: 320
+    height: 39
+    state: "windowed"
+    states: [
+        State {
+            name: "windowed"
+        },
+        State {
+            name: "fullShown"
+        },
+        State {
+            name: "fading"
+        },
+        State {
+            name: "gone"
+        }
+    ]
+
+    function place(t) {
+        bar.x = t.x;
+        bar.y = t.y;
+        bar.width = t.width;
+        bar.background = t.background;
+    }
+
+    function show(fullScreen) {
+        Mouse.show();
+        bar.opacity = 1;
+        if (fullScreen) {
+            bar.state = "fullShown";
+            bar.showDelay = 150;
+        } else {
+            bar.state = "windowed";
+        }
+    }
+
+    function tick() {
+        if (state === "fullShown") {
+            if (showDelay > 0)
+                showDelay -= 1;
+            if (showDelay <= 0)
+                state = "fading";
+        } else if (state === "fading") {
+            bar.opacity = Math.max(0, bar.opacity - 1 / fadeFrames);
+            if (bar.opacity <= 0) {
+                state = "gone";
+                Mouse.hide();
+            }
+        }
+        if (content.item)
+            content.item.tick();
+    }
+
+    Rectangle {
+        objectName: "bg"
+        anchors.fill: parent
+        visible: bar.background && bar.state !== "gone"
+        radius: 8
+        color: Theme.panelTranslucent
+        border.color: "#2c323c"
+    }
+    Loader {
+        id: content
+        anchors.fill: parent
+        active: bar.state !== "gone"
+        sourceComponent: PlayToolsContent {
+            timeline: bar.timeline
+        }
+    }
+}

@@ -1,0 +1,123 @@
+import QtQuick
+import Uzeraz.Movie 1.0
+import "Theme.js" as Theme
+
+// What the play-tools bar draws; rebuilt each time the bar comes back.
+Item {
+    id: tools
+    property var timeline
+    property bool dragging: false
+    property real lastSeekX: NaN
+    readonly property bool fileOpen: timeline ? timeline.playingState >= 1 : false
+
+    function tick() {
+        if (!fileOpen)
+            return;
+        progress.played = Number(_root.PlayingPosition) || 0;
+        progress.loaded = Number(_root.DownloadPosition) || 0;
+        if (!dragging)
+            dragDot.x = progress.width * progress.played / 100 + 44.5;
+    }
+
+    function seekTo(ux) {
+        dragDot.x = Math.min(Math.max(progress.width * ux / 300 + 44.5, 44.5), progress.width + 40);
+        if (ux !== lastSeekX) {
+            lastSeekX = ux;
+            timeline.MovieLocation(Math.min(Math.max(ux / 300, 0), 1));
+        }
+    }
+
+    PlayPauseButton {
+        x: 4
+        y: 4.5
+        timeline: tools.timeline
+    }
+    ProgressBar {
+        id: progress
+        x: 44.5
+        y: 7.5
+        width: tools.width - 50
+        onSeekPressed: ux => {
+            if (!tools.fileOpen)
+                return;
+            tools.dragging = true;
+            tools.lastSeekX = NaN;
+            tools.seekTo(ux);
+        }
+        onSeekMoved: ux => {
+            if (tools.dragging)
+                tools.seekTo(ux);
+        }
+        onSeekReleased: tools.dragging = false
+    }
+    // The seek knob; its x is its centre, in the bar's coordinates.
+    Item {
+        id: dragDot
+        objectName: "DragDot"
+        x: 44.5
+        y: 10
+        visible: tools.fileOpen
+        Rectangle {
+            readonly property bool big: tools.fileOpen && (progress.hovered || tools.dragging)
+            x: -width / 2
+            y: -height / 2
+            width: big ? 13 : 9
+            height: width
+            radius: width / 2
+            color: "white"
+            border.color: Theme.accent
+            border.width: 2
+            Behavior on width {
+                NumberAnimation {
+                    duration: 120
+                    easing.type: Easing.OutQuad
+                }
+            }
+        }
+    }
+    Text {
+        objectName: "PositionField"
+        x: 44
+        y: 18
+        height: 19
+        verticalAlignment: Text.AlignVCenter
+        text: tools.timeline.positionText
+        color: Theme.textDim
+        font.family: Theme.fontFamily
+        font.pixelSize: 11
+    }
+    IconButton {
+        objectName: "OpenBut"
+        x: tools.width - 110
+        y: 18
+        width: 22
+        height: 19
+        icon: "open"
+        onReleased: Movie.fscommand("OpenFLV", "")
+    }
+    IconButton {
+        id: muteBut
+        objectName: "MuteBut"
+        property bool muted: tools.timeline.muted
+        x: tools.width - 83
+        y: 18
+        width: 22
+        height: 19
+        icon: muted ? "muted" : "sound"
+        color: muted ? Theme.textDim : Theme.text
+        function showMute(m) {
+            muted = m === true;
+        }
+        Component.onCompleted: tools.timeline.setMuteLook = showMute
+        Component.onDestruction: {
+            if (tools.timeline.setMuteLook === showMute)
+                tools.timeline.setMuteLook = undefined;
+        }
+        onClicked: tools.timeline.Mute()
+    }
+    VolumeSlider {
+        x: tools.width - 57
+        y: 18
+        timeline: tools.timeline
+    }
+}

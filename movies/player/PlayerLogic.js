@@ -1,0 +1,156 @@
+.pragma library
+
+// The player's pure computations: no items, no stream, only numbers in and
+// numbers out, so the timeline script stays about wiring.
+
+var CaptionText = "Tavrin ZAZ Uzeraz";
+var CaptionPrefix = "Tavrin ZAZ Uzeraz - ";
+
+function pad2(n)
+{
+    return n < 10 ? "0" + n : "" + n;
+}
+
+// "mm:ss". Seconds are rounded to the nearest whole one; a round-up to 60 is
+// carried into the minutes so 59.7 s reads 01:00 rather than 00:60.
+function time2Str(t)
+{
+    var minutes = Math.floor(t / 60);
+    var seconds = Math.floor(t - minutes * 60 + 0.5);
+    if (seconds >= 60) {
+        minutes += 1;
+        seconds -= 60;
+    }
+    return pad2(minutes) + ":" + pad2(seconds);
+}
+
+// The file name shown in the caption: the last piece after backslashes, or
+// after slashes when the path holds no backslash.
+function captionFor(path)
+{
+    var text = String(path);
+    var pieces = text.split("\\");
+    if (pieces.length === 1)
+        pieces = text.split("/");
+    return CaptionPrefix + pieces[pieces.length - 1];
+}
+
+// Width over height of an aspect-ratio mode, or 0 when the mode stretches or
+// the ratio is not known yet.
+function ratioOf(mode, videoWidth, videoHeight)
+{
+    var r = 0;
+    if (mode === 1)
+        r = videoWidth / videoHeight;
+    else if (mode === 2)
+        r = 4 / 3;
+    else if (mode === 3)
+        r = 16 / 9;
+    return isFinite(r) && r > 0 ? r : 0;
+}
+
+// Everything the layout pass places, for a stage of W x H.
+function layout(W, H, fullScreen, mode, videoWidth, videoHeight, captionBarHeight, toolsBarHeight)
+{
+    var l = {};
+    l.fullScreen = fullScreen;
+    l.top = fullScreen ? 0 : captionBarHeight;
+    l.bottom = fullScreen ? 0 : toolsBarHeight;
+    l.side = fullScreen ? 0 : 10;
+    l.background = {width: W, height: H - captionBarHeight + 1, opacity: fullScreen ? 0 : 1};
+    l.caption = {width: W, closeX: W - 18.5, minX: W - 36, fieldWidth: W - 25};
+
+    var w = W - l.side;
+    var h = H - l.top - l.bottom;
+    var h0 = h;
+    var r = mode > 0 ? ratioOf(mode, videoWidth, videoHeight) : 0;
+    if (r > 0) {
+        if (w / h > r)
+            w = r * h;
+        else
+            h = w / r;
+    }
+    l.video = {x: (W - w) / 2, y: l.top + (h0 - h) / 2, width: w, height: h};
+    l.msgBox = {x: W / 2, y: l.top + (H - l.top - l.bottom) / 2};
+
+    var n = fullScreen ? 320 : W - 20;
+    l.tools = {
+        x: fullScreen ? W / 2 - 160 : l.side,
+        y: H - toolsBarHeight,
+        width: n,
+        muteX: n - 83,
+        volumeX: n - 57,
+        progressWidth: n - 50,
+        background: fullScreen
+    };
+    l.grip = {x: W - 14, y: H - 14};
+    l.zoomY = l.top;
+    // Without a decoded picture there is no zoom to speak of.
+    l.zoomRate = videoWidth > 0 && videoHeight > 0
+                     ? Math.floor(Math.min(w * 100 / videoWidth, h * 100 / videoHeight)) + "%"
+                     : undefined;
+    return l;
+}
+
+// The window size for a zoom rate: 3 is 50 %, 1 is 100 %, 2 is 200 %. A 4:3
+// or 16:9 mode grows the picture to that ratio, never shrinks it.
+function zoomSize(rate, videoWidth, videoHeight, mode, captionBarHeight, toolsBarHeight)
+{
+    var w = videoWidth;
+    var h = videoHeight;
+    if (mode === 2 || mode === 3) {
+        var r = mode === 2 ? 4 / 3 : 16 / 9;
+        if (w / h > r)
+            h = Math.floor(w / r + 0.5);
+        else
+            w = Math.floor(r * h + 0.5);
+    }
+    if (rate === 3) {
+        w = Math.floor(w / 2 + 0.5);
+        h = Math.floor(h / 2 + 0.5);
+    } else if (rate === 2) {
+        w = w * 2;
+        h = h * 2;
+    }
+    return {width: w + 10, height: h + captionBarHeight + toolsBarHeight};
+}
+
+// The volume slider's knob runs from -38 (silent) to 0 (full).
+var VolumeTrack = 38;
+
+function volumeToKnob(v)
+{
+    return v * VolumeTrack / 100 - VolumeTrack;
+}
+
+// Rounded to nine decimals so that a volume put on the knob reads back as
+// itself and not as 67.99999999999999.
+function knobToVolume(x)
+{
+    return Math.round((VolumeTrack + x) * 100 / VolumeTrack * 1e9) / 1e9;
+}
+
+function clampKnob(x)
+{
+    return Math.min(Math.max(x, -VolumeTrack), 0);
+}
+
+// One VolumeChanging step from volume `current`: "+" and "-" move by ten,
+// a number sets it, anything else keeps it.
+function volumeStep(current, arg)
+{
+    var v = current / 10;
+    if (arg === "+")
+        v += 1;
+    else if (arg === "-")
+        v -= 1;
+    else if (typeof arg === "number")
+        v = arg / 10;
+    return Math.min(Math.max(v * 10, 0), 100);
+}
+
+// Is (x, y) inside the rectangle, edges included?
+function inside(x, y, rx, ry, rw, rh)
+{
+    return x >= rx && x <= rx + rw && y >= ry && y <= ry + rh;
+}

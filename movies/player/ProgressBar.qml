@@ -1,0 +1,56 @@
+import QtQuick
+import "Theme.js" as Theme
+
+// The seek bar: 300 units wide in its own terms, stretched to its layout
+// width; the played part over the loaded part over the track.
+Item {
+    id: bar
+    objectName: "ProgressBar"
+    property real played: 0
+    property real loaded: 0
+    property bool hovered: area.containsMouse
+    readonly property real unitWidth: 300
+    // x of the press or move in the bar's own units.
+    signal seekPressed(real x)
+    signal seekMoved(real x)
+    signal seekReleased
+
+    width: 300
+    height: 5
+
+    Rectangle {
+        anchors.fill: parent
+        radius: height / 2
+        color: Theme.track
+    }
+    Rectangle {
+        id: btBar
+        objectName: "btBar"
+        width: bar.width * Math.min(Math.max(bar.loaded, 0), 100) / 100
+        height: bar.height
+        radius: height / 2
+        color: Theme.loaded
+    }
+    Rectangle {
+        id: ptBar
+        objectName: "ptBar"
+        width: bar.width * Math.min(Math.max(bar.played, 0), 100) / 100
+        height: bar.height
+        radius: height / 2
+        color: area.containsMouse ? Theme.accentHover : Theme.accent
+    }
+    MouseArea {
+        id: area
+        // Taller than the bar so that it is easy to hit.
+        y: -6
+        width: bar.width
+        height: bar.height + 12
+        hoverEnabled: true
+        onPressed: mouse => bar.seekPressed(mouse.x * bar.unitWidth / bar.width)
+        onPositionChanged: mouse => {
+            if (pressed)
+                bar.seekMoved(mouse.x * bar.unitWidth / bar.width);
+        }
+        onReleased: bar.seekReleased()
+    }
+}

@@ -1,0 +1,20 @@
+.pragma library
+// The player's palette; the same family of colours as the other windows.
+var stage = "#000000";
+var background = "#16191e";
+var video = "#000000";
+var panel = "#1d2128";
+var panelTranslucent = "#e61d2128";
+var captionActive = "#262c35";
+var captionInactive = "#1c2026";
+var captionLine = "#3a91f5";
+var text = "#e7eaef";
+var textDim = "#8b95a4";
+var accent = "#3a91f5";
+var accentHover = "#5aa7ff";
+var track = "#3a414d";
+var loaded = "#5b6472";
+var hover = "#313843";
+var pressed = "#3a4350";
+var danger = "#e5484d";
+var fontFamily = "DejaVu Sans";

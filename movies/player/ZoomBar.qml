@@ -1,0 +1,106 @@
+import QtQuick
+import "Theme.js" as Theme
+
+// 100 %, 200 %, full screen and the zoom field. Shown for showDelay frames
+// after each pointer move over the video, then faded out.
+Item {
+    id: bar
+    objectName: "ZoomBar"
+    property var timeline
+    property int showDelay: 0
+    readonly property int fadeFrames: 10
+
+    x: 5
+    y: 27
+    width: row.width + 8
+    height: 26
+    opacity: 0
+    visible: opacity > 0
+    state: "hidden"
+    states: [
+        State {
+            name: "hidden"
+        },
+        State {
+            name: "shown"
+        },
+        State {
+            name: "fading"
+        }
+    ]
+
+    function show() {
+        if (Number(_root.PlayingState) < 0)
+            return;
+        bar.state = "shown";
+        bar.opacity = 1;
+        bar.showDelay = 90;
+    }
+
+    function tick() {
+        if (state === "shown") {
+            if (showDelay > 0)
+                showDelay -= 1;
+            if (showDelay <= 0)
+                state = "fading";
+        } else if (state === "fading") {
+            bar.opacity = Math.max(0, bar.opacity - 1 / fadeFrames);
+            if (bar.opacity <= 0)
+                state = "hidden";
+        }
+    }
+
+    Rectangle {
+        x: 4
+        y: 4
+        width: row.width
+        height: 22
+        radius: 6
+        color: Theme.panelTranslucent
+        border.color: "#2c323c"
+    }
+    Row {
+        id: row
+        x: 4
+        y: 4
+        height: 22
+        leftPadding: 3
+        rightPadding: 6
+        spacing: 1
+        IconButton {
+            objectName: "Zoom100But"
+            y: 1
+            label: "100%"
+            onClicked: bar.timeline.SetZoomRate(1)
+        }
+        IconButton {
+            objectName: "Zoom200But"
+            y: 1
+            label: "200%"
+            onClicked: bar.timeline.SetZoomRate(2)
+        }
+        IconButton {
+            objectName: "FullScreenBut"
+            y: 1
+            icon: "fullscreen"
+            iconSize: 12
+            onClicked: bar.timeline.SetZoomRate("FullScreen")
+        }
+        Rectangle {
+            y: 5
+            width: 1
+            height: 12
+            color: "#3a414d"
+        }
+        Text {
+            objectName: "ZoomField"
+            height: 22
+            leftPadding: 6
+            verticalAlignment: Text.AlignVCenter
+            text: bar.timeline.zoomText
+            color: Theme.textDim
+            font.family: Theme.fontFamily
+            font.pixelSize: 11
+        }
+    }
+}
