@@ -26,7 +26,9 @@ FlvWriter& FlvWriter::Header(std::uint8_t version, std::uint8_t flags, std::uint
                              bool previousTagSize0)
 {
     std::size_t start = m_bytes.size();
-    m_bytes.insert(m_bytes.end(), {'F', 'L', 'V'});
+    PutU8('F');
+    PutU8('L');
+    PutU8('V');
     PutU8(version);
     PutU8(flags);
     PutU32(dataOffset);
