@@ -1,0 +1,64 @@
+// The frameless window that every movie lives in: it loads its movie from a
+// temporary file it owns, lets the movie decide where it is dragged or
+// resized, and tells the movie when it becomes active.
+//
+// A derived window overrides OnInitDialog, which runs once, just before the
+// window is first shown, with the control already bound; it calls LoadMovie
+// with its movie id.
+#pragma once
+
+#include "host/CShockwaveflash1.h"
+
+#include <QDialog>
+#include <QPoint>
+#include <QRect>
+#include <string>
+
+class MovieHostDialog : public QDialog
+{
+    Q_OBJECT
+public:
+    MovieHostDialog(int templateId, QWidget* parent = nullptr);
+    ~MovieHostDialog() override;
+
+    // Writes the embedded movie to a new temporary file, plays it and takes
+    // its declared size. False when the movie is missing or cannot be written
+    // (the latter after the file-error box).
+    bool LoadMovie(int movieId);
+
+    // The movie-command handler of the About and Information windows.
+    void OnCloseCommand(const std::string& command, const std::string& args);
+
+    void setVisible(bool visible) override;
+
+    CShockwaveflash1& flash() { return m_flash; }
+    const std::string& tempMoviePath() const { return m_tempMoviePath; }
+    int dragMode() const { return m_dragMode; }
+
+protected:
+    virtual bool OnInitDialog() { return true; }
+
+    // point is in the window's coordinates, screenPoint the same on the screen.
+    virtual void OnLButtonDown(const QPoint& point, const QPoint& screenPoint);
+    virtual void OnMouseMove(const QPoint& point, const QPoint& screenPoint);
+    virtual void OnLButtonUp(const QPoint& point, const QPoint& screenPoint);
+    // Right presses and drops on the movie reach these; by default nothing.
+    virtual void OnRButtonDown(const QPoint& point) { (void)point; }
+    virtual void OnNcActivate(bool active);
+
+    void mousePressEvent(QMouseEvent* event) override;
+    void mouseMoveEvent(QMouseEvent* event) override;
+    void mouseReleaseEvent(QMouseEvent* event) override;
+    void changeEvent(QEvent* event) override;
+
+    int m_minWidth = 0;
+    int m_minHeight = 0;
+    CShockwaveflash1 m_flash;
+    std::string m_tempMoviePath;
+    int m_dragMode = 0;
+    QPoint m_dragStartPoint;
+    QRect m_dragStartRect;
+
+private:
+    bool m_initialized = false;
+};

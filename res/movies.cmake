@@ -1,0 +1,20 @@
+# The movie bundles, embedded as resources of type "SWF": :/SWF/<id>.
+# Bundles are stored uncompressed, so the bytes written out are the bytes built.
+add_library(res_movies STATIC MovieResource.cpp MovieResource.h)
+target_include_directories(res_movies PUBLIC "${PROJECT_SOURCE_DIR}")
+target_link_libraries(res_movies PUBLIC Qt6::Core)
+
+set(_swf_files "")
+foreach(pair "movie_about;105" "movie_player;106" "movie_info;107")
+  list(GET pair 0 movie)
+  list(GET pair 1 id)
+  if(TARGET ${movie})
+    get_target_property(file ${movie} MOVIE_FILE)
+    set_source_files_properties("${file}" PROPERTIES GENERATED TRUE QT_RESOURCE_ALIAS "${id}")
+    list(APPEND _swf_files "${file}")
+    add_dependencies(res_movies ${movie})
+  endif()
+endforeach()
+if(_swf_files)
+  qt_add_resources(res_movies uzeraz_movies PREFIX "/SWF" OPTIONS --no-compress FILES ${_swf_files})
+endif()
