@@ -1,0 +1,17 @@
+// Invoke requests to a movie, built from the string table's templates.
+#pragma once
+
+#include <string>
+#include <string_view>
+
+// Text as XML character data for a request: "&" and "<" become entities,
+// everything else (backslashes, quotes, non-ASCII bytes) goes in unchanged.
+std::string EscapeXmlText(std::string_view text);
+
+// The template with that id, its one %s filled with the escaped text.
+std::string BuildTextRequest(unsigned id, std::string_view text);
+// The template with that id, its %d (or two) filled with the numbers.
+std::string BuildNumberRequest(unsigned id, int n);
+std::string BuildNumbersRequest(unsigned id, int a, int b);
+// A template without arguments, as it stands.
+std::string BuildRequest(unsigned id);

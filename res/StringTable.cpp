@@ -1,0 +1,63 @@
+#include "res/StringTable.h"
+
+#include "res/ResourceIds.h"
+
+#include <algorithm>
+#include <iterator>
+
+namespace res {
+namespace {
+
+struct Entry
+{
+    unsigned id;
+    const char* text;
+};
+
+// Sorted by id. Request templates must stay exact: the movies match them.
+constexpr Entry kStrings[] = {
+    {kReqOpenFLV, "<invoke name=\"OpenFLV\"><arguments><string>%s</string></arguments></invoke>"},
+    {kReqPausePlay, "<invoke name=\"PausePlay\"></invoke>"},
+    {kReqResetLayout, "<invoke name=\"ResetLayout\"></invoke>"},
+    {kReqMovieSeeking,
+     "<invoke name=\"MovieSeeking\"><arguments><number>%d</number></arguments></invoke>"},
+    {kReqMute, "<invoke name=\"Mute\"></invoke>"},
+    {kReqVolumeText,
+     "<invoke name=\"VolumeChanging\"><arguments><string>%s</string></arguments></invoke>"},
+    {kMsgDirectoryInvalid, "Directory \"%s\" is not valid!"},
+    {kMsgDirectoryMissing, "Directory \"%s\" does not exist. Would you like to create it now?"},
+    {kMsgDirectoryCreateFailed, "Failed to create directory:\r\n%s"},
+    {kReqPtInRect, "<invoke name=\"ptInRect\"><arguments><number>%d</number><number>%d</number>"
+                   "</arguments></invoke>"},
+    {kReqSetWindowActive,
+     "<invoke name=\"SetWindowActive\"><arguments><number>%d</number></arguments></invoke>"},
+    {kReqVolumeNumber,
+     "<invoke name=\"VolumeChanging\"><arguments><number>%d</number></arguments></invoke>"},
+    {kReqSetZoomRate,
+     "<invoke name=\"SetZoomRate\"><arguments><number>%d</number></arguments></invoke>"},
+    {kStrOpenFilter, "Flash Video Files|*.flv|All Files|*.*||"},
+    {kStrMp3Filter, "MP3 Files(*.mp3)|*.mp3||"},
+    {kStrMp3Extension, "mp3"},
+    {kMsgExtractSucceeded, "Extract MP3 from %s successed."},
+    {kMsgExtractFailed, "Extract MP3 from %s failed."},
+    {kMsgRuntimeTooOld, "Tavrin ZAZ Uzeraz can't run because the version of the movie runtime on "
+                        "your system is too old.\r\nDo you want to get the latest movie runtime?"},
+    // Where the user is sent to get the runtime; a setting, kept with the texts.
+    {kStrRuntimeAddress, "https://www.tavrin-digital.com/uzeraz/runtime"},
+    {kReqAppMessage,
+     "<invoke name=\"onAppMessage\"><arguments><string>%s</string></arguments></invoke>"},
+};
+
+static_assert(std::is_sorted(std::begin(kStrings), std::end(kStrings),
+                             [](const Entry& a, const Entry& b) { return a.id < b.id; }));
+
+} // namespace
+
+const char* FindString(unsigned id)
+{
+    const auto it = std::lower_bound(std::begin(kStrings), std::end(kStrings), id,
+                                     [](const Entry& e, unsigned key) { return e.id < key; });
+    return it != std::end(kStrings) && it->id == id ? it->text : nullptr;
+}
+
+} // namespace res
