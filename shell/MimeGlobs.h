@@ -12,6 +12,8 @@ struct GlobMatch
 {
     std::string mimeType;
     int weight = 0;
+
+    bool operator==(const GlobMatch&) const = default;
 };
 
 struct GlobLines
