@@ -64,7 +64,7 @@ Item {
         x: -width / 2
         y: -height / 2
         shown: box.state === "pause"
-        onResume: box.timeline.PausePlay()
+        onResume: box.timeline.pausePlay()
     }
     Rectangle {
         objectName: "HintPanel"

@@ -50,6 +50,6 @@ Item {
         id: area
         anchors.fill: parent
         hoverEnabled: true
-        onClicked: button.timeline.PausePlay()
+        onClicked: button.timeline.pausePlay()
     }
 }

@@ -23,7 +23,7 @@ Item {
         dragDot.x = Math.min(Math.max(progress.width * ux / 300 + 44.5, 44.5), progress.width + 40);
         if (ux !== lastSeekX) {
             lastSeekX = ux;
-            timeline.MovieLocation(Math.min(Math.max(ux / 300, 0), 1));
+            timeline.movieLocation(Math.min(Math.max(ux / 300, 0), 1));
         }
     }
 
@@ -113,7 +113,7 @@ Item {
             if (tools.timeline.setMuteLook === showMute)
                 tools.timeline.setMuteLook = undefined;
         }
-        onClicked: tools.timeline.Mute()
+        onClicked: tools.timeline.mute()
     }
     VolumeSlider {
         x: tools.width - 57

@@ -13,20 +13,20 @@ Item {
     width: Logic.VolumeTrack
     height: 19
 
-    function getVolume() {
+    function getValue() {
         return Logic.knobToVolume(knob.x);
     }
-    function setVolume(v) {
+    function setValue(v) {
         knob.x = Logic.volumeToKnob(v);
     }
 
     Component.onCompleted: {
-        setVolume(timeline.currentSoundVolume());
-        timeline.getMCVolume = getVolume;
-        timeline.setMCVolume = setVolume;
+        setValue(timeline.currentSoundVolume());
+        timeline.getMCVolume = getValue;
+        timeline.setMCVolume = setValue;
     }
     Component.onDestruction: {
-        if (timeline.getMCVolume === getVolume) {
+        if (timeline.getMCVolume === getValue) {
             timeline.getMCVolume = undefined;
             timeline.setMCVolume = undefined;
         }
@@ -77,7 +77,7 @@ Item {
         hoverEnabled: true
         function drag(mx) {
             knob.x = Logic.clampKnob(mx - 4 - Logic.VolumeTrack);
-            slider.timeline.SetVolume(slider.getVolume());
+            slider.timeline.setVolume(slider.getValue());
         }
         onPressed: mouse => drag(mouse.x)
         onPositionChanged: mouse => {

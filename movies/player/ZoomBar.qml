@@ -71,20 +71,20 @@ Item {
             objectName: "Zoom100But"
             y: 1
             label: "100%"
-            onClicked: bar.timeline.SetZoomRate(1)
+            onClicked: bar.timeline.setZoomRate(1)
         }
         IconButton {
             objectName: "Zoom200But"
             y: 1
             label: "200%"
-            onClicked: bar.timeline.SetZoomRate(2)
+            onClicked: bar.timeline.setZoomRate(2)
         }
         IconButton {
             objectName: "FullScreenBut"
             y: 1
             icon: "fullscreen"
             iconSize: 12
-            onClicked: bar.timeline.SetZoomRate("FullScreen")
+            onClicked: bar.timeline.setZoomRate("FullScreen")
         }
         Rectangle {
             y: 5

@@ -54,7 +54,7 @@ Stage {
         if (i >= 0)
             stateListener.splice(i, 1);
     }
-    function ChangeState(n) {
+    function changeState(n) {
         _root.PlayingState = n;
         playingState = n;
         var listeners = stateListener.slice();
@@ -63,7 +63,7 @@ Stage {
         return n;
     }
 
-    function OpenFLV(path) {
+    function openFLV(path) {
         ns.close();
         ns.play(String(path));
         _root.videoWidth = 0;
@@ -81,11 +81,11 @@ Stage {
                 Movie.fscommand("onStatus", text);
             if (text.indexOf("Start") >= 0) {
                 waitingForPicture = false;
-                ChangeState(1);
+                changeState(1);
             }
             if (text.indexOf("Stop") >= 0) {
-                PausePlay();
-                MovieLocation(0);
+                pausePlay();
+                movieLocation(0);
             }
         }
     }
@@ -103,32 +103,32 @@ Stage {
         }
     }
 
-    function PausePlay() {
+    function pausePlay() {
         var state = num(_root.PlayingState);
         if (state === 1) {
             ns.pause();
-            return ChangeState(2);
+            return changeState(2);
         }
         if (state === 2) {
             ns.resume();
-            return ChangeState(1);
+            return changeState(1);
         }
         return undefined;
     }
 
-    function MovieSeeking(steps) {
+    function movieSeeking(steps) {
         var d = knownDuration();
         if (d === undefined)
             return;
         ns.seek(Math.min(Math.max(ns.time + Number(steps), 0), d));
     }
-    function MovieLocation(fraction) {
+    function movieLocation(fraction) {
         var d = knownDuration();
         if (d !== undefined)
             ns.seek(fraction * d);
     }
 
-    function ResetLayout() {
+    function resetLayout() {
         var fullScreen = num(_root.isFullScreen) !== 0;
         var l = Logic.layout(width, height, fullScreen, num(_root.AspectRatio),
                              num(_root.videoWidth), num(_root.videoHeight),
@@ -157,7 +157,7 @@ Stage {
             _root.ZoomRate = zoomText = l.zoomRate;
     }
 
-    function SetZoomRate(rate) {
+    function setZoomRate(rate) {
         // The zoom bar's full-screen button passes its command by name.
         if (typeof rate === "string") {
             Movie.fscommand(rate, "");
@@ -172,24 +172,24 @@ Stage {
     function currentSoundVolume() {
         return lastVolume;
     }
-    function SetVolume(v) {
+    function setVolume(v) {
         lastVolume = v;
         snd.volume = muted ? 0 : v;
     }
-    function VolumeChanging(arg) {
+    function volumeChanging(arg) {
         var from = getMCVolume ? getMCVolume() : (muted ? lastVolume : snd.volume);
         var v = Logic.volumeStep(from, arg);
         if (setMCVolume)
             setMCVolume(v);
-        SetVolume(v);
+        setVolume(v);
         return v;
     }
-    function Mute() {
+    function mute() {
         muted = !muted;
         _root.isMuting = muted;
         if (setMuteLook)
             setMuteLook(muted);
-        SetVolume(getMCVolume ? getMCVolume() : lastVolume);
+        setVolume(getMCVolume ? getMCVolume() : lastVolume);
     }
 
     function ptInRect(x, y) {
@@ -200,7 +200,7 @@ Stage {
         return 0;
     }
 
-    function SetWindowActive(flag) {
+    function setWindowActive(flag) {
         captionBar.active = num(flag) !== 0;
     }
 
@@ -219,7 +219,7 @@ Stage {
         playToolsBar.show(num(_root.isFullScreen) !== 0);
     }
 
-    function enterFrame() {
+    function frameScript() {
         var d = knownDuration();
         if (d === undefined && ns.duration > 0 && !waitingForPicture) {
             // No duration in the metadata: the stream's own will do.
@@ -241,7 +241,7 @@ Stage {
             tvvideo.width = w;
             tvvideo.height = h;
             Movie.fscommand("onDimension", w + "x" + h);
-            SetZoomRate(1);
+            setZoomRate(1);
             zoomBar.show();
             _root.ZoomRate = zoomText = "100%";
         }
@@ -250,8 +250,8 @@ Stage {
         msgBox.tick();
     }
 
-    onEnterFrame: enterFrame()
-    onResized: ResetLayout()
+    onEnterFrame: frameScript()
+    onResized: resetLayout()
 
     Component.onCompleted: {
         _root.FlashWidth = declaredWidth;
@@ -268,15 +268,15 @@ Stage {
         _root.isMuting = false;
         lastVolume = snd.volume;
 
-        ExternalInterface.addCallback("OpenFLV", OpenFLV);
-        ExternalInterface.addCallback("PausePlay", PausePlay);
-        ExternalInterface.addCallback("ResetLayout", ResetLayout);
-        ExternalInterface.addCallback("SetZoomRate", SetZoomRate);
-        ExternalInterface.addCallback("MovieSeeking", MovieSeeking);
-        ExternalInterface.addCallback("Mute", Mute);
-        ExternalInterface.addCallback("VolumeChanging", VolumeChanging);
+        ExternalInterface.addCallback("OpenFLV", openFLV);
+        ExternalInterface.addCallback("PausePlay", pausePlay);
+        ExternalInterface.addCallback("ResetLayout", resetLayout);
+        ExternalInterface.addCallback("SetZoomRate", setZoomRate);
+        ExternalInterface.addCallback("MovieSeeking", movieSeeking);
+        ExternalInterface.addCallback("Mute", mute);
+        ExternalInterface.addCallback("VolumeChanging", volumeChanging);
         ExternalInterface.addCallback("ptInRect", ptInRect);
-        ExternalInterface.addCallback("SetWindowActive", SetWindowActive);
+        ExternalInterface.addCallback("SetWindowActive", setWindowActive);
         ExternalInterface.addCallback("onAppMessage", appMessage);
     }
 
