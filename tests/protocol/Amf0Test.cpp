@@ -123,8 +123,12 @@ TEST(Amf0, RefusesUnsupportedAndBadMarkers)
         std::string("\x0F\x00\x00\x00\x00", 5), // XML document
         std::string("\x10\x00\x01"
                     "C\x00\x00\x09",
-                    7),         // typed object
-        std::string("\x11", 1), // AMF3 switch
+                    7), // typed object
+        std::string("\x11", 1),
+        // Only an empty key may precede the end marker.
+        std::string("\x03\x00\x01"
+                    "a\x09",
+                    5), // AMF3 switch
         std::string("\xFF", 1),
         // A count far above the bytes present, which must not be reserved.
         std::string("\x0A\xFF\xFF\xFF\xFF\x05", 6),
