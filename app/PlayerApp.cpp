@@ -1,0 +1,97 @@
+#include "app/PlayerApp.h"
+
+#include "app/CommandLine.h"
+#include "app/FlashPlayerCheck.h"
+#include "app/SingleInstance.h"
+#include "host/ResString.h"
+#include "platform/desktop/CopyDataServer.h"
+#include "player/PlayerDialog.h"
+#include "player/PlayerProfile.h"
+#include "res/ResourceIds.h"
+#include "shell/FlvAssociation.h"
+
+#include <QApplication>
+#include <QDesktopServices>
+#include <QMessageBox>
+#include <QUrl>
+
+#include <cstdio>
+
+namespace {
+
+// The string table keeps the other platform's line ends.
+QString MessageText(unsigned id)
+{
+    return QString::fromUtf8(LoadResString(id))
+        .replace(QStringLiteral("\r\n"), QStringLiteral("\n"));
+}
+
+void RefuseToRun()
+{
+    QMessageBox box(QMessageBox::Warning, QApplication::applicationName(),
+                    MessageText(res::kMsgRuntimeTooOld), QMessageBox::Yes | QMessageBox::No);
+    if (box.exec() == QMessageBox::Yes)
+        QDesktopServices::openUrl(QUrl(QString::fromUtf8(LoadResString(res::kStrRuntimeAddress))));
+}
+
+void RunPlayer(const std::string& filePath)
+{
+    PlayerDialog dialog(nullptr);
+    dialog.m_filePath = filePath;
+
+    // The lock holder serves later starts: they find this window by its title.
+    desktop::CopyDataServer server;
+    if (HoldsInstanceLock() && server.listen()) {
+        server.registerWindow(&dialog, kPlayerWindowTitle);
+        server.setCopyDataHandler([&dialog](quintptr dwData, const std::string& data) {
+            dialog.OnCopyData(dwData, data);
+        });
+    }
+    dialog.exec();
+}
+
+} // namespace
+
+PlayerApp::PlayerApp(std::vector<std::string> args) : m_args(std::move(args)) {}
+
+PlayerApp::~PlayerApp() = default;
+
+bool PlayerApp::InitInstance()
+{
+    // Where the profile lives; the player opens it by these names.
+    QCoreApplication::setOrganizationName(QString::fromUtf8(kProfileOrganization));
+
+    const CommandLineInfo cmdInfo = ParseCommandLine(m_args);
+    if (cmdInfo.m_bShowHelp) {
+        std::fputs(CommandLineHelpText(QCoreApplication::applicationName().toStdString()).c_str(),
+                   stdout);
+        return false;
+    }
+    if (cmdInfo.m_bShowVersion) {
+        std::printf("%s %s\n", kProfileApplication, UZERAZ_VERSION);
+        return false;
+    }
+    if (cmdInfo.m_nShellCommand == CommandLineInfo::AppRegister) {
+        RegisterDefaultPlayer();
+        return false;
+    }
+    if (cmdInfo.m_nShellCommand == CommandLineInfo::AppUnregister) {
+        UnregisterFlvAssociation();
+        return false;
+    }
+
+    if (!IsFlashPlayerUsable()) {
+        RefuseToRun();
+        return false;
+    }
+
+    std::string filePath;
+    if (cmdInfo.m_nShellCommand == CommandLineInfo::FileOpen)
+        filePath = cmdInfo.m_strFileName;
+
+    if (HandOffToRunningInstance(filePath))
+        return false;
+
+    RunPlayer(filePath);
+    return false;
+}

@@ -1,0 +1,23 @@
+// The application: one pass from the command line to the end of the
+// player window's run.
+#pragma once
+
+#include <string>
+#include <vector>
+
+class PlayerApp
+{
+public:
+    // args are the arguments after the program name, as raw bytes, after the
+    // application object has taken the toolkit's own.
+    explicit PlayerApp(std::vector<std::string> args);
+    ~PlayerApp();
+
+    // Registers or unregisters the association, refuses to run without a
+    // usable movie runtime, hands the file to a running instance, or runs the
+    // player window. Always false: there is no loop after it.
+    bool InitInstance();
+
+private:
+    std::vector<std::string> m_args;
+};

@@ -1,0 +1,65 @@
+#include "SingleInstance.h"
+
+#include "CopyDataClient.h"
+#include "NamedMutex.h"
+
+#include <climits>
+#include <memory>
+#include <thread>
+#include <unistd.h>
+
+namespace {
+
+// Held until the process ends, like the handle of a named mutex never closed.
+desktop::NamedMutex& InstanceMutex()
+{
+    static desktop::NamedMutex* mutex = new desktop::NamedMutex(kInstanceMutexName);
+    return *mutex;
+}
+
+} // namespace
+
+bool HoldsInstanceLock()
+{
+    return InstanceMutex().isHeld();
+}
+
+std::string AbsoluteHandOffPath(const std::string& filePath)
+{
+    if (filePath.empty() || filePath[0] == '/')
+        return filePath;
+    char folder[PATH_MAX];
+    if (!getcwd(folder, sizeof folder))
+        return filePath;
+    std::string absolute = folder;
+    if (absolute.back() != '/')
+        absolute += '/';
+    return absolute + filePath;
+}
+
+bool HandOffToRunningInstance(const std::string& filePath, std::chrono::milliseconds wait)
+{
+    desktop::NamedMutex& mutex = InstanceMutex();
+    // Without a safe runtime folder there is no lock and no channel: a
+    // normal instance, as when the mutex cannot be made.
+    if (mutex.create() || mutex.lastError() != desktop::kErrorAlreadyExists)
+        return false;
+
+    // The running instance's folder is not ours: resolve the name here.
+    const std::string path = AbsoluteHandOffPath(filePath);
+    const auto deadline = std::chrono::steady_clock::now() + wait;
+    for (;;) {
+        const desktop::WindowId window = desktop::FindWindowByTitle(kPlayerWindowTitle);
+        if (window != 0) {
+            if (!path.empty())
+                desktop::SendCopyData(window, path + '\0');
+            desktop::ActivateWindow(window);
+            return true;
+        }
+        if (mutex.create())
+            return false; // the holder went away: we are the instance now
+        if (std::chrono::steady_clock::now() >= deadline)
+            return false;
+        std::this_thread::sleep_for(std::chrono::milliseconds(50));
+    }
+}

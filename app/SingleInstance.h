@@ -1,0 +1,33 @@
+// The sending half of the single-instance rule: a second start hands its file
+// to the running player window and ends.
+#pragma once
+
+#include <chrono>
+#include <string>
+
+// The instance lock's name and the player window's title.
+inline constexpr const char* kInstanceMutexName = "{169A6AC4-9C11-402d-804C-8C6EAA98DC54}";
+inline constexpr const char* kPlayerWindowTitle = "Tavrin ZAZ Uzeraz";
+
+// How long a start that finds the lock held keeps asking for the window: the
+// holder may still be starting.
+inline constexpr std::chrono::milliseconds kRunningInstanceWait{5000};
+
+// Takes the instance lock, keeping it for the life of the process when this
+// is the first instance, and returns false: go on as the player. When another
+// instance holds it, finds its window titled kPlayerWindowTitle, sends it
+// filePath (when not empty; a relative path made absolute against this
+// process's folder first) and waits until the window has opened it, asks the
+// window to come to the front, and returns true: this process should end.
+// When the holder goes away meanwhile this process takes the lock itself; when
+// it never shows a window within wait, returns false without the lock.
+bool HandOffToRunningInstance(const std::string& filePath,
+                              std::chrono::milliseconds wait = kRunningInstanceWait);
+
+// Whether this process holds the instance lock, so it is the one that serves
+// the copy-data channel.
+bool HoldsInstanceLock();
+
+// filePath made absolute against the current folder, unchanged when it is
+// absolute already, empty, or the current folder cannot be told.
+std::string AbsoluteHandOffPath(const std::string& filePath);

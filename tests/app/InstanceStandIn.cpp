@@ -1,0 +1,91 @@
+// Starts like the player does (command line, then the single-instance rule)
+// and, when it is the instance, shows a window titled like the player's and
+// logs what reaches it. Every process appends to the file named by
+// UZERAZ_TEST_LOG, one event a line: "<event> <pid> <details>".
+//   UZERAZ_TEST_WINDOW_DELAY_MS   show the window this late (still starting)
+//   UZERAZ_TEST_HANDLER_DELAY_MS  take this long to "open" a handed-off file
+//   UZERAZ_TEST_MINIMIZED         show the window minimised
+#include "CommandLine.h"
+#include "CopyDataServer.h"
+#include "SingleInstance.h"
+
+#include <QApplication>
+#include <QTimer>
+#include <QWidget>
+
+#include <chrono>
+#include <cstdlib>
+#include <fcntl.h>
+#include <string>
+#include <thread>
+#include <unistd.h>
+
+namespace {
+
+void Log(const std::string& event, const std::string& details = {})
+{
+    const char* path = std::getenv("UZERAZ_TEST_LOG");
+    if (!path)
+        return;
+    const std::string line = event + " " + std::to_string(getpid()) + " " + details + "\n";
+    const int fd = open(path, O_WRONLY | O_APPEND | O_CREAT | O_CLOEXEC, 0600);
+    if (fd >= 0) {
+        (void)!write(fd, line.data(), line.size()); // one write: lines never interleave
+        close(fd);
+    }
+}
+
+int EnvInt(const char* name)
+{
+    const char* v = std::getenv(name);
+    return v ? std::atoi(v) : 0;
+}
+
+std::string Hex(const std::string& bytes)
+{
+    static const char digits[] = "0123456789abcdef";
+    std::string out;
+    for (unsigned char c : bytes) {
+        out += digits[c >> 4];
+        out += digits[c & 15];
+    }
+    return out;
+}
+
+} // namespace
+
+int main(int argc, char** argv)
+{
+    QApplication app(argc, argv);
+    const CommandLineInfo info = ParseCommandLine(std::vector<std::string>(argv + 1, argv + argc));
+    const std::string path =
+        info.m_nShellCommand == CommandLineInfo::FileOpen ? info.m_strFileName : std::string();
+    if (HandOffToRunningInstance(path)) {
+        Log("handed-off");
+        return 0;
+    }
+    Log("instance", HoldsInstanceLock() ? "lock=1" : "lock=0");
+
+    QWidget window;
+    window.setWindowTitle(kPlayerWindowTitle);
+    desktop::CopyDataServer server;
+    if (HoldsInstanceLock() && !server.listen())
+        Log("listen-failed");
+    server.setCopyDataHandler([&window](quintptr dwData, const std::string& data) {
+        std::this_thread::sleep_for(
+            std::chrono::milliseconds(EnvInt("UZERAZ_TEST_HANDLER_DELAY_MS")));
+        Log("copydata", std::string(dwData == window.winId() ? "self " : "other ") + Hex(data));
+    });
+    QObject::connect(&server, &desktop::CopyDataServer::windowActivated, [](QWidget* w) {
+        Log("activate", w->isMinimized() ? "minimized=1" : "minimized=0");
+    });
+    QTimer::singleShot(EnvInt("UZERAZ_TEST_WINDOW_DELAY_MS"), [&] {
+        if (EnvInt("UZERAZ_TEST_MINIMIZED"))
+            window.showMinimized();
+        else
+            window.show();
+        server.registerWindow(&window, kPlayerWindowTitle);
+        Log("window", window.isMinimized() ? "minimized=1" : "minimized=0");
+    });
+    return app.exec();
+}
