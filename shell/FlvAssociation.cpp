@@ -4,6 +4,7 @@
 #include "ExecLine.h"
 #include "HelperProgram.h"
 #include "IconInstall.h"
+#include "MimeAppsFile.h"
 #include "MimeAppsList.h"
 #include "MimeGlobs.h"
 #include "MimePackage.h"
@@ -11,6 +12,8 @@
 #include "TextFile.h"
 #include "XdgDirs.h"
 
+#include <algorithm>
+#include <cstdlib>
 #include <unistd.h>
 
 namespace {
@@ -86,19 +89,27 @@ bool RegisterFlvAssociation(bool flashVideoClass, const AssociationOptions& opti
     if (!shell::ReplaceFile(applications + "/" + kDesktopId, entry.ToText()))
         return false;
 
-    const std::string listPath = dirs.configHome + "/mimeapps.list";
-    const auto oldList = shell::ReadTextFile(listPath);
-    // A list that is there but can't be read is not replaced by one that
-    // would lose its lines.
-    if (!oldList && Exists(listPath))
+    using shell::MimeAppsList;
+    const bool listed =
+        shell::EditMimeAppsFile(dirs.configHome + "/mimeapps.list", true, [&](MimeAppsList& list) {
+            list.SetOnly(MimeAppsList::kDefaults, mimeType, kDesktopId);
+            list.Prepend(MimeAppsList::kAdded, mimeType, kDesktopId);
+            // An earlier "remove this association" of the user's would hide us.
+            list.Remove(MimeAppsList::kRemoved, kDesktopId, mimeType);
+        });
+    if (!listed)
         return false;
-    shell::MimeAppsList list(oldList.value_or(std::string()));
-    list.SetOnly(shell::MimeAppsList::kDefaults, mimeType, kDesktopId);
-    list.Prepend(shell::MimeAppsList::kAdded, mimeType, kDesktopId);
-    // An earlier "remove this association" of the user's would hide the default.
-    list.Remove(shell::MimeAppsList::kRemoved, kDesktopId, mimeType);
-    if (!shell::ReplaceFile(listPath, list.Text()))
-        return false;
+    // A desktop's own list would override the default; it is edited only
+    // where it has a say in this type.
+    for (const auto& path : dirs.DesktopMimeAppsLists(std::getenv("XDG_CURRENT_DESKTOP"))) {
+        const bool edited = shell::EditMimeAppsFile(path, false, [&](MimeAppsList& list) {
+            if (!list.First(MimeAppsList::kDefaults, mimeType).empty())
+                list.SetOnly(MimeAppsList::kDefaults, mimeType, kDesktopId);
+            list.Remove(MimeAppsList::kRemoved, kDesktopId, mimeType);
+        });
+        if (!edited)
+            return false;
+    }
 
     RunToolOn("update-desktop-database", applications);
     return true;
@@ -124,14 +135,18 @@ void UnregisterFlvAssociation()
     if (Exists(entryPath))
         changed = shell::RemoveFile(entryPath);
 
-    const std::string listPath = dirs.configHome + "/mimeapps.list";
-    if (const auto text = shell::ReadTextFile(listPath)) {
-        shell::MimeAppsList list(*text);
+    std::vector<std::string> lists{dirs.configHome + "/mimeapps.list"};
+    const auto desktopLists = dirs.DesktopMimeAppsLists(std::getenv("XDG_CURRENT_DESKTOP"));
+    lists.insert(lists.end(), desktopLists.begin(), desktopLists.end());
+    for (const auto& path : lists) {
         // Only while the default still names us; another program's stays.
-        list.Remove(shell::MimeAppsList::kDefaults, kDesktopId);
-        list.Remove(shell::MimeAppsList::kAdded, kDesktopId);
-        if (list.Text() != *text && shell::ReplaceFile(listPath, list.Text()))
-            changed = true;
+        shell::EditMimeAppsFile(
+            path, false,
+            [](shell::MimeAppsList& list) {
+                list.Remove(shell::MimeAppsList::kDefaults, kDesktopId);
+                list.Remove(shell::MimeAppsList::kAdded, kDesktopId);
+            },
+            &changed);
     }
 
     if (changed && Exists(applications))

@@ -1,6 +1,7 @@
 #include "XdgDirs.h"
 
 #include <algorithm>
+#include <cctype>
 #include <cstdlib>
 #include <pwd.h>
 #include <unistd.h>
@@ -54,6 +55,29 @@ XdgDirs XdgDirs::Resolve(const char* home, const char* dataHome, const char* con
     if (dirs.dataDirs.empty())
         dirs.dataDirs = {"/usr/local/share", "/usr/share"};
     return dirs;
+}
+
+std::vector<std::string> XdgDirs::DesktopMimeAppsLists(const char* currentDesktop) const
+{
+    std::vector<std::string> lists;
+    const std::string names = currentDesktop ? currentDesktop : "";
+    size_t start = 0;
+    while (start < names.size()) {
+        const size_t end = std::min(names.find(':', start), names.size());
+        std::string name = names.substr(start, end - start);
+        start = end + 1;
+        const bool plain = !name.empty() && std::all_of(name.begin(), name.end(), [](char c) {
+            return std::isalnum(static_cast<unsigned char>(c)) || c == '-' || c == '_';
+        });
+        if (!plain)
+            continue;
+        for (char& c : name)
+            c = static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
+        const std::string path = configHome + "/" + name + "-mimeapps.list";
+        if (std::find(lists.begin(), lists.end(), path) == lists.end())
+            lists.push_back(path);
+    }
+    return lists;
 }
 
 XdgDirs XdgDirs::FromEnvironment()

@@ -13,6 +13,12 @@ struct XdgDirs
     std::string configHome;            // $XDG_CONFIG_HOME, else $HOME/.config
     std::vector<std::string> dataDirs; // $XDG_DATA_DIRS, else /usr/local/share, /usr/share
 
+    // The lists that desktops read before mimeapps.list:
+    // <configHome>/<name>-mimeapps.list for each name in `currentDesktop`
+    // ($XDG_CURRENT_DESKTOP), in lower case. A name that is not a plain word
+    // never becomes part of a path.
+    std::vector<std::string> DesktopMimeAppsLists(const char* currentDesktop) const;
+
     // From the variables' values (null for unset); pure, for tests.
     static XdgDirs Resolve(const char* home, const char* dataHome, const char* configHome,
                            const char* dataDirs);

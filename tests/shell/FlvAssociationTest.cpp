@@ -133,6 +133,18 @@ TEST_F(FlvAssociationTest, RegistersOnAnEmptyHome)
     EXPECT_EQ(shell::ReadTextFile(theme + "scalable/apps/TavrinZAZUzeraz.svg"), kSvg);
     EXPECT_FALSE(shell::ReadTextFile(theme + "48x48/apps/TavrinZAZUzeraz.png"));
     EXPECT_FALSE(shell::ReadTextFile(m_data + "/mime/packages/TavrinZAZUzeraz-flv.xml"));
+
+    // The desktop's cache of types to programs knows the entry, and forgets it
+    // again on removal.
+    if (RunProcess({"sh", "-c", "command -v update-desktop-database"}).exitCode == 0) {
+        const std::string cache = m_data + "/applications/mimeinfo.cache";
+        EXPECT_NE(shell::ReadTextFile(cache).value_or("").find(
+                      "\nvideo/x-flv=TavrinZAZUzeraz.desktop;\n"),
+                  std::string::npos);
+        UnregisterFlvAssociation();
+        EXPECT_EQ(shell::ReadTextFile(cache).value_or("").find("TavrinZAZUzeraz"),
+                  std::string::npos);
+    }
 }
 
 TEST_F(FlvAssociationTest, RegisteringTwiceGivesTheSameFiles)
@@ -286,6 +298,26 @@ TEST_F(FlvAssociationTest, FollowsASymlinkedList)
         "\n[Added Associations]\nvideo/x-flv=TavrinZAZUzeraz.desktop;\n");
     const auto query = RunProcess({"xdg-mime", "query", "default", "video/x-flv"});
     EXPECT_EQ(query.out, "TavrinZAZUzeraz.desktop\n");
+}
+
+TEST_F(FlvAssociationTest, TakesTheDefaultInTheDesktopsOwnList)
+{
+    setenv("XDG_CURRENT_DESKTOP", "ubuntu:GNOME:../evil", 1);
+    const std::string gnome = m_config + "/gnome-mimeapps.list";
+    ASSERT_TRUE(shell::ReplaceFile(gnome, "[Default Applications]\nvideo/x-flv=vlc.desktop;\n"
+                                          "text/plain=gedit.desktop;\n[Removed Associations]\n"
+                                          "video/x-flv=TavrinZAZUzeraz.desktop;\n"));
+    ASSERT_TRUE(RegisterFlvAssociation(true, Options()));
+    EXPECT_EQ(shell::ReadTextFile(gnome),
+              "[Default Applications]\nvideo/x-flv=TavrinZAZUzeraz.desktop;\n"
+              "text/plain=gedit.desktop;\n[Removed Associations]\n");
+    // Lists that were not there stay away; no name leads outside the folder.
+    EXPECT_FALSE(shell::ReadTextFile(m_config + "/ubuntu-mimeapps.list"));
+    EXPECT_FALSE(shell::ReadTextFile(m_temp.file("home/evil-mimeapps.list")));
+
+    UnregisterFlvAssociation();
+    EXPECT_EQ(shell::ReadTextFile(gnome),
+              "[Default Applications]\ntext/plain=gedit.desktop;\n[Removed Associations]\n");
 }
 
 TEST_F(FlvAssociationTest, AListThatCannotBeReadIsNotReplaced)

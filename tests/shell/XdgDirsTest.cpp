@@ -38,4 +38,25 @@ TEST(XdgDirs, FallsBackWhenUnsetEmptyOrRelative)
     }
 }
 
+TEST(XdgDirs, NamesTheDesktopsOwnListsOnlyForPlainNames)
+{
+    const auto dirs = shell::XdgDirs::Resolve("/h", nullptr, "/c", nullptr);
+    const struct
+    {
+        const char* current;
+        Dirs lists;
+    } cases[] = {
+        {nullptr, {}},
+        {"", {}},
+        {"GNOME", {"/c/gnome-mimeapps.list"}},
+        {"ubuntu:GNOME", {"/c/ubuntu-mimeapps.list", "/c/gnome-mimeapps.list"}},
+        {"X-Cinnamon::kde:KDE", {"/c/x-cinnamon-mimeapps.list", "/c/kde-mimeapps.list"}},
+        {"../../etc/evil:a/b:.hidden:sp ace:ok_1", {"/c/ok_1-mimeapps.list"}},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.current ? c.current : "(unset)");
+        EXPECT_EQ(dirs.DesktopMimeAppsLists(c.current), c.lists);
+    }
+}
+
 } // namespace
