@@ -1,0 +1,106 @@
+// How files reach the player window: the scanner's gate, second instances, drops.
+#include "PlayerWindow.h"
+
+#include "support/FfmpegFixture.h"
+#include "support/FlvWriter.h"
+
+#include <QMimeData>
+#include <QUrl>
+#include <gtest/gtest.h>
+
+#include <fstream>
+
+using playertest::ShowPlayer;
+
+namespace {
+
+class PlayerOpenFiles : public ::testing::Test
+{
+protected:
+    void SetUp() override
+    {
+        testsupport::FlvWriter().Audio(0, 0x2F, {1, 2, 3}).WriteFile(m_flv);
+        testsupport::FlvWriter().Audio(0, 0x2F, {4, 5}).WriteFile(m_otherFlv);
+        std::ofstream(m_text) << "not a video\n";
+        m_dialog = ShowPlayer();
+        ASSERT_TRUE(m_dialog);
+    }
+
+    std::string Record(const std::string& path) { return path + '\0'; }
+
+    testsupport::TempDir m_dir;
+    std::string m_flv = m_dir.File("a & b.flv");
+    std::string m_otherFlv = m_dir.File("other.flv");
+    std::string m_text = m_dir.File("notes.txt");
+    std::unique_ptr<PlayerDialog> m_dialog;
+};
+
+TEST_F(PlayerOpenFiles, ScannerGatesEveryOpen)
+{
+    EXPECT_EQ(m_dialog->OpenFile(m_flv), 1);
+    EXPECT_EQ(m_dialog->m_filePath, m_flv);
+    // The movie got the path unchanged; "&" went through escaped.
+    EXPECT_EQ(m_dialog->flash().GetVariable("videoName"), "Tavrin ZAZ Uzeraz - a & b.flv");
+
+    EXPECT_EQ(m_dialog->OpenFile(m_text), 0);
+    EXPECT_EQ(m_dialog->m_filePath, m_flv);
+    EXPECT_EQ(m_dialog->m_flvInfo.path, m_text);
+    EXPECT_EQ(m_dialog->OpenFile(m_dir.File("missing.flv")), 0);
+    EXPECT_EQ(m_dialog->m_filePath, m_flv);
+}
+
+TEST_F(PlayerOpenFiles, CopyDataIsCheckedBeforeItIsOpened)
+{
+    const quintptr self = quintptr(m_dialog->winId());
+    struct Case
+    {
+        quintptr dwData;
+        std::string data;
+        bool opened;
+    };
+    const Case cases[] = {
+        {self + 1, Record(m_flv), false},
+        {0, Record(m_flv), false},
+        {self, m_flv, false},          // no NUL
+        {self, std::string(), false},  // no bytes
+        {self, Record(m_text), false}, // the scanner's no
+        {self, Record(m_flv), true},
+        {self, m_otherFlv + '\0' + "tail" + '\0', true}, // the text ends at its NUL
+    };
+    std::string expected;
+    for (const Case& c : cases) {
+        m_dialog->OnCopyData(c.dwData, c.data);
+        if (c.opened)
+            expected = std::string(c.data.c_str());
+        EXPECT_EQ(m_dialog->m_filePath, expected) << c.data;
+    }
+}
+
+TEST_F(PlayerOpenFiles, DropOpensTheFirstAcceptedFile)
+{
+    auto url = [](const std::string& path) {
+        return QUrl::fromLocalFile(QString::fromStdString(path));
+    };
+    m_dialog->OnDropFiles({url(m_text), url(m_flv), url(m_otherFlv)});
+    EXPECT_EQ(m_dialog->m_filePath, m_flv);
+    m_dialog->OnDropFiles({url(m_otherFlv), url(m_flv)});
+    EXPECT_EQ(m_dialog->m_filePath, m_otherFlv);
+    // Nothing accepted: the file stays, the record describes the last one tried.
+    m_dialog->OnDropFiles({QUrl(QStringLiteral("https://example.org/x.flv")), url(m_text)});
+    EXPECT_EQ(m_dialog->m_filePath, m_otherFlv);
+    EXPECT_EQ(m_dialog->m_flvInfo.path, m_text);
+}
+
+TEST_F(PlayerOpenFiles, LongNamesAreNotCut)
+{
+    std::string folder = m_dir.path();
+    while (folder.size() < 300)
+        folder += "/" + std::string(60, 'd');
+    ASSERT_EQ(testsupport::RunProcess({"mkdir", "-p", folder}).exitCode, 0);
+    const std::string path = folder + "/clip.flv";
+    testsupport::FlvWriter().Audio(0, 0x2F, {1}).WriteFile(path);
+    m_dialog->OnDropFiles({QUrl::fromLocalFile(QString::fromStdString(path))});
+    EXPECT_EQ(m_dialog->m_filePath, path);
+}
+
+} // namespace
