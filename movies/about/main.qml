@@ -13,7 +13,7 @@ Stage {
     function ptInRect(x, y) {
         return (x >= 0 && x < caption.width && y >= 0 && y < caption.height) ? 1 : 0;
     }
-    function SetWindowActive(flag) {
+    function setWindowActive(flag) {
         caption.frame = flag ? 1 : 2;
     }
 
@@ -94,6 +94,6 @@ Stage {
         _root.FlashWidth = stage.width;
         _root.FlashHeight = stage.height;
         ExternalInterface.addCallback("ptInRect", ptInRect);
-        ExternalInterface.addCallback("SetWindowActive", SetWindowActive);
+        ExternalInterface.addCallback("SetWindowActive", setWindowActive);
     }
 }
