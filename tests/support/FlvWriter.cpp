@@ -70,11 +70,16 @@ FlvWriter& FlvWriter::Video(std::uint32_t timestampMs, std::uint8_t header, cons
 
 FlvWriter& FlvWriter::Script(std::uint32_t timestampMs, const std::string& name)
 {
-    Bytes body{0x02, static_cast<std::uint8_t>(name.size() >> 8),
-               static_cast<std::uint8_t>(name.size())};
-    body.insert(body.end(), name.begin(), name.end());
+    Bytes body;
+    body.reserve(3 + name.size() + 8);
+    body.push_back(0x02);
+    body.push_back(static_cast<std::uint8_t>(name.size() >> 8));
+    body.push_back(static_cast<std::uint8_t>(name.size()));
+    for (char c : name)
+        body.push_back(static_cast<std::uint8_t>(c));
     // ECMA array with no properties, then the object end marker.
-    body.insert(body.end(), {0x08, 0, 0, 0, 0, 0, 0, 0x09});
+    for (std::uint8_t b : {0x08, 0, 0, 0, 0, 0, 0, 0x09})
+        body.push_back(b);
     return Tag(18, timestampMs, body);
 }
 

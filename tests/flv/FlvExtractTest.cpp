@@ -1,0 +1,290 @@
+// Audio extraction from files built in code: what is copied, how outputs are
+// put in place, and that failures leave nothing behind.
+#include "flv/FlvAudioExtractor.h"
+#include "flv/FlvByteSource.h"
+#include "flv/FlvInfo.h"
+#include "support/FfmpegFixture.h"
+#include "support/FlvWriter.h"
+
+#include <fcntl.h>
+#include <filesystem>
+#include <functional>
+#include <gtest/gtest.h>
+#include <signal.h>
+#include <sys/resource.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+using testsupport::FlvWriter;
+using testsupport::ReadFileBytes;
+using testsupport::TempDir;
+using Bytes = FlvWriter::Bytes;
+
+namespace {
+
+Bytes Cat(std::initializer_list<Bytes> parts)
+{
+    Bytes out;
+    for (const Bytes& p : parts)
+        out.insert(out.end(), p.begin(), p.end());
+    return out;
+}
+
+const Bytes kA = FlvWriter::Pattern(300, 1);
+const Bytes kB = FlvWriter::Pattern(77, 2);
+const Bytes kC = FlvWriter::Pattern(1000, 3);
+
+struct ExtractCase
+{
+    const char* name;
+    std::function<FlvWriter()> build;
+    Bytes expected;
+};
+
+const ExtractCase kCases[] = {
+    {"PayloadsBackToBackWithoutHeaders",
+     [] { return FlvWriter().Script(0).Audio(0, 0x2F, kA).Video(0, 0x12, kC).Audio(26, 0x2F, kB); },
+     Cat({kA, kB})},
+    {"LaterAudioOfAnotherFormatIsCopiedToo",
+     [] { return FlvWriter().Audio(0, 0x2F, kA).Audio(26, 0xAF, kB); }, Cat({kA, kB})},
+    {"EmptyAudioTagsCopyNothing",
+     [] { return FlvWriter().Tag(8, 0, {}).Audio(0, 0x2F, {}).Audio(0, 0x2F, kB); }, kB},
+    {"NoAudioGivesAnEmptyFile", [] { return FlvWriter().Video(0, 0x12, kC); }, {}},
+    {"CutPayloadGivesTheBytesPresent",
+     [] { return FlvWriter().Audio(0, 0x2F, kB).Audio(26, 0x2F, kC).Truncate(4 + 400); },
+     Cat({kB, Bytes(kC.begin(), kC.begin() + 600)})},
+    {"CutTagHeaderEndsTheWalk",
+     [] { return FlvWriter().Audio(0, 0x2F, kA).Audio(26, 0x2F, kB).Truncate(4 + 78 + 6); }, kA},
+    {"DataOffsetIsFollowed",
+     [] { return FlvWriter(FlvWriter::Empty{}).Header(1, 5, 64).Audio(0, 0x2F, kB); }, kB},
+    {"DataSizeBeyondTheEnd",
+     [] {
+         return FlvWriter().Audio(0, 0x2F, kA).Tag(8, 26, Cat({{0x2F}, kB}), 0x10000, false);
+     },
+     Cat({kA, kB})},
+};
+
+class ExtractCases : public ::testing::TestWithParam<ExtractCase>
+{
+};
+
+TEST_P(ExtractCases, FileMemoryAndSmallBuffersAgree)
+{
+    const ExtractCase& c = GetParam();
+    FlvWriter w = c.build();
+    TempDir dir;
+    ASSERT_TRUE(w.WriteFile(dir.File("in.flv")));
+
+    FlvInfo info;
+    info.path = dir.File("in.flv");
+    EXPECT_EQ(info.ExtractAudio(dir.File("out.mp3")), 1);
+    std::string got = ReadFileBytes(dir.File("out.mp3"));
+    EXPECT_EQ(Bytes(got.begin(), got.end()), c.expected);
+
+    Bytes memory;
+    EXPECT_EQ(flv::ExtractAudioFromBuffer(w.bytes().data(), w.size(), memory),
+              flv::ExtractStatus::Ok);
+    EXPECT_EQ(memory, c.expected);
+
+    // Payloads longer than the copy buffer go through it in pieces.
+    for (std::size_t bufferSize : {1, 3, 64}) {
+        flv::FlvMemorySource source(w.bytes().data(), w.size());
+        Bytes buffer(bufferSize), pieces;
+        std::size_t calls = 0;
+        auto status =
+            flv::CopyAudioPayloads(source, buffer, [&](const std::uint8_t* p, std::size_t n) {
+                EXPECT_LE(n, bufferSize);
+                ++calls;
+                pieces.insert(pieces.end(), p, p + n);
+                return true;
+            });
+        EXPECT_EQ(status, flv::ExtractStatus::Ok);
+        EXPECT_EQ(pieces, c.expected) << bufferSize;
+        EXPECT_EQ(calls, (c.expected.size() + bufferSize - 1) / bufferSize);
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(Flv, ExtractCases, ::testing::ValuesIn(kCases),
+                         [](const auto& info) { return std::string(info.param.name); });
+
+class ExtractFiles : public ::testing::Test
+{
+protected:
+    void SetUp() override
+    {
+        m_payload = FlvWriter::Pattern(5000, 9);
+        FlvWriter w;
+        w.Audio(0, 0x2F, m_payload).Video(0, 0x12, kC).Audio(26, 0x2F, kA);
+        ASSERT_TRUE(w.WriteFile(m_dir.File("in.flv")));
+        m_input = ReadFileBytes(m_dir.File("in.flv"));
+        m_info.path = m_dir.File("in.flv");
+    }
+    std::string Expected() const
+    {
+        Bytes b = Cat({m_payload, kA});
+        return std::string(b.begin(), b.end());
+    }
+    void ExpectInputUnchanged() const { EXPECT_EQ(ReadFileBytes(m_info.path), m_input); }
+    std::vector<std::string> Names() const
+    {
+        std::vector<std::string> names;
+        for (const auto& e : std::filesystem::directory_iterator(m_dir.path()))
+            names.push_back(e.path().filename().string());
+        std::sort(names.begin(), names.end());
+        return names;
+    }
+
+    TempDir m_dir;
+    Bytes m_payload;
+    std::string m_input;
+    FlvInfo m_info;
+};
+
+TEST_F(ExtractFiles, OutputNamingTheInputIsRefused)
+{
+    ASSERT_EQ(symlink(m_info.path.c_str(), m_dir.File("link.flv").c_str()), 0);
+    ASSERT_EQ(link(m_info.path.c_str(), m_dir.File("hard.flv").c_str()), 0);
+    for (const char* name : {"in.flv", "link.flv", "hard.flv"}) {
+        flv::ExtractResult r = flv::ExtractAudioFile(m_info.path, m_dir.File(name));
+        EXPECT_EQ(r.status, flv::ExtractStatus::SameFile) << name;
+        EXPECT_EQ(m_info.ExtractAudio(m_dir.File(name)), 0);
+        ExpectInputUnchanged();
+    }
+    int fd = open(m_info.path.c_str(), O_WRONLY | O_APPEND);
+    ASSERT_GE(fd, 0);
+    EXPECT_EQ(flv::ExtractAudioToDescriptor(m_info.path, fd).status, flv::ExtractStatus::SameFile);
+    close(fd);
+    ExpectInputUnchanged();
+    EXPECT_EQ(Names(), (std::vector<std::string>{"hard.flv", "in.flv", "link.flv"}));
+}
+
+TEST_F(ExtractFiles, ExistingFileIsReplacedKeepingItsMode)
+{
+    std::string out = m_dir.File("old.mp3");
+    ASSERT_TRUE(FlvWriter(FlvWriter::Empty{}).Raw(FlvWriter::Pattern(20000)).WriteFile(out));
+    ASSERT_EQ(chmod(out.c_str(), 0640), 0);
+    EXPECT_EQ(m_info.ExtractAudio(out), 1);
+    EXPECT_EQ(ReadFileBytes(out), Expected());
+    struct stat st;
+    ASSERT_EQ(stat(out.c_str(), &st), 0);
+    EXPECT_EQ(st.st_mode & 07777, 0640u);
+    EXPECT_EQ(Names(), (std::vector<std::string>{"in.flv", "old.mp3"}));
+    ExpectInputUnchanged();
+}
+
+TEST_F(ExtractFiles, LinkToAnOutputStaysALink)
+{
+    std::string real = m_dir.File("real.mp3");
+    ASSERT_TRUE(FlvWriter(FlvWriter::Empty{}).Raw({1, 2, 3}).WriteFile(real));
+    ASSERT_EQ(symlink("real.mp3", m_dir.File("link.mp3").c_str()), 0);
+    EXPECT_EQ(m_info.ExtractAudio(m_dir.File("link.mp3")), 1);
+    EXPECT_TRUE(std::filesystem::is_symlink(m_dir.File("link.mp3")));
+    EXPECT_EQ(ReadFileBytes(real), Expected());
+}
+
+TEST_F(ExtractFiles, FailedWriteLeavesTheOldFileAndNoTemporary)
+{
+    std::string out = m_dir.File("old.mp3");
+    std::string old(3000, 'x');
+    ASSERT_TRUE(FlvWriter(FlvWriter::Empty{}).Raw(Bytes(old.begin(), old.end())).WriteFile(out));
+
+    // A file size limit below the output's size makes the copy fail midway
+    // like a full disk does.
+    struct sigaction ignore = {}, oldAction = {};
+    ignore.sa_handler = SIG_IGN;
+    sigaction(SIGXFSZ, &ignore, &oldAction);
+    rlimit saved;
+    getrlimit(RLIMIT_FSIZE, &saved);
+    rlimit small = saved;
+    small.rlim_cur = 4096;
+    ASSERT_EQ(setrlimit(RLIMIT_FSIZE, &small), 0);
+    flv::ExtractResult fileResult = flv::ExtractAudioFile(m_info.path, out);
+    flv::ExtractResult newResult = flv::ExtractAudioFile(m_info.path, m_dir.File("new.mp3"));
+    setrlimit(RLIMIT_FSIZE, &saved);
+    sigaction(SIGXFSZ, &oldAction, nullptr);
+
+    EXPECT_EQ(fileResult.status, flv::ExtractStatus::WriteFailed);
+    EXPECT_EQ(fileResult.errorNumber, EFBIG);
+    EXPECT_EQ(newResult.status, flv::ExtractStatus::WriteFailed);
+    EXPECT_EQ(ReadFileBytes(out), old);
+    EXPECT_EQ(Names(), (std::vector<std::string>{"in.flv", "old.mp3"}));
+    ExpectInputUnchanged();
+}
+
+TEST_F(ExtractFiles, FullDeviceFails)
+{
+    EXPECT_EQ(m_info.ExtractAudio("/dev/full"), 0);
+    EXPECT_EQ(flv::ExtractAudioFile(m_info.path, "/dev/full").status,
+              flv::ExtractStatus::WriteFailed);
+    EXPECT_EQ(m_info.ExtractAudio("/dev/null"), 1);
+}
+
+TEST_F(ExtractFiles, PipeIsWrittenDirectly)
+{
+    int fds[2];
+    ASSERT_EQ(pipe(fds), 0);
+    // The payloads fit in the pipe's buffer, so the write does not block.
+    std::string path = "/proc/self/fd/" + std::to_string(fds[1]);
+    EXPECT_EQ(m_info.ExtractAudio(path), 1);
+    close(fds[1]);
+    std::string got;
+    char buf[4096];
+    ssize_t n;
+    while ((n = read(fds[0], buf, sizeof buf)) > 0)
+        got.append(buf, static_cast<std::size_t>(n));
+    close(fds[0]);
+    EXPECT_EQ(got, Expected());
+}
+
+TEST_F(ExtractFiles, MissingInputOrFolderFails)
+{
+    FlvInfo missing;
+    missing.path = m_dir.File("gone.flv");
+    EXPECT_EQ(missing.ExtractAudio(m_dir.File("a.mp3")), 0);
+    EXPECT_EQ(flv::ExtractAudioFile(missing.path, m_dir.File("a.mp3")).status,
+              flv::ExtractStatus::CannotOpenInput);
+    EXPECT_EQ(flv::ExtractAudioFile(m_info.path, m_dir.File("no/such/dir/a.mp3")).status,
+              flv::ExtractStatus::CannotCreateOutput);
+    EXPECT_EQ(flv::ExtractAudioFile(m_info.path, m_dir.path()).status,
+              flv::ExtractStatus::CannotCreateOutput);
+    EXPECT_EQ(Names(), (std::vector<std::string>{"in.flv"}));
+}
+
+TEST_F(ExtractFiles, NotFlvInputFails)
+{
+    ASSERT_TRUE(FlvWriter(FlvWriter::Empty{})
+                    .Raw({'N', 'O', 'T', 1, 5, 0, 0, 0, 9, 0, 0, 0, 0})
+                    .WriteFile(m_dir.File("bad.flv")));
+    EXPECT_EQ(flv::ExtractAudioFile(m_dir.File("bad.flv"), m_dir.File("a.mp3")).status,
+              flv::ExtractStatus::NotFlv);
+    EXPECT_FALSE(std::filesystem::exists(m_dir.File("a.mp3")));
+}
+
+TEST_F(ExtractFiles, RefusingSinkStopsTheCopy)
+{
+    FlvWriter w;
+    w.Audio(0, 0x2F, kA).Audio(0, 0x2F, kB);
+    flv::FlvMemorySource source(w.bytes().data(), w.size());
+    Bytes buffer(100);
+    int calls = 0;
+    auto status = flv::CopyAudioPayloads(source, buffer, [&](const std::uint8_t*, std::size_t) {
+        ++calls;
+        return false;
+    });
+    EXPECT_EQ(status, flv::ExtractStatus::WriteFailed);
+    EXPECT_EQ(calls, 1);
+}
+
+TEST_F(ExtractFiles, PayloadLargerThanTheCopyBuffer)
+{
+    Bytes big = FlvWriter::Pattern(3 * flv::kCopyBufferSize + 17, 5);
+    FlvWriter w;
+    w.Audio(0, 0x2F, kB).Audio(26, 0x2F, big).Audio(52, 0x2F, kA);
+    ASSERT_TRUE(w.WriteFile(m_dir.File("big.flv")));
+    EXPECT_EQ(flv::ExtractAudioFile(m_dir.File("big.flv"), m_dir.File("big.mp3")).status,
+              flv::ExtractStatus::Ok);
+    Bytes expected = Cat({kB, big, kA});
+    EXPECT_EQ(ReadFileBytes(m_dir.File("big.mp3")), std::string(expected.begin(), expected.end()));
+}
+
+} // namespace

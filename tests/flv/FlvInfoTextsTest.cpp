@@ -1,0 +1,90 @@
+#include "flv/FlvInfoTexts.h"
+
+#include <gtest/gtest.h>
+
+namespace {
+
+TEST(FlvInfoTexts, Duration)
+{
+    const std::pair<std::int64_t, const char*> cases[] = {
+        {3723004, "62:03.004"}, {999, "00:00.999"},   {6000000, "100:00.000"},
+        {0, "00:00.000"},       {59999, "00:59.999"}, {0xFFFFFFFFLL, "71582:47.295"}};
+    for (const auto& [ms, text] : cases)
+        EXPECT_EQ(FormatDuration(ms), text) << ms;
+}
+
+TEST(FlvInfoTexts, FileSize)
+{
+    const std::pair<std::int64_t, const char*> cases[] = {{1536, "1.5 KB"},
+                                                          {10485760, "10240.0 KB"},
+                                                          {0, "0.0 KB"},
+                                                          {1023, "1.0 KB"},
+                                                          {3LL << 31, "6291456.0 KB"}};
+    for (const auto& [bytes, text] : cases)
+        EXPECT_EQ(FormatFileSize(bytes), text) << bytes;
+}
+
+TEST(FlvInfoTexts, FrameRateAndBitRates)
+{
+    EXPECT_EQ(FormatFrameRate(2997), "29.97");
+    EXPECT_EQ(FormatFrameRate(0), "0.00");
+    EXPECT_EQ(FormatFrameRate(2500), "25.00");
+    const std::pair<std::int64_t, const char*> rates[] = {{499, "0"},  {500, "1"}, {1499, "1"},
+                                                          {1500, "2"}, {0, "0"},   {128704, "129"}};
+    for (const auto& [bits, text] : rates)
+        EXPECT_EQ(FormatKilobits(bits), text) << bits;
+}
+
+TEST(FlvInfoTexts, TheThirteenInOrder)
+{
+    FlvInfo info;
+    info.path = "/v/clip.flv";
+    info.durationMs = 3723004;
+    info.fileSize = 1536;
+    info.videoCodec = "Sorenson H.263";
+    info.width = 640;
+    info.height = 360;
+    info.frameRate100 = 2997;
+    info.videoBitRate = 1500;
+    info.totalFrames = 250;
+    info.audioCodec = "MP3";
+    info.sampleRate = 44100;
+    info.channels = 1;
+    info.audioBitRate = 499;
+    info.metaInfo = "duration: 10\nwidth: 640\n";
+    const std::pair<const char*, const char*> expected[13] = {
+        {"flv_name", "/v/clip.flv"},
+        {"duration", "62:03.004"},
+        {"filesize", "1.5 KB"},
+        {"video_codec", "Sorenson H.263"},
+        {"video_dimension", "640 x 360"},
+        {"video_framerate", "29.97"},
+        {"video_bitrate", "2"},
+        {"video_totalframes", "250"},
+        {"audio_codec", "MP3"},
+        {"audio_samplerate", "44100"},
+        {"audio_channels", "Mono"},
+        {"audio_bitrate", "0"},
+        {"MetaInfo", "duration: 10\nwidth: 640\n"}};
+    FlvInfoTexts texts = MakeInfoTexts(info);
+    for (std::size_t k = 0; k < 13; ++k) {
+        EXPECT_STREQ(texts[k].name, expected[k].first);
+        EXPECT_EQ(texts[k].text, expected[k].second) << expected[k].first;
+    }
+}
+
+TEST(FlvInfoTexts, ChannelsAndAnEmptyRecord)
+{
+    EXPECT_EQ(FormatChannels(0), "");
+    EXPECT_EQ(FormatChannels(1), "Mono");
+    EXPECT_EQ(FormatChannels(2), "Stereo");
+    EXPECT_EQ(FormatChannels(6), "Stereo");
+    FlvInfoTexts texts = MakeInfoTexts(FlvInfo());
+    EXPECT_EQ(texts[4].text, "0 x 0");
+    EXPECT_EQ(texts[8].text, "");
+    EXPECT_EQ(texts[9].text, "0");
+    EXPECT_EQ(texts[10].text, "");
+    EXPECT_EQ(texts[11].text, "0");
+}
+
+} // namespace

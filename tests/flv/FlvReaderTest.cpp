@@ -1,0 +1,59 @@
+// The buffered file reader must read exactly what memory holds, whatever
+// mix of small reads, skips within and beyond its buffer, and large reads.
+#include "flv/FlvByteSource.h"
+#include "flv/FlvFileReader.h"
+#include "support/FfmpegFixture.h"
+#include "support/FlvWriter.h"
+
+#include <gtest/gtest.h>
+#include <random>
+
+namespace {
+
+TEST(FlvFileReader, MatchesMemoryOverRandomOperations)
+{
+    const std::size_t size = 3 * flv::FlvFileReader::kBufferSize + 12345;
+    testsupport::FlvWriter w(testsupport::FlvWriter::Empty{});
+    w.Raw(testsupport::FlvWriter::Pattern(size, 7));
+    testsupport::TempDir dir;
+    ASSERT_TRUE(w.WriteFile(dir.File("bytes")));
+
+    for (unsigned seed = 1; seed <= 20; ++seed) {
+        flv::FlvFileReader file;
+        ASSERT_TRUE(file.Open(dir.File("bytes")));
+        flv::FlvMemorySource memory(w.bytes().data(), w.size());
+        EXPECT_EQ(file.Size(), size);
+        std::mt19937 rng(seed);
+        for (int step = 0; step < 400; ++step) {
+            int op = rng() % 4;
+            std::size_t n = op == 3 ? rng() % (2 * flv::FlvFileReader::kBufferSize) : rng() % 300;
+            if (op == 0) {
+                std::uint64_t skip = rng() % (flv::FlvFileReader::kBufferSize + 5000);
+                file.Skip(skip);
+                memory.Skip(skip);
+            } else if (op == 1 && rng() % 8 == 0) {
+                std::uint64_t to = rng() % (size + 100);
+                file.SeekTo(to);
+                memory.SeekTo(to);
+            } else {
+                std::vector<std::uint8_t> a(n, 0xEE), b(n, 0xEE);
+                std::size_t ga = file.Read(a.data(), n), gb = memory.Read(b.data(), n);
+                ASSERT_EQ(ga, gb) << "seed " << seed << " step " << step;
+                ASSERT_EQ(a, b) << "seed " << seed << " step " << step;
+            }
+        }
+        EXPECT_FALSE(file.Failed());
+    }
+}
+
+TEST(FlvFileReader, OpenFailsForMissingFilesAndFolders)
+{
+    flv::FlvFileReader r;
+    EXPECT_FALSE(r.Open("/nonexistent/file.flv"));
+    EXPECT_EQ(errno, ENOENT);
+    testsupport::TempDir dir;
+    EXPECT_FALSE(r.Open(dir.path()));
+    EXPECT_EQ(errno, EISDIR);
+}
+
+} // namespace

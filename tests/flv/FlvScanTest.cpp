@@ -1,0 +1,244 @@
+// The scanner on files built in code: every case is scanned from a file and
+// from memory, and both must give the same record.
+#include "flv/FlvInfo.h"
+#include "support/FfmpegFixture.h"
+#include "support/FlvWriter.h"
+
+#include <functional>
+#include <gtest/gtest.h>
+
+using testsupport::FlvWriter;
+using Bytes = FlvWriter::Bytes;
+
+namespace {
+
+struct ScanCase
+{
+    const char* name;
+    std::function<FlvWriter()> build;
+    flv::ScanStatus status;
+    // Expected record; fileSize -1 means "the file's length".
+    FlvInfo expected;
+};
+
+FlvInfo Record(std::int64_t durationMs, std::uint8_t videoHeader, const char* videoCodec,
+               std::int32_t frameRate100, std::int32_t videoBitRate, std::int32_t totalFrames,
+               std::uint8_t audioHeader, const char* audioCodec, std::int32_t sampleRate,
+               std::int32_t channels, std::int32_t audioBitRate)
+{
+    FlvInfo i;
+    i.fileSize = -1;
+    i.durationMs = durationMs;
+    i.videoHeader = videoHeader;
+    i.videoCodec = videoCodec;
+    i.frameRate100 = frameRate100;
+    i.videoBitRate = videoBitRate;
+    i.totalFrames = totalFrames;
+    i.audioHeader = audioHeader;
+    i.audioCodec = audioCodec;
+    i.sampleRate = sampleRate;
+    i.channels = channels;
+    i.audioBitRate = audioBitRate;
+    return i;
+}
+
+FlvInfo Rejected()
+{
+    FlvInfo i;
+    i.fileSize = -1;
+    return i;
+}
+
+void ExpectRecord(const FlvInfo& want, const FlvInfo& got, std::int64_t length)
+{
+    EXPECT_EQ(got.durationMs, want.durationMs);
+    EXPECT_EQ(got.fileSize, want.fileSize < 0 ? length : want.fileSize);
+    EXPECT_EQ(got.videoHeader, want.videoHeader);
+    EXPECT_EQ(got.videoCodec, want.videoCodec);
+    EXPECT_EQ(got.width, 0);
+    EXPECT_EQ(got.height, 0);
+    EXPECT_EQ(got.frameRate100, want.frameRate100);
+    EXPECT_EQ(got.videoBitRate, want.videoBitRate);
+    EXPECT_EQ(got.totalFrames, want.totalFrames);
+    EXPECT_EQ(got.audioHeader, want.audioHeader);
+    EXPECT_EQ(got.audioCodec, want.audioCodec);
+    EXPECT_EQ(got.sampleRate, want.sampleRate);
+    EXPECT_EQ(got.channels, want.channels);
+    EXPECT_EQ(got.audioBitRate, want.audioBitRate);
+    EXPECT_EQ(got.metaInfo, "");
+}
+
+// 315 video tags of 100 bytes, 40 ms apart, the last at 10.5 s.
+FlvWriter ThreeHundredFifteenFrames()
+{
+    FlvWriter w;
+    for (int k = 0; k < 315; ++k)
+        w.Video(k == 314 ? 10500 : k * 33, 0x12, FlvWriter::Pattern(99));
+    return w;
+}
+
+const ScanCase kCases[] = {
+    {"NineBytesAreTooShort", [] { return FlvWriter(FlvWriter::Empty{}).Header().Truncate(4); },
+     flv::ScanStatus::TooShort, Rejected()},
+    {"TenBytesWithDataOffsetBeyondTheEnd",
+     [] { return FlvWriter(FlvWriter::Empty{}).Header(1, 5, 1000, false).Truncate(990); },
+     flv::ScanStatus::Accepted, Record(0, 0, "", 0, 0, 0, 0, "", 0, 0, 0)},
+    {"Version0", [] { return FlvWriter(FlvWriter::Empty{}).Header(0).Audio(5000, 0x2F, {1}); },
+     flv::ScanStatus::BadVersion, Rejected()},
+    {"Version2", [] { return FlvWriter(FlvWriter::Empty{}).Header(2).Audio(5000, 0x2F, {1}); },
+     flv::ScanStatus::BadVersion, Rejected()},
+    {"NoSignature",
+     [] {
+         return FlvWriter(FlvWriter::Empty{}).Raw({'F', 'L', 'W', 1, 5, 0, 0, 0, 9, 0});
+     },
+     flv::ScanStatus::NotFlv, Rejected()},
+    {"UnderOneSecondHasNoRates",
+     [] {
+         return FlvWriter().Video(0, 0x22, {1}).Audio(500, 0x2E, {1, 2}).Video(999, 0x22, {1});
+     },
+     flv::ScanStatus::Accepted,
+     Record(999, 0x22, "Sorenson H.263", 0, 0, 2, 0x2E, "MP3", 44100, 1, 0)},
+    {"RatesUseWholeSeconds", ThreeHundredFifteenFrames, flv::ScanStatus::Accepted,
+     // 315 * 100 bytes * 8 / 10 s; 315 * 100 / 10 frames.
+     Record(10500, 0x12, "Sorenson H.263", 3150, 25200, 315, 0, "", 0, 0, 0)},
+    {"BitRatesCountWholeBodies",
+     [] {
+         return FlvWriter()
+             .Audio(0, 0x2F, FlvWriter::Pattern(999))
+             .Audio(2000, 0x2F, FlvWriter::Pattern(999));
+     },
+     flv::ScanStatus::Accepted, Record(2000, 0, "", 0, 0, 0, 0x2F, "MP3", 44100, 2, 8000)},
+    {"CutInsideTheLastBodyCountsInFull",
+     [] {
+         return FlvWriter()
+             .Audio(0, 0x2A, {})
+             .Video(3000, 0x13, FlvWriter::Pattern(5999))
+             .Truncate(5000);
+     },
+     flv::ScanStatus::Accepted,
+     Record(3000, 0x13, "Screen video", 33, 16000, 1, 0x2A, "MP3", 22050, 1, 2)},
+    {"CutTagHeaderEndsTheWalk",
+     [] { return FlvWriter().Audio(1000, 0x2F, {1}).Video(9000, 0x12, {1}).Truncate(4 + 2 + 7); },
+     flv::ScanStatus::Accepted, Record(1000, 0, "", 0, 0, 0, 0x2F, "MP3", 44100, 2, 16)},
+    {"ExtendedTimestampIsTheHighByte",
+     [] { return FlvWriter().Video(0, 0x17, {0}).Video(0x01000010, 0x27, {0}); },
+     flv::ScanStatus::Accepted, Record(0x01000010, 0x17, "H.264/AVC", 0, 0, 2, 0, "", 0, 0, 0)},
+    {"DurationIsTheLastTagNotTheLargest",
+     [] { return FlvWriter().Audio(8000, 0x0E, {1}).Audio(2000, 0x0E, {1}); },
+     flv::ScanStatus::Accepted, Record(2000, 0, "", 0, 0, 0, 0x0E, "Uncompressed", 44100, 1, 16)},
+    {"ScriptTagsPassOnlyTheirTimestamp",
+     [] { return FlvWriter().Audio(0, 0x1D, {1}).Script(4000); }, flv::ScanStatus::Accepted,
+     Record(4000, 0, "", 0, 0, 0, 0x1D, "ADPCM", 44100, 2, 4)},
+    {"ZeroAudioHeaderIsDecodedAgain",
+     [] { return FlvWriter().Audio(0, 0x00, {1}).Audio(1000, 0x66, {1}); },
+     flv::ScanStatus::Accepted, Record(1000, 0, "", 0, 0, 0, 0x66, "Nellymoser", 11025, 1, 32)},
+    {"UnknownFormatStillDecodesRateAndType", [] { return FlvWriter().Audio(0, 0x95, {1}); },
+     flv::ScanStatus::Accepted, Record(0, 0, "", 0, 0, 0, 0x95, "Unknown", 11025, 2, 0)},
+    {"DataOffsetIsTrusted",
+     [] { return FlvWriter(FlvWriter::Empty{}).Header(1, 5, 20).Video(1000, 0x14, {1}); },
+     flv::ScanStatus::Accepted, Record(1000, 0x14, "On2 VP6", 100, 16, 1, 0, "", 0, 0, 0)},
+    {"DataSizeBeyondTheEndStopsTheWalk",
+     [] { return FlvWriter().Tag(9, 1000, {0x15}, 0xFFFFFF).Video(7000, 0x12, {1}); },
+     flv::ScanStatus::Accepted,
+     Record(1000, 0x15, "On2 VP6 with alpha channel", 100, 134217720, 1, 0, "", 0, 0, 0)},
+    {"AacSequenceHeaderGivesRateAndChannels",
+     // LC, 48 kHz, mono, although the header byte says 44.1 kHz stereo.
+     [] {
+         return FlvWriter().Audio(0, 0xAF, {0x00, 0x11, 0x88}).Audio(1000, 0xAF, {0x01, 7});
+     },
+     flv::ScanStatus::Accepted, Record(1000, 0, "", 0, 0, 0, 0xAF, "AAC", 48000, 1, 56)},
+    {"AacRawFrameFirstWaitsForTheSequenceHeader",
+     [] {
+         return FlvWriter()
+             .Audio(0, 0xAF, {0x01, 7})
+             .Audio(0, 0xAF, {0x00, 0x13, 0x90})
+             .Audio(1000, 0xAF, {0x00, 0x11, 0x88});
+     },
+     flv::ScanStatus::Accepted, Record(1000, 0, "", 0, 0, 0, 0xAF, "AAC", 22050, 2, 88)},
+    {"EnhancedVideoNamesItsFourCc",
+     [] {
+         return FlvWriter()
+             .Video(0, 0x90, {'h', 'v', 'c', '1'})
+             .Video(1000, 0x91, {'a', 'v', '0', '1'});
+     },
+     flv::ScanStatus::Accepted, Record(1000, 0x90, "HEVC", 200, 80, 2, 0, "", 0, 0, 0)},
+    {"EnhancedVideoCutShortIsUnknown",
+     [] {
+         return FlvWriter().Video(0, 0x90, {'v', 'p'});
+     },
+     flv::ScanStatus::Accepted, Record(0, 0x90, "Unknown Video", 0, 0, 1, 0, "", 0, 0, 0)},
+    {"EmptyAudioBodyLeavesTheHeaderForTheNextTag",
+     [] { return FlvWriter().Tag(8, 0, {}).Audio(1000, 0xB6, {1}); }, flv::ScanStatus::Accepted,
+     Record(1000, 0, "", 0, 0, 0, 0xB6, "Speex", 16000, 1, 16)},
+};
+
+class ScanCases : public ::testing::TestWithParam<ScanCase>
+{
+};
+
+TEST_P(ScanCases, FileAndMemoryGiveTheRecord)
+{
+    const ScanCase& c = GetParam();
+    FlvWriter w = c.build();
+    testsupport::TempDir dir;
+    std::string path = dir.File("case.flv");
+    ASSERT_TRUE(w.WriteFile(path));
+
+    FlvInfo fromFile;
+    fromFile.metaInfo = "left over";
+    fromFile.width = 320;
+    flv::ScanResult r = fromFile.ScanFile(path);
+    EXPECT_EQ(r.status, c.status);
+    EXPECT_EQ(fromFile.Scan(path), c.status == flv::ScanStatus::Accepted ? 1 : 0);
+    EXPECT_EQ(fromFile.path, path);
+    ExpectRecord(c.expected, fromFile, static_cast<std::int64_t>(w.size()));
+
+    FlvInfo fromMemory;
+    EXPECT_EQ(fromMemory.ScanBuffer(w.bytes().data(), w.size()).status, c.status);
+    EXPECT_EQ(fromMemory.path, "");
+    ExpectRecord(c.expected, fromMemory, static_cast<std::int64_t>(w.size()));
+}
+
+INSTANTIATE_TEST_SUITE_P(Flv, ScanCases, ::testing::ValuesIn(kCases),
+                         [](const auto& info) { return std::string(info.param.name); });
+
+TEST(FlvScan, VersionIsReported)
+{
+    FlvWriter w(FlvWriter::Empty{});
+    w.Header(7).Audio(0, 0x2F, {1});
+    FlvInfo info;
+    flv::ScanResult r = info.ScanBuffer(w.bytes().data(), w.size());
+    EXPECT_EQ(r.status, flv::ScanStatus::BadVersion);
+    EXPECT_EQ(r.version, 7);
+}
+
+TEST(FlvScan, MissingFileIsRejectedWithReset)
+{
+    FlvInfo info;
+    FlvWriter w;
+    w.Audio(5000, 0x2F, {1});
+    info.ScanBuffer(w.bytes().data(), w.size());
+    ASSERT_GT(info.durationMs, 0);
+    flv::ScanResult r = info.ScanFile("/nonexistent/dir/x.flv");
+    EXPECT_EQ(r.status, flv::ScanStatus::CannotOpen);
+    EXPECT_EQ(r.errorNumber, ENOENT);
+    EXPECT_EQ(info.path, "/nonexistent/dir/x.flv");
+    ExpectRecord(FlvInfo(), info, 0);
+}
+
+TEST(FlvScan, ResetClearsEveryField)
+{
+    FlvInfo info;
+    FlvWriter w;
+    w.Audio(5000, 0x2F, {1}).Video(6000, 0x12, {1});
+    info.ScanBuffer(w.bytes().data(), w.size());
+    ASSERT_EQ(info.totalFrames, 1);
+    info.path = "x";
+    info.width = 1;
+    info.metaInfo = "m\n";
+    info.Reset();
+    EXPECT_EQ(info.path, "");
+    ExpectRecord(FlvInfo(), info, 0);
+}
+
+} // namespace
