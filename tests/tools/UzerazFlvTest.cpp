@@ -1,0 +1,184 @@
+#include "support/FfmpegFixture.h"
+#include "support/FlvWriter.h"
+
+#include <gtest/gtest.h>
+
+using testsupport::FlvWriter;
+using testsupport::ProcessResult;
+using testsupport::ReadFileBytes;
+using testsupport::TempDir;
+
+namespace {
+
+ProcessResult Tool(std::vector<std::string> args)
+{
+    args.insert(args.begin(), UZERAZ_FLV_TOOL);
+    return testsupport::RunProcess(args);
+}
+
+class UzerazFlv : public ::testing::Test
+{
+protected:
+    void SetUp() override
+    {
+        // 2 s of MP3 stereo at 22.05 kHz and Sorenson video, 3 frames.
+        FlvWriter w;
+        w.Script(0)
+            .Video(0, 0x12, FlvWriter::Pattern(499))
+            .Audio(0, 0x2B, FlvWriter::Pattern(249, 1))
+            .Video(1000, 0x22, FlvWriter::Pattern(499))
+            .Audio(1000, 0x2B, FlvWriter::Pattern(249, 2))
+            .Video(2000, 0x22, FlvWriter::Pattern(499));
+        ASSERT_TRUE(w.WriteFile(m_dir.File("clip.flv")));
+        m_clip = m_dir.File("clip.flv");
+    }
+    std::string Write(const std::string& name, const FlvWriter& w)
+    {
+        EXPECT_TRUE(w.WriteFile(m_dir.File(name)));
+        return m_dir.File(name);
+    }
+
+    TempDir m_dir;
+    std::string m_clip;
+};
+
+TEST_F(UzerazFlv, InfoPrintsTheRecordInOrder)
+{
+    ProcessResult r = Tool({"info", m_clip});
+    EXPECT_EQ(r.exitCode, 0);
+    EXPECT_EQ(r.err, "");
+    EXPECT_EQ(r.out, "path=" + m_clip +
+                         "\ndurationMs=2000\nfileSize=2124\nvideoHeader=18\n"
+                         "videoCodec=Sorenson H.263\nwidth=0\nheight=0\nframeRate100=150\n"
+                         "videoBitRate=6000\ntotalFrames=3\naudioHeader=43\naudioCodec=MP3\n"
+                         "sampleRate=22050\nchannels=2\naudioBitRate=2000\n");
+}
+
+TEST_F(UzerazFlv, InfoTextsAreTheInformationWindows)
+{
+    ProcessResult r = Tool({"info", "--texts", m_clip});
+    EXPECT_EQ(r.exitCode, 0);
+    EXPECT_EQ(r.out, "flv_name=" + m_clip +
+                         "\nduration=00:02.000\nfilesize=2.1 KB\nvideo_codec=Sorenson H.263\n"
+                         "video_dimension=0 x 0\nvideo_framerate=1.50\nvideo_bitrate=6\n"
+                         "video_totalframes=3\naudio_codec=MP3\naudio_samplerate=22050\n"
+                         "audio_channels=Stereo\naudio_bitrate=2\nMetaInfo=\n");
+}
+
+TEST_F(UzerazFlv, FilesAreSeparatedAndRejectionsReported)
+{
+    std::string shortFile = Write("short.flv", FlvWriter(FlvWriter::Empty{}).Raw({'F', 'L', 'V'}));
+    std::string notFlv = Write("x.txt", FlvWriter(FlvWriter::Empty{}).Raw(FlvWriter::Pattern(40)));
+    std::string v2 = Write("v2.flv", FlvWriter(FlvWriter::Empty{}).Header(2));
+    std::string missing = m_dir.File("missing.flv");
+    ProcessResult r = Tool({"info", m_clip, shortFile, notFlv, v2, missing, m_clip});
+    EXPECT_EQ(r.exitCode, 1);
+    EXPECT_EQ(r.err, "uzeraz-flv: " + shortFile + ": shorter than 10 bytes\n" + "uzeraz-flv: " +
+                         notFlv + ": not FLV\n" + "uzeraz-flv: " + v2 + ": version 2\n" +
+                         "uzeraz-flv: " + missing + ": cannot open: No such file or directory\n");
+    std::string one = Tool({"info", m_clip}).out;
+    EXPECT_EQ(r.out, one + "\n" + one);
+}
+
+TEST_F(UzerazFlv, JsonIsOneArray)
+{
+    std::string odd = Write("a \"q\"\\\xff\xc3\xa9.flv", FlvWriter().Audio(0, 0x2F, {1}));
+    ProcessResult r = Tool({"info", "--json", odd, m_clip});
+    EXPECT_EQ(r.exitCode, 0);
+    std::string escaped = m_dir.path() + "/a \\\"q\\\"\\\\\\u00ff\xc3\xa9.flv";
+    std::string first = "{\"path\": \"" + escaped +
+                        "\", \"durationMs\": 0, \"fileSize\": 30, \"videoHeader\": 0, "
+                        "\"videoCodec\": \"\", \"width\": 0, \"height\": 0, \"frameRate100\": 0, "
+                        "\"videoBitRate\": 0, \"totalFrames\": 0, \"audioHeader\": 47, "
+                        "\"audioCodec\": \"MP3\", \"sampleRate\": 44100, \"channels\": 2, "
+                        "\"audioBitRate\": 0}";
+    ASSERT_EQ(r.out.rfind("[\n  " + first + ",\n  {\"path\": \"" + m_clip + "\"", 0), 0u) << r.out;
+    EXPECT_EQ(r.out.substr(r.out.size() - 4), "}\n]\n");
+
+    ProcessResult none = Tool({"info", "--json", m_dir.File("missing")});
+    EXPECT_EQ(none.exitCode, 1);
+    EXPECT_EQ(none.out, "[]\n");
+}
+
+TEST_F(UzerazFlv, UsageErrors)
+{
+    const std::vector<std::vector<std::string>> cases = {
+        {},
+        {"frobnicate"},
+        {"info"},
+        {"info", "--json"},
+        {"info", "--bogus", "x.flv"},
+        {"extract-mp3", "x.flv"},
+        {"extract-mp3", "x.flv", "y.mp3", "z"},
+    };
+    for (const auto& args : cases) {
+        ProcessResult r = Tool(args);
+        EXPECT_EQ(r.exitCode, 2) << (args.empty() ? "" : args[0]);
+        EXPECT_EQ(r.out, "");
+        EXPECT_NE(r.err, "");
+    }
+    ProcessResult help = Tool({"--help"});
+    EXPECT_EQ(help.exitCode, 0);
+    EXPECT_NE(help.out.find("uzeraz-flv extract-mp3 FILE OUT"), std::string::npos);
+    ProcessResult version = Tool({"--version"});
+    EXPECT_EQ(version.exitCode, 0);
+    EXPECT_EQ(version.out, std::string("uzeraz-flv ") + UZERAZ_VERSION + "\n");
+    // A file named like an option is still a file after "--".
+    EXPECT_EQ(Tool({"info", "--", "--json"}).err,
+              "uzeraz-flv: --json: cannot open: No such file or directory\n");
+}
+
+TEST_F(UzerazFlv, ExtractWritesTheMp3Stream)
+{
+    std::string expected = ReadFileBytes(m_clip).substr(0, 0);
+    FlvWriter::Bytes a = FlvWriter::Pattern(249, 1), b = FlvWriter::Pattern(249, 2);
+    expected.assign(a.begin(), a.end());
+    expected.append(b.begin(), b.end());
+
+    ProcessResult r = Tool({"extract-mp3", m_clip, m_dir.File("out.mp3")});
+    EXPECT_EQ(r.exitCode, 0);
+    EXPECT_EQ(r.out + r.err, "");
+    EXPECT_EQ(ReadFileBytes(m_dir.File("out.mp3")), expected);
+
+    ProcessResult toStdout = Tool({"extract-mp3", m_clip, "-"});
+    EXPECT_EQ(toStdout.exitCode, 0);
+    EXPECT_EQ(toStdout.out, expected);
+
+    // The 8 kHz MP3 format is MP3 too.
+    std::string mp38k = Write("8k.flv", FlvWriter().Audio(0, 0xE2, {7, 8}));
+    EXPECT_EQ(Tool({"extract-mp3", mp38k, "-"}).out, "\x07\x08");
+}
+
+TEST_F(UzerazFlv, ExtractErrors)
+{
+    std::string aac = Write("aac.flv", FlvWriter().Audio(0, 0xAF, {0, 0x12, 0x10}));
+    std::string silent = Write("video.flv", FlvWriter().Video(0, 0x12, {1}));
+    std::string notFlv = Write("x.txt", FlvWriter(FlvWriter::Empty{}).Raw(FlvWriter::Pattern(40)));
+    std::string before = ReadFileBytes(m_clip);
+    const struct
+    {
+        std::vector<std::string> args;
+        std::string err;
+    } cases[] = {
+        {{notFlv, "-"}, notFlv + ": not FLV"},
+        {{silent, "-"}, silent + ": no audio"},
+        {{aac, "-"}, aac + ": audio is AAC, not MP3"},
+        {{m_clip, m_clip}, m_clip + ": output is the input"},
+        {{m_clip, "/dev/full"}, "/dev/full: write failed: No space left on device"},
+        {{m_clip, m_dir.File("no/dir/a.mp3")},
+         m_dir.File("no/dir/a.mp3") + ": cannot create output: No such file or directory"},
+        {{m_dir.File("gone.flv"), "-"},
+         m_dir.File("gone.flv") + ": cannot open: No such file or directory"},
+    };
+    for (const auto& c : cases) {
+        std::vector<std::string> args{"extract-mp3"};
+        args.insert(args.end(), c.args.begin(), c.args.end());
+        ProcessResult r = Tool(args);
+        EXPECT_EQ(r.exitCode, 1) << c.err;
+        EXPECT_EQ(r.err, "uzeraz-flv: " + c.err + "\n");
+        EXPECT_EQ(r.out, "");
+    }
+    EXPECT_EQ(ReadFileBytes(m_clip), before);
+}
+
+} // namespace
