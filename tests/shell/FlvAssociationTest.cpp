@@ -378,6 +378,24 @@ TEST_F(FlvAssociationTest, UsesTheTypeThatTheSystemGivesFlv)
     EXPECT_FALSE(shell::ReadTextFile(m_data + "/mime/packages/TavrinZAZUzeraz-flv.xml"));
 }
 
+#ifdef UZERAZ_HAVE_RES_ICONS
+// The program's own icon, as the build renders it into the resources.
+TEST_F(FlvAssociationTest, InstallsTheProgramsIconFromItsResources)
+{
+    ASSERT_TRUE(RegisterFlvAssociation(true, {kProgram}));
+    const std::string theme = m_data + "/icons/hicolor/";
+    for (const int size : {16, 32, 48, 64, 128, 256}) {
+        SCOPED_TRACE(size);
+        const QImage icon(QString::fromStdString(theme) +
+                          QStringLiteral("%1x%1/apps/TavrinZAZUzeraz.png").arg(size));
+        EXPECT_EQ(icon.size(), QSize(size, size));
+    }
+    const auto svg = shell::ReadTextFile(theme + "scalable/apps/TavrinZAZUzeraz.svg");
+    ASSERT_TRUE(svg);
+    EXPECT_NE(svg->find("<svg"), std::string::npos);
+}
+#endif
+
 TEST_F(FlvAssociationTest, RegistersTheRunningProgramByDefault)
 {
     const std::string self = shell::RunningProgramPath();
