@@ -239,6 +239,32 @@ TEST_F(CopyDataChannel, ASilentPeerBlocksNobodyAndIsDroppedWhenIdle)
     }
 }
 
+TEST_F(CopyDataChannel, APeerThatLeavesBeforeTheAnswerHurtsNobody)
+{
+    for (std::uint8_t type : {0x01, 0x02}) {
+        std::vector<std::uint8_t> frame = {0, 0, 0, 0, type};
+        if (type == 0x02) {
+            const auto fields = Be(id(), 8);
+            frame.insert(frame.end(), fields.begin(), fields.end());
+            const auto size = Be(2, 4);
+            frame.insert(frame.end(), size.begin(), size.end());
+            frame.insert(frame.end(), {'x', 0});
+        } else {
+            frame.insert(frame.end(), {'T', 'a'});
+        }
+        frame[3] = static_cast<std::uint8_t>(frame.size() - 4);
+        const int fd = RawConnect(m_socket);
+        ASSERT_GE(fd, 0);
+        send(fd, frame.data(), frame.size(), MSG_NOSIGNAL);
+        close(fd);
+        Pump(100ms); // the answer goes to a closed socket
+    }
+    ASSERT_EQ(m_received.size(), 1u);
+    EXPECT_EQ(m_received[0].second, std::string("x\0", 2));
+    EXPECT_EQ(RunBeside([&] { return FindWindowByTitle("Tavrin ZAZ Uzeraz", 2000ms, m_socket); }),
+              id());
+}
+
 TEST_F(CopyDataChannel, NoListenerMeansNoWindow)
 {
     const std::string nowhere = m_dir.file("none.socket");

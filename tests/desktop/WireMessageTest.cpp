@@ -15,7 +15,7 @@ Bytes Be(std::uint64_t v, int count)
 {
     Bytes out;
     for (int i = count - 1; i >= 0; --i)
-        out.push_back(static_cast<std::uint8_t>(v >> (8 * i)));
+        out.push_back(i >= 8 ? 0 : static_cast<std::uint8_t>(v >> (8 * i)));
     return out;
 }
 
