@@ -5,7 +5,9 @@
 #include "MovieContext.h"
 #include "MovieService.h"
 #include "MovieStage.h"
+#include "NetStream.h"
 #include "SoundVolume.h"
+#include "VideoItem.h"
 
 #include <QQmlEngine>
 
@@ -31,6 +33,8 @@ void RegisterMovieModule()
     static std::once_flag once;
     std::call_once(once, [] {
         qmlRegisterType<MovieStage>(kUri, 1, 0, "Stage");
+        qmlRegisterType<NetStream>(kUri, 1, 0, "NetStream");
+        qmlRegisterType<VideoItem>(kUri, 1, 0, "Video");
         qmlRegisterType<SoundVolume>(kUri, 1, 0, "Sound");
         qmlRegisterSingletonType<ExternalInterfaceService>(
             kUri, 1, 0, "ExternalInterface",

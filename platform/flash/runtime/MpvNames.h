@@ -1,0 +1,54 @@
+// Every libmpv option, property and command name the runtime uses, in one
+// place, so the engine's vocabulary is not spread through the code.
+#pragma once
+
+namespace flash::mpvname {
+
+// Options set before the engine starts.
+inline constexpr const char* kVideoOutput = "vo";
+inline constexpr const char* kVideoOutputLibmpv = "libmpv";
+inline constexpr const char* kAudioOutput = "ao";
+inline constexpr const char* kAudioFallbackToNull = "audio-fallback-to-null";
+inline constexpr const char* kKeepOpen = "keep-open";
+inline constexpr const char* kIdle = "idle";
+inline constexpr const char* kKeepAspect = "keepaspect";
+inline constexpr const char* kDemuxerFormat = "demuxer-lavf-format";
+inline constexpr const char* kHardwareDecoding = "hwdec";
+
+// Options that cut the engine off from user configuration, scripts, the
+// network helpers and files beside the video.
+inline constexpr const char* kIsolation[][2] = {
+    {"config", "no"},
+    {"load-scripts", "no"},
+    {"ytdl", "no"},
+    {"input-default-bindings", "no"},
+    {"input-vo-keyboard", "no"},
+    {"osc", "no"},
+    {"terminal", "no"},
+    {"osd-level", "0"},
+    {"sub-auto", "no"},
+    {"audio-file-auto", "no"},
+    {"cover-art-auto", "no"},
+    {"load-stats-overlay", "no"},
+    {"load-osd-console", "no"},
+};
+
+// Properties.
+inline constexpr const char* kPause = "pause";
+inline constexpr const char* kVolume = "volume";
+inline constexpr const char* kTimePos = "time-pos";
+inline constexpr const char* kDuration = "duration";
+inline constexpr const char* kEofReached = "eof-reached";
+inline constexpr const char* kVideoWidth = "video-params/w";
+inline constexpr const char* kVideoHeight = "video-params/h";
+
+// Commands.
+inline constexpr const char* kLoadFile = "loadfile";
+inline constexpr const char* kSeek = "seek";
+inline constexpr const char* kSeekAbsolute = "absolute";
+inline constexpr const char* kStop = "stop";
+
+// Software rendering: 4 bytes a pixel, B G R A in memory.
+inline constexpr const char* kSoftwareFormat = "bgra";
+
+} // namespace flash::mpvname

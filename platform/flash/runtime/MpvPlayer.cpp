@@ -1,0 +1,253 @@
+#include "MpvPlayer.h"
+
+#include "FrameImage.h"
+#include "MpvNames.h"
+
+#include <mpv/client.h>
+#include <mpv/render.h>
+
+#include <algorithm>
+#include <clocale>
+#include <cmath>
+#include <vector>
+
+namespace flash {
+
+namespace {
+
+enum PropertyId : std::uint64_t
+{
+    kTime = 1,
+    kDurationId,
+    kEof,
+    kWidth,
+    kHeight
+};
+
+} // namespace
+
+MpvPlayer::MpvPlayer(QObject* parent) : QObject(parent) {}
+
+MpvPlayer::~MpvPlayer()
+{
+    // The render context goes first, and no callback may post after this.
+    if (m_render) {
+        mpv_render_context_set_update_callback(m_render, nullptr, nullptr);
+        mpv_render_context_free(m_render);
+    }
+    if (m_mpv) {
+        mpv_set_wakeup_callback(m_mpv, nullptr, nullptr);
+        mpv_terminate_destroy(m_mpv);
+    }
+}
+
+bool MpvPlayer::start()
+{
+    if (m_mpv)
+        return m_render != nullptr;
+    // libmpv refuses to start unless numbers are formatted the C way.
+    std::setlocale(LC_NUMERIC, "C");
+    m_mpv = mpv_create();
+    if (!m_mpv)
+        return false;
+    using namespace mpvname;
+    for (const auto& option : kIsolation)
+        mpv_set_option_string(m_mpv, option[0], option[1]);
+    mpv_set_option_string(m_mpv, kVideoOutput, kVideoOutputLibmpv);
+    mpv_set_option_string(m_mpv, kAudioFallbackToNull, "yes");
+    mpv_set_option_string(m_mpv, kKeepOpen, "yes");
+    mpv_set_option_string(m_mpv, kIdle, "yes");
+    mpv_set_option_string(m_mpv, kKeepAspect, "no"); // the Video item's size is the picture's
+    mpv_set_option_string(m_mpv, kDemuxerFormat, "flv");
+    mpv_set_option_string(m_mpv, kHardwareDecoding, "no");
+    const QByteArray audio = qgetenv("UZERAZ_AUDIO_OUTPUT");
+    if (!audio.isEmpty())
+        mpv_set_option_string(m_mpv, kAudioOutput, audio.constData());
+    if (mpv_initialize(m_mpv) < 0)
+        return false;
+
+    mpv_observe_property(m_mpv, kTime, kTimePos, MPV_FORMAT_DOUBLE);
+    mpv_observe_property(m_mpv, kDurationId, kDuration, MPV_FORMAT_DOUBLE);
+    mpv_observe_property(m_mpv, kEof, kEofReached, MPV_FORMAT_FLAG);
+    mpv_observe_property(m_mpv, kWidth, kVideoWidth, MPV_FORMAT_INT64);
+    mpv_observe_property(m_mpv, kHeight, kVideoHeight, MPV_FORMAT_INT64);
+    mpv_set_wakeup_callback(m_mpv, &MpvPlayer::OnWakeup, this);
+
+    // The render context must exist before the first file is loaded.
+    mpv_render_param params[] = {
+        {MPV_RENDER_PARAM_API_TYPE, const_cast<char*>(MPV_RENDER_API_TYPE_SW)},
+        {MPV_RENDER_PARAM_INVALID, nullptr},
+    };
+    if (mpv_render_context_create(&m_render, m_mpv, params) < 0) {
+        m_render = nullptr;
+        return false;
+    }
+    mpv_render_context_set_update_callback(m_render, &MpvPlayer::OnUpdate, this);
+    return true;
+}
+
+void MpvPlayer::OnWakeup(void* self)
+{
+    auto* player = static_cast<MpvPlayer*>(self);
+    if (!player->m_wakeupPosted.exchange(true))
+        QMetaObject::invokeMethod(player, &MpvPlayer::drainEvents, Qt::QueuedConnection);
+}
+
+void MpvPlayer::OnUpdate(void* self)
+{
+    auto* player = static_cast<MpvPlayer*>(self);
+    if (!player->m_updatePosted.exchange(true))
+        QMetaObject::invokeMethod(player, &MpvPlayer::processUpdate, Qt::QueuedConnection);
+}
+
+void MpvPlayer::command(std::initializer_list<const char*> args)
+{
+    std::vector<const char*> argv(args);
+    argv.push_back(nullptr);
+    mpv_command_async(m_mpv, 0, argv.data());
+}
+
+void MpvPlayer::load(const QByteArray& localPath)
+{
+    if (!start())
+        return;
+    m_videoWidth = m_videoHeight = 0;
+    setPaused(false);
+    command({mpvname::kLoadFile, localPath.constData()});
+}
+
+void MpvPlayer::stop()
+{
+    if (m_mpv)
+        command({mpvname::kStop});
+}
+
+void MpvPlayer::setPaused(bool paused)
+{
+    if (!m_mpv)
+        return;
+    int flag = paused ? 1 : 0;
+    mpv_set_property_async(m_mpv, 0, mpvname::kPause, MPV_FORMAT_FLAG, &flag);
+}
+
+void MpvPlayer::seek(double seconds)
+{
+    if (!m_mpv)
+        return;
+    const QByteArray target = QByteArray::number(seconds, 'f', 3);
+    command({mpvname::kSeek, target.constData(), mpvname::kSeekAbsolute});
+}
+
+void MpvPlayer::setVolume(double volume)
+{
+    if (!m_mpv)
+        return;
+    // The engine's volume is cubic; this makes the movie's 0-100 linear.
+    double level = 100.0 * std::cbrt(std::clamp(volume, 0.0, 100.0) / 100.0);
+    mpv_set_property_async(m_mpv, 0, mpvname::kVolume, MPV_FORMAT_DOUBLE, &level);
+}
+
+void MpvPlayer::drainEvents()
+{
+    m_wakeupPosted = false;
+    while (m_mpv) {
+        mpv_event* event = mpv_wait_event(m_mpv, 0);
+        switch (event->event_id) {
+        case MPV_EVENT_NONE:
+            return;
+        case MPV_EVENT_PLAYBACK_RESTART:
+            emit playbackRestarted();
+            break;
+        case MPV_EVENT_END_FILE: {
+            const auto* end = static_cast<mpv_event_end_file*>(event->data);
+            if (end->reason == MPV_END_FILE_REASON_ERROR)
+                emit openFailed();
+            break;
+        }
+        case MPV_EVENT_PROPERTY_CHANGE:
+            handleProperty(event);
+            break;
+        default:
+            break;
+        }
+    }
+}
+
+void MpvPlayer::handleProperty(const mpv_event* event)
+{
+    const auto* property = static_cast<mpv_event_property*>(event->data);
+    const bool has = property->format != MPV_FORMAT_NONE && property->data;
+    switch (event->reply_userdata) {
+    case kTime:
+        if (has)
+            emit timeChanged(*static_cast<double*>(property->data));
+        break;
+    case kDurationId:
+        emit durationChanged(has ? *static_cast<double*>(property->data) : 0.0);
+        break;
+    case kEof:
+        emit eofChanged(has && *static_cast<int*>(property->data) != 0);
+        break;
+    case kWidth:
+    case kHeight: {
+        const int value = has ? static_cast<int>(*static_cast<std::int64_t*>(property->data)) : 0;
+        (event->reply_userdata == kWidth ? m_videoWidth : m_videoHeight) = value;
+        if ((m_videoWidth > 0) == (m_videoHeight > 0))
+            emit videoSizeChanged(m_videoWidth, m_videoHeight);
+        break;
+    }
+    default:
+        break;
+    }
+}
+
+void MpvPlayer::processUpdate()
+{
+    m_updatePosted = false;
+    if (!m_render)
+        return;
+    if (!(mpv_render_context_update(m_render) & MPV_RENDER_UPDATE_FRAME))
+        return;
+    m_frameTaken = false;
+    emit frameReady();
+    if (m_frameTaken)
+        return;
+    // Nobody shows this frame: let the engine move on without drawing it.
+    if (m_skipTarget.isNull())
+        m_skipTarget = NewFrameImage(QSize(16, 16));
+    int skip = 1;
+    int block = 0;
+    int size[2] = {m_skipTarget.width(), m_skipTarget.height()};
+    size_t stride = static_cast<size_t>(m_skipTarget.bytesPerLine());
+    mpv_render_param params[] = {
+        {MPV_RENDER_PARAM_SW_SIZE, size},
+        {MPV_RENDER_PARAM_SW_FORMAT, const_cast<char*>(mpvname::kSoftwareFormat)},
+        {MPV_RENDER_PARAM_SW_STRIDE, &stride},
+        {MPV_RENDER_PARAM_SW_POINTER, m_skipTarget.bits()},
+        {MPV_RENDER_PARAM_SKIP_RENDERING, &skip},
+        {MPV_RENDER_PARAM_BLOCK_FOR_TARGET_TIME, &block},
+        {MPV_RENDER_PARAM_INVALID, nullptr},
+    };
+    mpv_render_context_render(m_render, params);
+}
+
+bool MpvPlayer::render(QImage& target)
+{
+    if (!m_render || target.isNull())
+        return false;
+    m_frameTaken = true;
+    int block = 0;
+    int size[2] = {target.width(), target.height()};
+    size_t stride = static_cast<size_t>(target.bytesPerLine());
+    mpv_render_param params[] = {
+        {MPV_RENDER_PARAM_SW_SIZE, size},
+        {MPV_RENDER_PARAM_SW_FORMAT, const_cast<char*>(mpvname::kSoftwareFormat)},
+        {MPV_RENDER_PARAM_SW_STRIDE, &stride},
+        {MPV_RENDER_PARAM_SW_POINTER, target.bits()},
+        {MPV_RENDER_PARAM_BLOCK_FOR_TARGET_TIME, &block},
+        {MPV_RENDER_PARAM_INVALID, nullptr},
+    };
+    return mpv_render_context_render(m_render, params) >= 0;
+}
+
+} // namespace flash

@@ -1,0 +1,68 @@
+// One libmpv engine with a software render context. Its callbacks only post
+// to the GUI thread; events are drained and frames rendered there, never
+// blocking it.
+#pragma once
+
+#include <QByteArray>
+#include <QImage>
+#include <QObject>
+
+#include <atomic>
+
+struct mpv_event;
+struct mpv_handle;
+struct mpv_render_context;
+
+namespace flash {
+
+class MpvPlayer : public QObject
+{
+    Q_OBJECT
+public:
+    explicit MpvPlayer(QObject* parent = nullptr);
+    ~MpvPlayer() override;
+
+    // False when the engine could not be started.
+    bool start();
+
+    void load(const QByteArray& localPath);
+    void stop();
+    void setPaused(bool paused);
+    void seek(double seconds);
+    // volume: 0-100, linear.
+    void setVolume(double volume);
+
+    // Renders the current frame scaled to target's size; called from a
+    // frameReady() handler. False when there is nothing to draw into.
+    bool render(QImage& target);
+
+signals:
+    void playbackRestarted();
+    void openFailed();
+    void timeChanged(double seconds);
+    void durationChanged(double seconds);
+    void eofChanged(bool reached);
+    void videoSizeChanged(int width, int height);
+    // A new frame is due; a handler that shows it calls render(), otherwise
+    // it is skipped so playback goes on.
+    void frameReady();
+
+private:
+    static void OnWakeup(void* self);
+    static void OnUpdate(void* self);
+    void drainEvents();
+    void processUpdate();
+    void handleProperty(const mpv_event* event);
+    void command(std::initializer_list<const char*> args);
+
+    mpv_handle* m_mpv = nullptr;
+    mpv_render_context* m_render = nullptr;
+    std::atomic<bool> m_wakeupPosted{false};
+    std::atomic<bool> m_updatePosted{false};
+    bool m_frameTaken = false;
+    int m_videoWidth = 0;
+    int m_videoHeight = 0;
+    QImage m_skipTarget;
+};
+
+} // namespace flash

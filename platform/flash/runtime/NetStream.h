@@ -1,0 +1,90 @@
+// NetStream: progressive playback of a local FLV file, with the status codes
+// and the onMetaData object that movies expect.
+#pragma once
+
+#include "Value.h"
+
+#include <QJSValue>
+#include <QObject>
+#include <QPointer>
+#include <QSize>
+#include <QVariantMap>
+
+#include <optional>
+
+namespace flash {
+
+class MovieContext;
+class MpvPlayer;
+
+class NetStream : public QObject
+{
+    Q_OBJECT
+    Q_PROPERTY(double time READ time NOTIFY timeChanged FINAL)
+    Q_PROPERTY(double duration READ duration NOTIFY durationChanged FINAL)
+    Q_PROPERTY(double bytesLoaded READ bytesLoaded NOTIFY bytesChanged FINAL)
+    Q_PROPERTY(double bytesTotal READ bytesTotal NOTIFY bytesChanged FINAL)
+    Q_PROPERTY(double bufferTime READ bufferTime WRITE setBufferTime NOTIFY bufferTimeChanged FINAL)
+    Q_PROPERTY(int videoWidth READ videoWidth NOTIFY videoSizeChanged FINAL)
+    Q_PROPERTY(int videoHeight READ videoHeight NOTIFY videoSizeChanged FINAL)
+public:
+    explicit NetStream(QObject* parent = nullptr);
+    ~NetStream() override;
+
+    Q_INVOKABLE void play(const QString& path);
+    Q_INVOKABLE void close();
+    Q_INVOKABLE void pause();
+    Q_INVOKABLE void resume();
+    Q_INVOKABLE void seek(double seconds);
+
+    double time() const { return m_time; }
+    double duration() const { return m_duration; }
+    double bytesLoaded() const { return m_bytesLoaded; }
+    double bytesTotal() const { return m_bytesTotal; }
+    double bufferTime() const { return m_bufferTime; }
+    void setBufferTime(double seconds);
+    int videoWidth() const { return m_videoWidth; }
+    int videoHeight() const { return m_videoHeight; }
+
+    // For the Video item that shows this stream.
+    MpvPlayer* player() const { return m_player; }
+
+signals:
+    void status(const QVariantMap& info);
+    void metaData(const QJSValue& info);
+    void timeChanged();
+    void durationChanged();
+    void bytesChanged();
+    void bufferTimeChanged();
+    void videoSizeChanged();
+
+private:
+    void reset();
+    void report(const char* code, const char* level = "status");
+    void onRestarted();
+    void onEof(bool reached);
+    void applyVolume();
+    void publishVideoSize();
+
+    MpvPlayer* m_player;
+    QPointer<MovieContext> m_context;
+    enum class State
+    {
+        Closed,
+        Opening,
+        Playing,
+        Ended
+    } m_state = State::Closed;
+    bool m_seeking = false;
+    double m_time = 0;
+    double m_duration = 0;
+    double m_bytesLoaded = 0;
+    double m_bytesTotal = 0;
+    double m_bufferTime = 0.1;
+    int m_videoWidth = 0;
+    int m_videoHeight = 0;
+    QSize m_decodedSize;
+    std::optional<Value> m_metaData;
+};
+
+} // namespace flash

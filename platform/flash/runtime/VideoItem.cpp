@@ -1,0 +1,102 @@
+#include "VideoItem.h"
+
+#include "FrameImage.h"
+#include "MpvPlayer.h"
+#include "NetStream.h"
+
+#include <QQuickWindow>
+#include <QSGImageNode>
+
+#include <cmath>
+
+namespace flash {
+
+VideoItem::VideoItem(QQuickItem* parent) : QQuickItem(parent)
+{
+    setFlag(ItemHasContents, true);
+}
+
+void VideoItem::setStream(NetStream* stream)
+{
+    if (stream == m_stream)
+        return;
+    if (m_stream) {
+        disconnect(m_stream, nullptr, this, nullptr);
+        disconnect(m_stream->player(), nullptr, this, nullptr);
+    }
+    m_stream = stream;
+    if (m_stream) {
+        connect(m_stream->player(), &MpvPlayer::frameReady, this, &VideoItem::showFrame);
+        connect(m_stream, &NetStream::videoSizeChanged, this, &VideoItem::videoSizeChanged);
+    }
+    emit streamChanged();
+    emit videoSizeChanged();
+}
+
+void VideoItem::setSmoothing(bool smoothing)
+{
+    if (smoothing == m_smoothing)
+        return;
+    m_smoothing = smoothing;
+    emit smoothingChanged();
+    update();
+}
+
+int VideoItem::videoWidth() const
+{
+    return m_stream ? m_stream->videoWidth() : 0;
+}
+
+int VideoItem::videoHeight() const
+{
+    return m_stream ? m_stream->videoHeight() : 0;
+}
+
+void VideoItem::clear()
+{
+    m_frame = QImage();
+    m_frameChanged = true;
+    update();
+}
+
+void VideoItem::showFrame()
+{
+    QQuickWindow* win = window();
+    if (!win || !isVisible() || width() < 1 || height() < 1)
+        return;
+    // The engine scales to the pixels the item covers on the screen.
+    const qreal ratio = win->effectiveDevicePixelRatio();
+    const QSize pixels(static_cast<int>(std::ceil(width() * ratio)),
+                       static_cast<int>(std::ceil(height() * ratio)));
+    if (m_frame.size() != pixels)
+        m_frame = NewFrameImage(pixels);
+    if (m_stream->player()->render(m_frame)) {
+        m_frameChanged = true;
+        update();
+    }
+}
+
+QSGNode* VideoItem::updatePaintNode(QSGNode* old, UpdatePaintNodeData*)
+{
+    auto* node = static_cast<QSGImageNode*>(old);
+    if (m_frame.isNull()) {
+        delete node;
+        return nullptr;
+    }
+    if (!node) {
+        node = window()->createImageNode();
+        node->setOwnsTexture(true);
+        m_frameChanged = true;
+    }
+    if (m_frameChanged) {
+        // A copy, so the engine can draw the next frame while this one shows.
+        node->setTexture(window()->createTextureFromImage(m_frame.copy()));
+        m_frameChanged = false;
+    }
+    node->setRect(boundingRect());
+    node->setFiltering(m_smoothing ? QSGTexture::Linear : QSGTexture::Nearest);
+    node->markDirty(QSGNode::DirtyMaterial);
+    return node;
+}
+
+} // namespace flash

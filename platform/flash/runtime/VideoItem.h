@@ -1,0 +1,49 @@
+// Video: shows the pictures of a NetStream, stretched to the item's size.
+#pragma once
+
+#include <QImage>
+#include <QPointer>
+#include <QQuickItem>
+
+namespace flash {
+
+class NetStream;
+
+class VideoItem : public QQuickItem
+{
+    Q_OBJECT
+    Q_PROPERTY(flash::NetStream* stream READ stream WRITE setStream NOTIFY streamChanged FINAL)
+    Q_PROPERTY(bool smoothing READ smoothing WRITE setSmoothing NOTIFY smoothingChanged FINAL)
+    Q_PROPERTY(int videoWidth READ videoWidth NOTIFY videoSizeChanged FINAL)
+    Q_PROPERTY(int videoHeight READ videoHeight NOTIFY videoSizeChanged FINAL)
+public:
+    explicit VideoItem(QQuickItem* parent = nullptr);
+
+    NetStream* stream() const { return m_stream; }
+    void setStream(NetStream* stream);
+    bool smoothing() const { return m_smoothing; }
+    void setSmoothing(bool smoothing);
+    int videoWidth() const;
+    int videoHeight() const;
+
+    // Empties the picture.
+    Q_INVOKABLE void clear();
+
+signals:
+    void streamChanged();
+    void smoothingChanged();
+    void videoSizeChanged();
+
+protected:
+    QSGNode* updatePaintNode(QSGNode* node, UpdatePaintNodeData* data) override;
+
+private:
+    void showFrame();
+
+    QPointer<NetStream> m_stream;
+    bool m_smoothing = false;
+    QImage m_frame;
+    bool m_frameChanged = false;
+};
+
+} // namespace flash
