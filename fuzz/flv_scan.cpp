@@ -1,0 +1,34 @@
+// The scan of any bytes: no crash, no undefined behaviour, and a record
+// that keeps its own rules.
+#include "flv/FlvInfo.h"
+#include "flv/FlvInfoTexts.h"
+
+#include <cstddef>
+#include <cstdint>
+
+extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size)
+{
+    FlvInfo info;
+    flv::ScanResult r = info.ScanBuffer(data, size);
+    if (info.fileSize != static_cast<std::int64_t>(size))
+        __builtin_trap();
+    if (!r.accepted()) {
+        if (info.durationMs || info.totalFrames || !info.audioCodec.empty() ||
+            !info.videoCodec.empty())
+            __builtin_trap();
+        return 0;
+    }
+    // Every frame is a tag header of 11 bytes plus its PreviousTagSize.
+    if (info.totalFrames < 0 || static_cast<std::uint64_t>(info.totalFrames) * 11 > size)
+        __builtin_trap();
+    if (info.durationMs < 1000 && (info.frameRate100 || info.audioBitRate || info.videoBitRate))
+        __builtin_trap();
+    if (info.totalFrames == 0 && (!info.videoCodec.empty() || info.videoHeader))
+        __builtin_trap();
+    if (info.audioCodec.empty() && (info.sampleRate || info.channels || info.audioHeader))
+        __builtin_trap();
+    FlvInfoTexts texts = MakeInfoTexts(info);
+    if (texts[10].text.empty() != (info.channels == 0))
+        __builtin_trap();
+    return 0;
+}
