@@ -110,11 +110,14 @@ void CopyDataServer::drain(const std::shared_ptr<Connection>& connection)
             return;
         }
         connection->buffer.remove(0, static_cast<qsizetype>(parse.consumed));
+        // The peer waits for the handler, however long it takes: not idle.
         connection->busy = true;
+        connection->idle->stop();
         const std::optional<WireMessage> reply = answer(request);
         connection->busy = false;
         if (!connection->socket) // closed while the handler ran
             return;
+        connection->idle->start();
         if (!reply) { // a reply's type sent as a request: not a peer of ours
             socket->abort();
             return;

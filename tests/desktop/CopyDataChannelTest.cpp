@@ -6,6 +6,8 @@
 #include "TempFolder.h"
 
 #include <QApplication>
+#include <QEventLoop>
+#include <QTimer>
 #include <QWidget>
 
 #include <gtest/gtest.h>
@@ -167,6 +169,19 @@ TEST_F(CopyDataChannel, DeliversTheRawRecordAndAnswersAfterTheHandler)
         EXPECT_EQ(m_received[i].first, id() + 1);
         EXPECT_EQ(m_received[i].second, records[i]);
     }
+}
+
+TEST_F(CopyDataChannel, AHandlerThatRunsAnEventLoopStillAnswersItsSender)
+{
+    m_server.setIdleTimeout(100ms);
+    m_server.setCopyDataHandler([this](quintptr dwData, const std::string& data) {
+        QEventLoop loop; // as a modal window would
+        QTimer::singleShot(400, &loop, &QEventLoop::quit);
+        loop.exec();
+        m_received.push_back({dwData, data});
+    });
+    EXPECT_TRUE(RunBeside([&] { return SendCopyData(id(), "a", 5000ms, m_socket); }));
+    EXPECT_EQ(m_received.size(), 1u);
 }
 
 TEST_F(CopyDataChannel, ActivationRestoresAMinimisedWindow)
