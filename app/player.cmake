@@ -15,3 +15,7 @@ target_link_libraries(app_player
 
 add_executable(uzeraz ${CMAKE_CURRENT_LIST_DIR}/main.cpp)
 target_link_libraries(uzeraz PRIVATE app_player host)
+# Building the program builds the runtime it loads.
+if(TARGET uzeraz_runtime)
+  add_dependencies(uzeraz uzeraz_runtime)
+endif()

@@ -12,6 +12,7 @@
 #include <QCloseEvent>
 #include <QKeyEvent>
 #include <QResizeEvent>
+#include <QScreen>
 #include <QSettings>
 #include <QShortcut>
 #include <QTimer>
@@ -34,6 +35,12 @@ bool PlayerDialog::OnInitDialog()
     MovieHostDialog::OnInitDialog();
     setWindowIcon(m_hIcon);
     LoadMovie(res::kMoviePlayer);
+    // Centred on the screen at the movie's size. Left to the dialog, the
+    // centring would allow for a frame and caption this window does not have.
+    if (!parentWidget() && !testAttribute(Qt::WA_Moved)) {
+        if (QScreen* screen = this->screen())
+            move(screen->availableGeometry().center() - rect().center());
+    }
 
     QSettings profile(kProfileOrganization, kProfileApplication);
     bool numeric = false;

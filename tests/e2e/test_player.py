@@ -1,0 +1,164 @@
+"""The player end to end: the real program under Xvfb, driven with xdotool."""
+
+import os
+import shutil
+import subprocess
+import sys
+import tempfile
+import time
+import unittest
+
+sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
+from uzeraz_session import Session, make_flv, wait_until  # noqa: E402
+import menu_picture  # noqa: E402
+
+PROGRAM = os.environ.get("UZERAZ_PROGRAM", "uzeraz")
+TITLE = "Tavrin ZAZ Uzeraz"
+
+
+def centre(g):
+    x, y, w, h = g
+    return ((x + x + w) // 2, (y + y + h) // 2)
+
+
+class PlayerEndToEnd(unittest.TestCase):
+    @classmethod
+    def setUpClass(cls):
+        cls.media = tempfile.mkdtemp(prefix="uzeraz-e2e-media-")
+        cls.clip = make_flv(os.path.join(cls.media, "clip 640.flv"), 640, 360)
+        cls.small = make_flv(os.path.join(cls.media, "small.flv"), 320, 240, audio=None)
+
+    @classmethod
+    def tearDownClass(cls):
+        shutil.rmtree(cls.media, ignore_errors=True)
+
+    def setUp(self):
+        self.s = Session(PROGRAM)
+
+    def tearDown(self):
+        self.s.close()
+
+    def start_player(self, *args):
+        process = self.s.start(*args)
+        window = self.s.wait_for_window()
+        return process, window
+
+    def close_with_escape(self, process, window):
+        self.s.key(window, "Escape")
+        try:
+            process.wait(timeout=15)
+        except subprocess.TimeoutExpired:
+            self.fail("the player did not end on Esc")
+        self.assertEqual(process.returncode, 0)
+
+    def playing_clip(self):
+        process, window = self.start_player(self.clip)
+        first = self.s.geometry(window)
+        final = self.s.wait_for_size(window, 650, 426)
+        self.assertIsNotNone(final, f"the window stayed {self.s.geometry(window)}")
+        return process, window, first, final
+
+    def test_file_on_the_command_line_grows_the_window_around_its_centre(self):
+        process, window, first, final = self.playing_clip()
+        self.assertEqual(self.s.xdotool("getwindowname", str(window)).strip(), TITLE)
+        self.assertIn(first[2:], ((330, 306), (650, 426)))
+        self.assertLessEqual(abs(centre(first)[0] - centre(final)[0]), 1)
+        self.assertLessEqual(abs(centre(first)[1] - centre(final)[1]), 1)
+        # Where a window without an owner starts: the middle of the screen.
+        self.assertEqual(centre(final), (960, 540))
+        self.close_with_escape(process, window)
+
+    def test_zoom_keys_take_the_half_and_double_sizes(self):
+        process, window, _, _ = self.playing_clip()
+        self.s.key(window, "alt+1")
+        self.assertIsNotNone(self.s.wait_for_size(window, 330, 306))
+        self.s.key(window, "alt+3")
+        self.assertIsNotNone(self.s.wait_for_size(window, 1290, 786))
+        self.s.key(window, "alt+2")
+        self.assertIsNotNone(self.s.wait_for_size(window, 650, 426))
+        self.close_with_escape(process, window)
+
+    def test_volume_is_saved_at_close_and_sent_at_the_next_start(self):
+        process, window = self.start_player()
+        self.s.key(window, *["ctrl+Down"] * 4)
+        self.close_with_escape(process, window)
+        self.assertEqual(self.s.profile_value("Volume"), "30")
+        # The next start sends 30: one step up from there saves 40.
+        process, window = self.start_player()
+        self.s.key(window, "ctrl+Up")
+        self.close_with_escape(process, window)
+        self.assertEqual(self.s.profile_value("Volume"), "40")
+
+    def test_second_start_with_a_file_hands_it_to_the_running_window(self):
+        process, window, _, _ = self.playing_clip()
+        status, _, _ = self.s.run(self.small, timeout=30)
+        self.assertEqual(status, 0)
+        # The running window opened it: the smaller video takes the minimum size.
+        self.assertIsNotNone(self.s.wait_for_size(window, 330, 306))
+        self.assertEqual(self.s.windows(visible=False), [window])
+        self.assertIsNone(process.poll())
+        self.close_with_escape(process, window)
+
+    def test_second_start_without_a_file_only_raises_the_window(self):
+        process, window = self.start_player()
+        before = self.s.geometry(window)
+        self.s.xdotool("windowminimize", "--sync", str(window), check=False)
+        self.assertTrue(wait_until(lambda: not self.s.windows(), 10), "not minimised")
+        status, _, _ = self.s.run(timeout=30)
+        self.assertEqual(status, 0)
+        self.assertTrue(wait_until(lambda: self.s.windows() == [window], 10), "not restored")
+        self.assertEqual(self.s.geometry(window), before)
+        self.assertEqual(self.s.windows(visible=False), [window])
+        self.close_with_escape(process, window)
+
+    def test_ten_starts_at_once_end_with_one_window(self):
+        starts = [self.s.start(self.clip) for _ in range(10)]
+        self.assertTrue(wait_until(lambda: sum(p.poll() is None for p in starts) == 1, 45),
+                        f"{sum(p.poll() is None for p in starts)} still running")
+        ended = [p for p in starts if p.poll() is not None]
+        self.assertTrue(all(p.returncode == 0 for p in ended))
+        time.sleep(1)
+        windows = self.s.windows(visible=False)
+        self.assertEqual(len(windows), 1)
+        survivor = next(p for p in starts if p.poll() is None)
+        self.close_with_escape(survivor, windows[0])
+
+    def test_print_switch_opens_nothing(self):
+        process, window = self.start_player("-p", self.clip)
+        time.sleep(4)
+        self.assertEqual(self.s.geometry(window)[2:], (330, 306))
+        self.close_with_escape(process, window)
+
+    def test_escape_in_full_screen_restores_and_keeps_running(self):
+        process, window, _, final = self.playing_clip()
+        self.s.key(window, "alt+Return")
+        self.assertIsNotNone(self.s.wait_for_size(window, 1920, 1080), "no full screen")
+        self.s.key(window, "Escape")
+        restored = wait_until(lambda: self.s.geometry(window) == final, 10)
+        self.assertTrue(restored, f"got {self.s.geometry(window)}")
+        time.sleep(0.5)
+        self.assertIsNone(process.poll())
+        self.close_with_escape(process, window)
+
+    def test_right_click_greys_what_needs_a_file(self):
+        process, window = self.start_player()
+        self.s.focus(window)
+        self.s.xdotool("mousemove", "--window", str(window), "165", "160")
+        self.s.xdotool("click", "3")
+        menu = wait_until(lambda: [w for w in self.s.windows_of_program() if w != window], 10)
+        self.assertTrue(menu, "no menu appeared")
+        time.sleep(0.3)
+        picture = self.s.screenshot(os.path.join(self.s.root, "menu.png"), menu[0])
+        rows = menu_picture.item_rows(picture)
+        expected = [True, False, False, False, True, True, True, True, False, False, False,
+                    False, False, False, True, True, True]
+        self.assertEqual([r.enabled for r in rows], expected)
+        self.s.xdotool("key", "Escape")
+        self.assertTrue(wait_until(
+            lambda: [w for w in self.s.windows_of_program() if w != window] == [], 10))
+        self.assertIsNone(process.poll())
+        self.close_with_escape(process, window)
+
+
+if __name__ == "__main__":
+    unittest.main()

@@ -1,0 +1,207 @@
+"""The real program under a private X server, driven as a user drives it.
+
+Each Session owns an Xvfb (on a display number the server picks itself), a
+window manager (full screen, minimising and activation are its business), and
+a private HOME with its own XDG folders, so the profile, the instance lock and
+the hand-off socket belong to the session alone.
+"""
+
+import os
+import re
+import shutil
+import signal
+import subprocess
+import tempfile
+import time
+
+
+class SessionError(RuntimeError):
+    pass
+
+
+def wait_until(predicate, timeout=10.0, interval=0.05):
+    """predicate()'s first true value, or None when timeout passed first."""
+    deadline = time.monotonic() + timeout
+    while True:
+        value = predicate()
+        if value:
+            return value
+        if time.monotonic() > deadline:
+            return None
+        time.sleep(interval)
+
+
+def make_flv(path, width, height, seconds=8, audio="libmp3lame"):
+    """An FLV of Sorenson H.263 video (and MP3 audio unless audio is None)."""
+    args = ["ffmpeg", "-hide_banner", "-loglevel", "error", "-nostdin", "-y",
+            "-f", "lavfi", "-i", f"testsrc2=size={width}x{height}:rate=25:duration={seconds}"]
+    if audio:
+        args += ["-f", "lavfi", "-i", f"sine=frequency=440:sample_rate=44100:duration={seconds}",
+                 "-c:a", audio, "-ar", "44100"]
+    args += ["-c:v", "flv", "-b:v", "600k", "-f", "flv", path]
+    subprocess.run(args, check=True, timeout=60)
+    return path
+
+
+class Session:
+    def __init__(self, program, screen="1920x1080x24", window_manager=True):
+        self.program = program
+        self.root = tempfile.mkdtemp(prefix="uzeraz-e2e-")
+        self.home = os.path.join(self.root, "home")
+        self.config = os.path.join(self.home, ".config")
+        self.runtime = os.path.join(self.root, "runtime")
+        for folder in (self.home, self.config, self.runtime):
+            os.makedirs(folder, mode=0o700, exist_ok=True)
+        self.processes = []
+        self._start_x(screen)
+        self.wm = None
+        if window_manager:
+            self._start_window_manager()
+
+    # --- the X server and window manager ---
+
+    def _start_x(self, screen):
+        read_end, write_end = os.pipe()
+        self.xvfb = subprocess.Popen(
+            ["Xvfb", "-displayfd", str(write_end), "-screen", "0", screen, "-nolisten", "tcp"],
+            pass_fds=(write_end,), stdout=subprocess.DEVNULL, stderr=subprocess.DEVNULL)
+        os.close(write_end)
+        number = b""
+        deadline = time.monotonic() + 15
+        while not number.endswith(b"\n") and time.monotonic() < deadline:
+            chunk = os.read(read_end, 16)
+            if not chunk:
+                break
+            number += chunk
+        os.close(read_end)
+        if not number.strip():
+            self.close()
+            raise SessionError("Xvfb did not start")
+        self.display = ":" + number.decode().strip()
+
+    def _start_window_manager(self):
+        self.wm = subprocess.Popen(["openbox", "--sm-disable"], env=self.env(),
+                                   stdout=subprocess.DEVNULL, stderr=subprocess.DEVNULL)
+        # openbox owns the screen once it has set its supporting window.
+        if not wait_until(lambda: "_NET_SUPPORTING_WM_CHECK(WINDOW)" in self._root_props(), 10):
+            raise SessionError("the window manager did not start")
+
+    def _root_props(self):
+        r = subprocess.run(["xprop", "-root", "-display", self.display],
+                           capture_output=True, text=True, timeout=10)
+        return r.stdout
+
+    def env(self, **extra):
+        env = {k: v for k, v in os.environ.items()
+               if not k.startswith(("QT_", "XDG_", "WAYLAND_"))}
+        env.update(DISPLAY=self.display, HOME=self.home, XDG_CONFIG_HOME=self.config,
+                   XDG_DATA_HOME=os.path.join(self.home, ".local", "share"),
+                   XDG_RUNTIME_DIR=self.runtime, QT_QPA_PLATFORM="xcb",
+                   UZERAZ_AUDIO_OUTPUT="null")
+        env.update(extra)
+        return env
+
+    # --- the program ---
+
+    def start(self, *args):
+        process = subprocess.Popen([self.program, *args], env=self.env(), cwd=self.root,
+                                   stdout=subprocess.PIPE, stderr=subprocess.PIPE)
+        self.processes.append(process)
+        return process
+
+    def run(self, *args, timeout=30):
+        """Runs the program to its end; (exit status, stdout, stderr)."""
+        process = self.start(*args)
+        out, err = process.communicate(timeout=timeout)
+        return process.returncode, out.decode(errors="replace"), err.decode(errors="replace")
+
+    def profile_value(self, name):
+        path = os.path.join(self.config, "Tavrin Digital", "Tavrin ZAZ Uzeraz.conf")
+        try:
+            with open(path, encoding="utf-8") as f:
+                text = f.read()
+        except FileNotFoundError:
+            return None
+        m = re.search(r"^" + re.escape(name) + r"=(.*)$", text, re.M)
+        return m.group(1).strip() if m else None
+
+    def set_profile_value(self, name, value):
+        folder = os.path.join(self.config, "Tavrin Digital")
+        os.makedirs(folder, exist_ok=True)
+        with open(os.path.join(folder, "Tavrin ZAZ Uzeraz.conf"), "w", encoding="utf-8") as f:
+            f.write(f"[General]\n{name}={value}\n")
+
+    # --- windows, through xdotool ---
+
+    def xdotool(self, *args, check=True):
+        r = subprocess.run(["xdotool", *args], env=self.env(), capture_output=True, text=True,
+                           timeout=20)
+        if check and r.returncode != 0:
+            raise SessionError(f"xdotool {' '.join(args)}: {r.stderr.strip()}")
+        return r.stdout
+
+    def windows(self, title="Tavrin ZAZ Uzeraz", visible=True):
+        args = ["search"]
+        if visible:
+            args.append("--onlyvisible")
+        args += ["--name", "^" + re.escape(title) + "$"]
+        out = self.xdotool(*args, check=False)
+        return [int(w) for w in out.split()]
+
+    def windows_of_program(self):
+        """Every visible window of the program: its player window and popups."""
+        out = self.xdotool("search", "--onlyvisible", "--class", "^uzeraz$", check=False)
+        return [int(w) for w in out.split()]
+
+    def wait_for_window(self, timeout=15, **kw):
+        found = wait_until(lambda: self.windows(**kw), timeout)
+        if not found:
+            raise SessionError("no player window appeared")
+        return found[0]
+
+    def geometry(self, window):
+        out = self.xdotool("getwindowgeometry", "--shell", str(window), check=False)
+        values = dict(line.split("=", 1) for line in out.split() if "=" in line)
+        if not values:
+            return None
+        return (int(values["X"]), int(values["Y"]), int(values["WIDTH"]), int(values["HEIGHT"]))
+
+    def wait_for_size(self, window, width, height, timeout=15):
+        def sized():
+            g = self.geometry(window)
+            return g if g and g[2:] == (width, height) else None
+        return wait_until(sized, timeout)
+
+    def focus(self, window):
+        self.xdotool("windowactivate", "--sync", str(window), check=False)
+        self.xdotool("windowfocus", "--sync", str(window), check=False)
+
+    def key(self, window, *keys):
+        self.focus(window)
+        for k in keys:
+            self.xdotool("key", "--clearmodifiers", k)
+            time.sleep(0.15)
+
+    def screenshot(self, path, window="root"):
+        subprocess.run(["import", "-display", self.display, "-window", str(window), path],
+                       check=True, timeout=30, capture_output=True)
+        return path
+
+    # --- the end ---
+
+    def close(self):
+        for process in self.processes:
+            if process.poll() is None:
+                process.kill()
+            try:
+                process.communicate(timeout=10)
+            except Exception:
+                pass
+        for helper in (getattr(self, "wm", None), getattr(self, "xvfb", None)):
+            if helper and helper.poll() is None:
+                helper.send_signal(signal.SIGTERM)
+                try:
+                    helper.wait(timeout=10)
+                except subprocess.TimeoutExpired:
+                    helper.kill()
+        shutil.rmtree(self.root, ignore_errors=True)
