@@ -185,6 +185,7 @@ TEST_F(HandOff, TheCommandLineDecidesWhatIsHandedOver)
         {{"/pt", "/v/printed.flv"}, ""},
         {{"-Embedding", "/v/e.flv"}, "/v/e.flv"},
         {{}, ""},
+        {{"/" + std::string(4200, 'n') + ".flv"}, ""}, // over the path limit: never sent
     };
     for (const auto& c : cases) {
         const std::size_t copiesBefore = eventsNamed("copydata").size();
