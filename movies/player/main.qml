@@ -211,8 +211,13 @@ Stage {
             Mouse.hide();
     }
 
-    // Any pointer move over the picture brings the bars back.
+    // Any pointer move over the picture brings the bars back. The scene also
+    // replays the pointer's position when items move under it; that is no move.
+    property point lastPointer: Qt.point(-1, -1)
     function pointerMoved(x, y) {
+        if (x === lastPointer.x && y === lastPointer.y)
+            return;
+        lastPointer = Qt.point(x, y);
         if (!Logic.inside(x, y, tvvideo.x, tvvideo.y, tvvideo.width, tvvideo.height))
             return;
         zoomBar.show();
@@ -288,6 +293,7 @@ Stage {
     }
     Sound {
         id: snd
+        objectName: "snd"
     }
 
     Rectangle {

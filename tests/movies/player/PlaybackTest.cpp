@@ -1,0 +1,194 @@
+// Opening and playing real files: status, metadata, size, pause, seeking and
+// the end of the file.
+#include "PlayerMedia.h"
+#include "PlayerMovie.h"
+
+#include <QQuickItem>
+
+#include <algorithm>
+#include <cstdlib>
+
+namespace playertest {
+namespace {
+
+using PlaybackTest = PlayerMovie;
+
+// "mm:ss/mm:ss" split into the two times in seconds.
+std::pair<int, int> PositionSeconds(const std::string& position)
+{
+    auto slash = position.find('/');
+    auto seconds = [](const std::string& t) {
+        return LeadingInt(t) * 60 + LeadingInt(t.substr(t.find(':') + 1));
+    };
+    if (slash == std::string::npos)
+        return {-1, -1};
+    return {seconds(position.substr(0, slash)), seconds(position.substr(slash + 1))};
+}
+
+TEST_F(PlaybackTest, OpeningReportsStatusMetadataAndSize)
+{
+    const std::string& file = Media("indexed");
+    OpenAndWaitForPicture(file);
+
+    ASSERT_FALSE(ArgsOf("onStatus").empty());
+    bool started = false;
+    for (const std::string& code : ArgsOf("onStatus"))
+        started = started || code.find("Start") != std::string::npos;
+    EXPECT_TRUE(started);
+    EXPECT_EQ(Get("PlayingState"), "1");
+    EXPECT_EQ(StateOf("MsgBox"), "empty");
+
+    // Every scalar property in file order, as "name = value"; none for the
+    // key-frame index object.
+    auto expected = ScalarMetadata(file);
+    auto reported = ArgsOf("onMetaInfo");
+    ASSERT_EQ(reported.size(), expected.size());
+    for (std::size_t i = 0; i < expected.size(); ++i) {
+        const auto& [name, value] = expected[i];
+        const std::string& line = reported[i];
+        ASSERT_EQ(line.substr(0, name.size() + 3), name + " = ") << line;
+        std::string text = line.substr(name.size() + 3);
+        char* end = nullptr;
+        double number = std::strtod(value.c_str(), &end);
+        if (end && *end == '\0' && !value.empty())
+            EXPECT_DOUBLE_EQ(std::strtod(text.c_str(), nullptr), number) << line;
+        else
+            EXPECT_EQ(text, value) << line;
+    }
+    ASSERT_FALSE(CompoundMetadata(file).empty());
+    for (const std::string& object : CompoundMetadata(file))
+        for (const std::string& line : reported)
+            EXPECT_NE(line.rfind(object + " = ", 0), 0u) << line;
+
+    ASSERT_EQ(ArgsOf("onDuration").size(), 1u);
+    EXPECT_NEAR(std::atof(ArgsOf("onDuration")[0].c_str()), 3.0, 0.1);
+    EXPECT_EQ(ArgsOf("onDimension"), std::vector<std::string>{"320x240"});
+    EXPECT_EQ(ArgsOf("SetZoom"), std::vector<std::string>{"330x306"});
+    // SetZoom follows onDimension.
+    auto names = Names();
+    auto dim = std::find(names.begin(), names.end(), "onDimension");
+    EXPECT_NE(std::find(dim, names.end(), "SetZoom"), names.end());
+
+    EXPECT_EQ(Get("videoWidth"), "320");
+    EXPECT_EQ(Get("videoHeight"), "240");
+    EXPECT_EQ(Get("ZoomRate"), "100%");
+    EXPECT_DOUBLE_EQ(Item("tvvideo")->width(), 320);
+    EXPECT_EQ(StateOf("ZoomBar"), "shown");
+    RunFrames(3);
+    EXPECT_EQ(PositionSeconds(Get("Position")).second, 3);
+    EXPECT_EQ(Object("PositionField")->property("text").toString().toStdString(), Get("Position"));
+}
+
+TEST_F(PlaybackTest, PausePlayTogglesBetweenTwoAndOne)
+{
+    OpenAndWaitForPicture(Media("320x240"));
+    EXPECT_EQ(ReadNumberAnswer(PausePlay()), 2);
+    EXPECT_EQ(Get("PlayingState"), "2");
+    EXPECT_EQ(StateOf("MsgBox"), "pause");
+    EXPECT_EQ(Item("PlayBut")->property("symbol").toString(), "play");
+    EXPECT_EQ(ReadNumberAnswer(PausePlay()), 1);
+    EXPECT_EQ(Get("PlayingState"), "1");
+    EXPECT_EQ(StateOf("MsgBox"), "empty");
+    EXPECT_EQ(Item("PlayBut")->property("symbol").toString(), "pause");
+}
+
+TEST_F(PlaybackTest, ThePausePanelButtonResumes)
+{
+    OpenAndWaitForPicture(Media("320x240"));
+    PausePlay();
+    RunFrames(10); // the panel fades in
+    Click(CentreOf("PauseBut"));
+    EXPECT_EQ(Get("PlayingState"), "1");
+}
+
+TEST_F(PlaybackTest, SeekingMovesTheTimeAndClampsAtZero)
+{
+    OpenAndWaitForPicture(Media("640x360"));
+    PausePlay();
+    MovieSeeking(5);
+    ASSERT_TRUE(RunUntil([&] { return PositionSeconds(Get("Position")).first == 5; }, 5000))
+        << Get("Position");
+    MovieSeeking(-5);
+    ASSERT_TRUE(RunUntil([&] { return GetInt("PlayingPosition") == 0; }, 5000)) << Get("Position");
+    MovieSeeking(-5);
+    RunFrames(10);
+    EXPECT_EQ(PositionSeconds(Get("Position")), std::make_pair(0, 10));
+    EXPECT_EQ(Get("PlayingState"), "2");
+}
+
+TEST_F(PlaybackTest, SeekingPastTheEndStopsPausedAtTheStart)
+{
+    OpenAndWaitForPicture(Media("320x240"));
+    RunFrames(10);
+    EXPECT_EQ(Get("PlayingState"), "1") << Dump();
+    MovieSeeking(5);
+    ASSERT_TRUE(RunUntil([&] { return Get("PlayingState") == "2"; }, 8000));
+    bool stopped = false;
+    for (const std::string& code : ArgsOf("onStatus"))
+        stopped = stopped || code.find("Stop") != std::string::npos;
+    EXPECT_TRUE(stopped) << Dump();
+    RunFrames(10);
+    EXPECT_EQ(PositionSeconds(Get("Position")).first, 0);
+    EXPECT_EQ(StateOf("MsgBox"), "pause");
+}
+
+TEST_F(PlaybackTest, TheEndOfTheFileLeavesItPausedAtTheStart)
+{
+    OpenAndWaitForPicture(Media("320x240"));
+    ASSERT_TRUE(RunUntil([&] { return Get("PlayingState") == "2"; }, 10000));
+    RunFrames(10);
+    EXPECT_EQ(PositionSeconds(Get("Position")), std::make_pair(0, 3));
+    EXPECT_EQ(StateOf("MsgBox"), "pause");
+    EXPECT_TRUE(Item("PausePanel")->isVisible());
+}
+
+// A second file never keeps the first one's length, even without metadata.
+TEST_F(PlaybackTest, ANewFileWithoutMetadataUsesItsOwnDuration)
+{
+    OpenAndWaitForPicture(Media("320x240"));
+    EXPECT_NEAR(std::atof(Get("videoDuration").c_str()), 3.0, 0.1);
+    ClearCommands();
+    OpenFLV(Media("nometa"));
+    EXPECT_EQ(Get("videoDuration"), "");
+    EXPECT_EQ(Get("videoWidth"), "0");
+    ASSERT_TRUE(RunUntil([&] { return !Get("videoDuration").empty(); }, 10000));
+    EXPECT_NEAR(std::atof(Get("videoDuration").c_str()), 2.0, 0.15);
+    RunFrames(3);
+    EXPECT_EQ(PositionSeconds(Get("Position")).second, 2);
+    EXPECT_TRUE(ArgsOf("onMetaInfo").empty());
+    EXPECT_TRUE(ArgsOf("onDuration").empty());
+}
+
+TEST_F(PlaybackTest, AFileThatCannotBePlayedKeepsTheState)
+{
+    ClearCommands();
+    OpenFLV("/nonexistent/folder/missing.flv");
+    ASSERT_TRUE(WaitForCommand("onStatus", 5000));
+    RunFrames(5);
+    for (const std::string& code : ArgsOf("onStatus"))
+        EXPECT_EQ(code.find("Start"), std::string::npos) << code;
+    EXPECT_EQ(Get("PlayingState"), "-1");
+    EXPECT_EQ(Get("videoName"), "Tavrin ZAZ Uzeraz - missing.flv");
+    EXPECT_TRUE(ArgsOf("onDimension").empty());
+}
+
+TEST_F(PlaybackTest, TheCaptionTakesTheFileName)
+{
+    const std::pair<const char*, const char*> cases[] = {
+        {"C:\\videos\\clip.flv", "clip.flv"},
+        {"/home/user/My Videos/holiday.flv", "holiday.flv"},
+        {"bare.flv", "bare.flv"},
+        {"D:\\mixed/dir\\last piece.flv", "last piece.flv"},
+        {"rel/a\\b.flv", "b.flv"},
+        {"Tom & Jerry <1>.flv", "Tom & Jerry <1>.flv"},
+    };
+    for (auto [path, name] : cases) {
+        OpenFLV(path);
+        std::string caption = std::string("Tavrin ZAZ Uzeraz - ") + name;
+        EXPECT_EQ(Get("videoName"), caption) << path;
+        EXPECT_EQ(Object("CapTextField")->property("text").toString().toStdString(), caption);
+    }
+}
+
+} // namespace
+} // namespace playertest
