@@ -70,10 +70,6 @@ MovieControl::MovieControl(QWidget* parent) : Control(nullptr)
     m_view->setFocusPolicy(Qt::StrongFocus);
     QQmlEngine* engine = m_view->engine();
     engine->setNetworkAccessManagerFactory(new RefusingNetworkFactory);
-    engine->setImportPathList({});
-    engine->addImportPath(QStringLiteral("qrc:/qt-project.org/imports"));
-    for (const QString& path : QQmlEngine().importPathList())
-        engine->addImportPath(path);
     m_context = new MovieContext(engine, m_view, this);
     connect(
         m_context->movie(), &MovieService::commandRaised, this,

@@ -26,6 +26,14 @@ Stage {
         }
     }
 
+    Image {
+        id: picture
+        onStatusChanged: {
+            if (status === Image.Error || status === Image.Ready)
+                Movie.fscommand("image", status === Image.Ready ? "ready" : "error")
+        }
+    }
+
     onEnterFrame: {
         frames += 1
         _root.frames = frames
@@ -57,6 +65,17 @@ Stage {
             if (show) Mouse.show(); else Mouse.hide()
             return Mouse.visible
         })
+        ExternalInterface.addCallback("openLink", function (url) { return Movie.openLink(url) })
+        ExternalInterface.addCallback("fetch", function (url) {
+            var request = new XMLHttpRequest()
+            request.onreadystatechange = function () {
+                if (request.readyState === XMLHttpRequest.DONE)
+                    Movie.fscommand("fetched", String(request.status))
+            }
+            request.open("GET", url)
+            request.send()
+        })
+        ExternalInterface.addCallback("loadImage", function (url) { picture.source = url })
         Movie.fscommand("loaded", width + "x" + height)
     }
 }
