@@ -142,6 +142,41 @@ TEST_F(PlaybackTest, TheEndOfTheFileLeavesItPausedAtTheStart)
     EXPECT_TRUE(Item("PausePanel")->isVisible());
 }
 
+TEST_F(PlaybackTest, TheSeekBarSeeksToWhereItIsPressed)
+{
+    OpenAndWaitForPicture(Media("640x360"));
+    PausePlay();
+    QQuickItem* bar = Item("ProgressBar");
+    QQuickItem* knob = Item("DragDot");
+    const double width = bar->width();
+    auto at = [&](double fraction) { return bar->mapToScene({width * fraction, 2}); };
+    MouseMove(at(0.5));
+    MousePress(at(0.5));
+    EXPECT_NEAR(knob->x(), width * 0.5 + 44.5, 1e-6);
+    EXPECT_TRUE(RunUntil([&] { return PositionSeconds(Get("Position")).first == 5; }, 5000))
+        << Get("Position");
+    SendDrag(at(0.8));
+    EXPECT_NEAR(knob->x(), width * 0.8 + 44.5, 1e-6);
+    EXPECT_TRUE(RunUntil([&] { return PositionSeconds(Get("Position")).first == 8; }, 5000))
+        << Get("Position");
+    // Past the end the knob stops short of it and the seek stays at the end.
+    SendDrag(at(1.5));
+    EXPECT_NEAR(knob->x(), width + 40, 1e-6);
+    MouseRelease(at(1.5));
+    RunFrames(10);
+    // Released, the knob follows the time again.
+    EXPECT_NEAR(knob->x(), width * std::atof(Get("PlayingPosition").c_str()) / 100 + 44.5, 0.5);
+}
+
+TEST_F(PlaybackTest, ADurationThatRoundsUpToAMinuteReadsAsOne)
+{
+    OpenAndWaitForPicture(Media("59.7s"));
+    RunFrames(3);
+    const std::string position = Get("Position");
+    EXPECT_EQ(position.substr(position.find('/')), "/01:00");
+    EXPECT_EQ(Get("DownloadPosition"), "100");
+}
+
 // A second file never keeps the first one's length, even without metadata.
 TEST_F(PlaybackTest, ANewFileWithoutMetadataUsesItsOwnDuration)
 {

@@ -33,6 +33,8 @@ const std::map<std::string, Args>& Recipes()
          {"-f", "lavfi", "-i", "testsrc=size=320x240:rate=10:duration=20", "-f", "lavfi", "-i",
           "sine=frequency=440:duration=20:sample_rate=22050", "-c:v", "flv1", "-c:a",
           "libmp3lame"}},
+        {"59.7s",
+         {"-f", "lavfi", "-i", "testsrc=size=64x48:rate=10:duration=59.7", "-c:v", "flv1"}},
         {"321x241",
          {"-f", "lavfi", "-i", "testsrc=size=321x241:rate=10:duration=1", "-c:v", "flv1"}},
         {"nometa",
@@ -43,11 +45,11 @@ const std::map<std::string, Args>& Recipes()
     return recipes;
 }
 
-// The folder lives as long as the test program.
+// The folder lives as long as the test program and goes with it.
 testsupport::TempDir& Folder()
 {
-    static auto* dir = new testsupport::TempDir;
-    return *dir;
+    static testsupport::TempDir dir;
+    return dir;
 }
 
 // flvmeta's YAML dump: top-level "name: value" lines; a name with nothing

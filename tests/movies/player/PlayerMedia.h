@@ -10,7 +10,7 @@ namespace playertest {
 
 // "320x240": Sorenson video and MP3, 3 s; "indexed": the same with a
 // key-frame index object in its onMetaData; "640x360": H.264 and AAC, 10 s; "long": 320x240, 20 s;
-// "321x241": Sorenson, 1 s;
+// "59.7s": a tiny picture for 59.7 s; "321x241": Sorenson, 1 s;
 // "nometa": Sorenson and MP3, 2 s, no onMetaData at all.
 const std::string& Media(const std::string& name);
 

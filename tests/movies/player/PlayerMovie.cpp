@@ -244,6 +244,10 @@ void PlayerMovie::MouseRelease(QPointF p)
 {
     SendMouse(m_control->widget(), QEvent::MouseButtonRelease, p, Qt::LeftButton, Qt::NoButton);
 }
+void PlayerMovie::SendDrag(QPointF p)
+{
+    SendMouse(m_control->widget(), QEvent::MouseMove, p, Qt::NoButton, Qt::LeftButton);
+}
 void PlayerMovie::Click(QPointF p)
 {
     MouseMove(p);

@@ -77,6 +77,8 @@ protected:
     void MouseMove(QPointF p);
     void MousePress(QPointF p);
     void MouseRelease(QPointF p);
+    // A move with the left button held.
+    void SendDrag(QPointF p);
     void Click(QPointF p);
     // The scene point at the centre of a named item.
     QPointF CentreOf(const char* objectName);
