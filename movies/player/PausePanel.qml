@@ -47,15 +47,21 @@ Item {
             onClicked: panel.resume()
         }
     }
-    Text {
+    Rectangle {
         anchors.horizontalCenter: parent.horizontalCenter
-        y: 68
-        text: "Paused"
-        color: Theme.text
-        style: Text.Outline
-        styleColor: "#80000000"
-        font.family: Theme.fontFamily
-        font.pixelSize: 13
-        font.bold: true
+        y: 70
+        width: label.implicitWidth + 20
+        height: 22
+        radius: 11
+        color: "#b0000000"
+        Text {
+            id: label
+            anchors.centerIn: parent
+            text: "Paused"
+            color: Theme.text
+            font.family: Theme.fontFamily
+            font.pixelSize: 12
+            font.bold: true
+        }
     }
 }

@@ -75,8 +75,15 @@ Item {
         anchors.fill: parent
         visible: bar.background && bar.state !== "gone"
         radius: 8
-        color: Theme.panelTranslucent
+        color: Theme.panel
         border.color: "#2c323c"
+        // Square bottom corners: the bar sits on the screen's edge.
+        Rectangle {
+            anchors.bottom: parent.bottom
+            width: parent.width
+            height: 8
+            color: Theme.panel
+        }
     }
     Loader {
         id: content
