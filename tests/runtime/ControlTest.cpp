@@ -189,6 +189,20 @@ TEST_F(ControlTest, VersionIsTen)
     EXPECT_EQ(static_cast<std::uint32_t>(m_control->FlashVersion()) >> 16, 10u);
 }
 
+TEST_F(ControlTest, WidgetDeletedBeforeTheControl)
+{
+    // A host window may delete its children, the control's widget among
+    // them, before it releases the control itself.
+    QWidget window;
+    m_control->widget()->setParent(&window);
+    Call("echo", "<string>x</string>");
+    delete m_control->widget();
+    EXPECT_EQ(m_control->widget(), nullptr);
+    EXPECT_THROW(Call("echo", "<string>x</string>"), ControlError);
+    EXPECT_THROW(m_control->setMovie(ECHO_MOVIE), ControlError);
+    m_control.reset();
+}
+
 TEST(ControlLoadTest, BadMoviesThrowWithTheReason)
 {
     auto control = NewControl();

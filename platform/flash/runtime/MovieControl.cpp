@@ -6,6 +6,7 @@
 #include "MovieModule.h"
 #include "MovieService.h"
 #include "MovieStage.h"
+#include "MovieView.h"
 #include "RefusingNetworkFactory.h"
 #include "ScriptValue.h"
 #include "TimelineVariables.h"
@@ -65,7 +66,9 @@ MovieControl::MovieControl(QWidget* parent) : Control(nullptr)
 {
     ChooseSceneGraph();
     RegisterMovieModule();
-    m_view = new QQuickWidget(parent);
+    auto* view = new MovieView(parent);
+    m_view = view;
+    connect(view, &MovieView::aboutToBeDestroyed, this, &MovieControl::unloadMovie);
     m_view->setResizeMode(QQuickWidget::SizeRootObjectToView);
     m_view->setFocusPolicy(Qt::StrongFocus);
     QQmlEngine* engine = m_view->engine();
@@ -118,6 +121,8 @@ void MovieControl::unloadMovie()
 void MovieControl::setMovie(const std::string& path)
 {
     unloadMovie();
+    if (!m_view)
+        throw ControlError("the control's window is gone");
     QFile file(QFile::decodeName(QByteArray::fromStdString(path)));
     if (!file.open(QIODevice::ReadOnly))
         throw ControlError("cannot open the movie file " + path);

@@ -1,0 +1,10 @@
+#include "MovieView.h"
+
+namespace flash {
+
+MovieView::~MovieView()
+{
+    emit aboutToBeDestroyed();
+}
+
+} // namespace flash
