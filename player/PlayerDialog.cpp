@@ -34,6 +34,9 @@ bool PlayerDialog::OnInitDialog()
 {
     MovieHostDialog::OnInitDialog();
     setWindowIcon(m_hIcon);
+    // Bound before the movie loads: its first frame may already send commands.
+    if (m_flash.IsBound())
+        connect(m_flash.control(), &flash::Control::FSCommand, this, &PlayerDialog::OnFSCommand);
     LoadMovie(res::kMoviePlayer);
     // Centred on the screen at the movie's size. Left to the dialog, the
     // centring would allow for a frame and caption this window does not have.

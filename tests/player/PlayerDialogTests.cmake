@@ -6,7 +6,8 @@ add_executable(player_tests
   ${CMAKE_CURRENT_LIST_DIR}/PlayerWindow.cpp
   ${CMAKE_CURRENT_LIST_DIR}/PlayerMovieCommandsTest.cpp
   ${CMAKE_CURRENT_LIST_DIR}/PlayerCommandsTest.cpp
-  ${CMAKE_CURRENT_LIST_DIR}/PlayerOpenFilesTest.cpp)
+  ${CMAKE_CURRENT_LIST_DIR}/PlayerOpenFilesTest.cpp
+  ${CMAKE_CURRENT_LIST_DIR}/PlayerPlaybackTest.cpp)
 target_link_libraries(player_tests PRIVATE
   player host host_messages res_strings res_menu test_support Qt6::Test GTest::gtest)
 if(TARGET uzeraz_runtime)

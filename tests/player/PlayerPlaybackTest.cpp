@@ -1,0 +1,132 @@
+// The player window with real video playing: what needs a file open.
+#include "PlayerWindow.h"
+
+#include "res/CommandIds.h"
+#include "support/FfmpegFixture.h"
+
+#include <QGuiApplication>
+#include <QScreen>
+#include <gtest/gtest.h>
+
+using playertest::OpenAndWaitForPicture;
+using playertest::Settle;
+using playertest::ShowPlayer;
+using playertest::WaitFor;
+
+namespace {
+
+class PlayerPlayback : public ::testing::Test
+{
+protected:
+    static void SetUpTestSuite()
+    {
+        s_dir = new testsupport::TempDir;
+        s_mp3 = s_dir->File("mp3.flv");
+        s_adpcm = s_dir->File("adpcm.flv");
+        s_silent = s_dir->File("silent.flv");
+        const std::vector<std::string> video = {"-f", "lavfi", "-i",
+                                                "testsrc2=size=640x360:rate=25:duration=6"};
+        const std::vector<std::string> tone = {"-f", "lavfi", "-i",
+                                               "sine=frequency=440:sample_rate=22050:duration=6"};
+        auto make = [&](const std::string& out, const std::vector<std::string>& audio) {
+            std::vector<std::string> args = video;
+            if (!audio.empty())
+                args.insert(args.end(), tone.begin(), tone.end());
+            args.insert(args.end(), {"-c:v", "flv"});
+            args.insert(args.end(), audio.begin(), audio.end());
+            args.insert(args.end(), {"-f", "flv", out});
+            return testsupport::RunFfmpeg(args).ok();
+        };
+        s_ready = make(s_mp3, {"-c:a", "libmp3lame", "-ar", "22050"}) &&
+                  make(s_adpcm, {"-c:a", "adpcm_swf", "-ar", "22050"}) && make(s_silent, {});
+    }
+
+    static void TearDownTestSuite() { delete s_dir; }
+
+    void SetUp() override
+    {
+        ASSERT_TRUE(s_ready) << "ffmpeg could not make the clips";
+        m_dialog = ShowPlayer();
+        ASSERT_TRUE(m_dialog);
+    }
+
+    static testsupport::TempDir* s_dir;
+    static std::string s_mp3, s_adpcm, s_silent;
+    static bool s_ready;
+    std::unique_ptr<PlayerDialog> m_dialog;
+};
+
+testsupport::TempDir* PlayerPlayback::s_dir = nullptr;
+std::string PlayerPlayback::s_mp3, PlayerPlayback::s_adpcm, PlayerPlayback::s_silent;
+bool PlayerPlayback::s_ready = false;
+
+TEST_F(PlayerPlayback, FirstPictureSizesTheWindowAroundItsCentre)
+{
+    const QRect before = m_dialog->geometry();
+    ASSERT_TRUE(OpenAndWaitForPicture(*m_dialog, s_mp3));
+    EXPECT_EQ(m_dialog->m_flvInfo.width, 640);
+    EXPECT_EQ(m_dialog->m_flvInfo.height, 360);
+    ASSERT_TRUE(WaitFor([&] { return m_dialog->size() == QSize(650, 426); }));
+    EXPECT_EQ(m_dialog->geometry().center(), before.center());
+    EXPECT_NE(m_dialog->m_flvInfo.metaInfo.find("width = 640\n"), std::string::npos)
+        << m_dialog->m_flvInfo.metaInfo;
+}
+
+TEST_F(PlayerPlayback, ExtractMp3IsAvailableForMp3AudioOnly)
+{
+    const std::pair<std::string, bool> cases[] = {
+        {s_mp3, false}, {s_adpcm, true}, {s_silent, true}};
+    for (const auto& [file, disabled] : cases) {
+        ASSERT_TRUE(OpenAndWaitForPicture(*m_dialog, file)) << file;
+        EXPECT_EQ(m_dialog->IsCommandDisabled(res::kCmdExtractMp3), disabled) << file;
+        EXPECT_FALSE(m_dialog->IsCommandDisabled(res::kCmdInformation)) << file;
+        EXPECT_FALSE(m_dialog->IsCommandDisabled(res::kCmdPlayPause)) << file;
+    }
+}
+
+TEST_F(PlayerPlayback, PlayPauseTogglesTheMovieState)
+{
+    ASSERT_TRUE(OpenAndWaitForPicture(*m_dialog, s_mp3));
+    m_dialog->OnCommand(res::kCmdPlayPause);
+    EXPECT_EQ(m_dialog->flash().GetVariable("PlayingState"), "2");
+    m_dialog->OnCommand(res::kCmdPlayPause);
+    EXPECT_EQ(m_dialog->flash().GetVariable("PlayingState"), "1");
+}
+
+TEST_F(PlayerPlayback, FullScreenTogglesAndEscapeRestores)
+{
+    ASSERT_TRUE(OpenAndWaitForPicture(*m_dialog, s_mp3));
+    ASSERT_TRUE(WaitFor([&] { return m_dialog->size() == QSize(650, 426); }));
+    const QRect windowed = m_dialog->geometry();
+    m_dialog->OnFSCommand("FullScreen", "");
+    EXPECT_EQ(m_dialog->flash().GetVariable("isFullScreen"), "1");
+    const QRect screen = m_dialog->screen()->geometry();
+    ASSERT_TRUE(WaitFor([&] { return m_dialog->geometry() == screen; }));
+    EXPECT_EQ(m_dialog->flash().widget()->geometry(), QRect(QPoint(0, 0), screen.size()));
+
+    m_dialog->OnCommand(res::kCmdEscape);
+    EXPECT_EQ(m_dialog->flash().GetVariable("isFullScreen"), "0");
+    EXPECT_TRUE(WaitFor([&] { return m_dialog->geometry() == windowed; }));
+    Settle(200);
+    EXPECT_TRUE(m_dialog->isVisible());
+}
+
+TEST_F(PlayerPlayback, ZoomInFullScreenRestoresFirst)
+{
+    ASSERT_TRUE(OpenAndWaitForPicture(*m_dialog, s_mp3));
+    ASSERT_TRUE(WaitFor([&] { return m_dialog->size() == QSize(650, 426); }));
+    const QPoint centre = m_dialog->geometry().center();
+    m_dialog->ToggleFullScreen();
+    ASSERT_TRUE(WaitFor([&] {
+        return m_dialog->isFullScreen() && m_dialog->geometry() == m_dialog->screen()->geometry();
+    }));
+    // Alt+1: back to the windowed rectangle, then the half size around its centre.
+    m_dialog->OnCommand(res::kCmdZoom50);
+    EXPECT_EQ(m_dialog->flash().GetVariable("isFullScreen"), "0");
+    ASSERT_TRUE(WaitFor([&] { return m_dialog->size() == QSize(330, 306); }));
+    EXPECT_LE((m_dialog->geometry().center() - centre).manhattanLength(), 1);
+    m_dialog->OnCommand(res::kCmdZoom200);
+    ASSERT_TRUE(WaitFor([&] { return m_dialog->size() == QSize(1290, 786); }));
+}
+
+} // namespace
