@@ -62,7 +62,8 @@ QString ErrorsText(const QList<QQmlError>& errors)
 
 } // namespace
 
-MovieControl::MovieControl(QWidget* parent) : Control(nullptr)
+MovieControl::MovieControl(QWidget* parent)
+    : Control(nullptr), m_networkFactory(std::make_unique<RefusingNetworkFactory>())
 {
     ChooseSceneGraph();
     RegisterMovieModule();
@@ -72,7 +73,7 @@ MovieControl::MovieControl(QWidget* parent) : Control(nullptr)
     m_view->setResizeMode(QQuickWidget::SizeRootObjectToView);
     m_view->setFocusPolicy(Qt::StrongFocus);
     QQmlEngine* engine = m_view->engine();
-    engine->setNetworkAccessManagerFactory(new RefusingNetworkFactory);
+    engine->setNetworkAccessManagerFactory(m_networkFactory.get());
     m_context = new MovieContext(engine, m_view, this);
     connect(
         m_context->movie(), &MovieService::commandRaised, this,

@@ -8,6 +8,8 @@
 #include <QPointer>
 #include <QString>
 
+#include <memory>
+
 class QQmlComponent;
 class QQuickItem;
 class QQuickWidget;
@@ -16,6 +18,7 @@ namespace flash {
 
 class MovieContext;
 class MovieStage;
+class RefusingNetworkFactory;
 class TimelineVariables;
 
 class MovieControl : public Control
@@ -36,6 +39,8 @@ private:
     void unloadMovie();
     void requireMovie() const;
 
+    // The engine does not own its factory; it outlives the engine.
+    std::unique_ptr<RefusingNetworkFactory> m_networkFactory;
     QPointer<QQuickWidget> m_view;
     MovieContext* m_context = nullptr;
     TimelineVariables* m_variables = nullptr;
