@@ -14,14 +14,9 @@ namespace flv {
 ExtractStatus CopyAudioPayloads(FlvByteSource& in, std::span<std::uint8_t> buffer,
                                 const PayloadSink& sink)
 {
-    std::uint8_t headerBytes[kFileHeaderSize];
-    FileHeader header;
-    if (in.Read(headerBytes, sizeof headerBytes) != sizeof headerBytes ||
-        !ParseFileHeader(headerBytes, sizeof headerBytes, header) || !header.signatureOk)
-        return in.Failed() ? ExtractStatus::ReadFailed : ExtractStatus::NotFlv;
-
     FlvTagWalker walker(in);
-    walker.Start(header.dataOffset);
+    if (!walker.Begin().accepted())
+        return in.Failed() ? ExtractStatus::ReadFailed : ExtractStatus::NotFlv;
     std::size_t used = 0;
     TagHeader tag;
     while (walker.Next(tag)) {
@@ -45,6 +40,33 @@ ExtractStatus CopyAudioPayloads(FlvByteSource& in, std::span<std::uint8_t> buffe
     if (used > 0 && !sink(buffer.data(), used))
         return ExtractStatus::WriteFailed;
     return ExtractStatus::Ok;
+}
+
+AudioProbe ProbeFirstAudio(const std::string& path)
+{
+    AudioProbe probe;
+    FlvFileReader reader;
+    if (!reader.Open(path)) {
+        probe.scan.status = ScanStatus::CannotOpen;
+        probe.scan.errorNumber = errno;
+        return probe;
+    }
+    FlvTagWalker walker(reader);
+    probe.scan = walker.Begin();
+    if (!probe.scan.accepted())
+        return probe;
+    TagHeader tag;
+    // A header byte of 0 is looked at again in the next audio tag, as the scan does.
+    while (walker.Next(tag)) {
+        std::uint8_t header = 0;
+        if (tag.tagType != kTagAudio || walker.ReadBody(&header, 1) != 1)
+            continue;
+        probe.hasAudio = true;
+        probe.audioHeader = header;
+        if (header != 0)
+            break;
+    }
+    return probe;
 }
 
 namespace {

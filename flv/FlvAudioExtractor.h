@@ -2,6 +2,8 @@
 // its one-byte audio header, back to back in file order.
 #pragma once
 
+#include "FlvFormat.h"
+
 #include <cstddef>
 #include <cstdint>
 #include <functional>
@@ -29,6 +31,17 @@ struct ExtractResult
     int errorNumber = 0;
     bool ok() const { return status == ExtractStatus::Ok; }
 };
+
+struct AudioProbe
+{
+    ScanResult scan;
+    bool hasAudio = false;        // an audio tag with a body was found
+    std::uint8_t audioHeader = 0; // its first byte, as the scan would record it
+};
+
+// What decides whether extraction is offered (the first audio tag's format),
+// found by walking only up to that tag.
+AudioProbe ProbeFirstAudio(const std::string& path);
 
 // Takes a full buffer's bytes; false stops the copy.
 using PayloadSink = std::function<bool(const std::uint8_t*, std::size_t)>;

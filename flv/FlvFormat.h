@@ -43,6 +43,23 @@ inline std::uint32_t ReadU32(const std::uint8_t* p)
     return (std::uint32_t{p[0]} << 24) | ReadU24(p + 1);
 }
 
+enum class ScanStatus
+{
+    Accepted,
+    CannotOpen, // errorNumber holds errno
+    TooShort,   // fewer than 10 bytes
+    NotFlv,     // no "FLV" signature
+    BadVersion, // version holds the file's Version byte
+};
+
+struct ScanResult
+{
+    ScanStatus status = ScanStatus::Accepted;
+    int version = 0;
+    int errorNumber = 0;
+    bool accepted() const { return status == ScanStatus::Accepted; }
+};
+
 std::size_t ParseFileHeader(const std::uint8_t* data, std::size_t size, FileHeader& out);
 std::size_t ParseTagHeader(const std::uint8_t* data, std::size_t size, TagHeader& out);
 

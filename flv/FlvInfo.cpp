@@ -58,30 +58,15 @@ ScanResult FlvInfo::ScanBuffer(const std::uint8_t* data, std::size_t size)
 
 ScanResult FlvInfo::ScanSource(FlvByteSource& source)
 {
-    ScanResult result;
     fileSize = static_cast<std::int64_t>(source.Size());
-    std::uint8_t headerBytes[kFileHeaderSize];
-    FileHeader header;
-    if (source.Size() < 10 || source.Read(headerBytes, sizeof headerBytes) != sizeof headerBytes) {
-        result.status = ScanStatus::TooShort;
+    FlvTagWalker walker(source);
+    ScanResult result = walker.Begin();
+    if (!result.accepted())
         return result;
-    }
-    ParseFileHeader(headerBytes, sizeof headerBytes, header);
-    if (!header.signatureOk) {
-        result.status = ScanStatus::NotFlv;
-        return result;
-    }
-    if (header.version != 1) {
-        result.status = ScanStatus::BadVersion;
-        result.version = header.version;
-        return result;
-    }
 
     std::uint64_t audioBytes = 0, videoBytes = 0, videoTags = 0;
     std::uint32_t lastTimestamp = 0;
     bool needAacConfig = false;
-    FlvTagWalker walker(source);
-    walker.Start(header.dataOffset);
     TagHeader tag;
     while (walker.Next(tag)) {
         lastTimestamp = tag.timestamp;

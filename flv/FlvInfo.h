@@ -3,30 +3,15 @@
 // from the movie's reports (width, height, metaInfo).
 #pragma once
 
+#include "FlvFormat.h"
+
 #include <cstddef>
 #include <cstdint>
 #include <string>
 
 namespace flv {
 class FlvByteSource;
-
-enum class ScanStatus
-{
-    Accepted,
-    CannotOpen, // errorNumber holds errno
-    TooShort,   // fewer than 10 bytes
-    NotFlv,     // no "FLV" signature
-    BadVersion, // version holds the file's Version byte
-};
-
-struct ScanResult
-{
-    ScanStatus status = ScanStatus::Accepted;
-    int version = 0;
-    int errorNumber = 0;
-    bool accepted() const { return status == ScanStatus::Accepted; }
-};
-} // namespace flv
+}
 
 struct FlvInfo
 {

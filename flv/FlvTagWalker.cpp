@@ -2,6 +2,28 @@
 
 namespace flv {
 
+ScanResult FlvTagWalker::Begin()
+{
+    ScanResult result;
+    std::uint8_t bytes[kFileHeaderSize];
+    FileHeader header;
+    m_source.SeekTo(0);
+    if (m_source.Size() < 10 || m_source.Read(bytes, sizeof bytes) != sizeof bytes) {
+        result.status = ScanStatus::TooShort;
+        return result;
+    }
+    ParseFileHeader(bytes, sizeof bytes, header);
+    if (!header.signatureOk) {
+        result.status = ScanStatus::NotFlv;
+    } else if (header.version != 1) {
+        result.status = ScanStatus::BadVersion;
+        result.version = header.version;
+    } else {
+        Start(header.dataOffset);
+    }
+    return result;
+}
+
 void FlvTagWalker::Start(std::uint64_t dataOffset)
 {
     m_source.SeekTo(dataOffset);

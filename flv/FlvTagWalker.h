@@ -14,6 +14,9 @@ class FlvTagWalker
 public:
     explicit FlvTagWalker(FlvByteSource& source) : m_source(source) {}
 
+    // Reads and checks the file header from the start of the source (at
+    // least 10 bytes, "FLV", version 1), then goes to its body.
+    ScanResult Begin();
     // Goes to the body at dataOffset; the first Next() passes PreviousTagSize0.
     void Start(std::uint64_t dataOffset);
     // The next tag's header; false at the end of the data.

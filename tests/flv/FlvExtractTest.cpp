@@ -287,4 +287,43 @@ TEST_F(ExtractFiles, PayloadLargerThanTheCopyBuffer)
     EXPECT_EQ(ReadFileBytes(m_dir.File("big.mp3")), std::string(expected.begin(), expected.end()));
 }
 
+TEST(FlvProbe, FirstAudioTagDecides)
+{
+    const struct
+    {
+        const char* name;
+        FlvWriter file;
+        flv::ScanStatus status;
+        bool hasAudio;
+        std::uint8_t header;
+    } cases[] = {
+        {"mp3", FlvWriter().Video(0, 0x12, {1}).Audio(0, 0x2F, {1}).Audio(0, 0xAF, {1}),
+         flv::ScanStatus::Accepted, true, 0x2F},
+        {"aac first", FlvWriter().Audio(0, 0xAF, {0}).Audio(0, 0x2F, {1}),
+         flv::ScanStatus::Accepted, true, 0xAF},
+        {"zero header looks again", FlvWriter().Audio(0, 0x00, {1}).Audio(0, 0x2E, {1}),
+         flv::ScanStatus::Accepted, true, 0x2E},
+        {"only zero headers", FlvWriter().Audio(0, 0x00, {1}), flv::ScanStatus::Accepted, true, 0},
+        {"empty audio body", FlvWriter().Tag(8, 0, {}).Video(0, 0x12, {1}),
+         flv::ScanStatus::Accepted, false, 0},
+        {"no audio", FlvWriter().Video(0, 0x12, {1}), flv::ScanStatus::Accepted, false, 0},
+        {"version 2", FlvWriter(FlvWriter::Empty{}).Header(2).Audio(0, 0x2F, {1}),
+         flv::ScanStatus::BadVersion, false, 0},
+    };
+    TempDir dir;
+    for (const auto& c : cases) {
+        ASSERT_TRUE(c.file.WriteFile(dir.File("p.flv")));
+        flv::AudioProbe probe = flv::ProbeFirstAudio(dir.File("p.flv"));
+        EXPECT_EQ(probe.scan.status, c.status) << c.name;
+        EXPECT_EQ(probe.hasAudio, c.hasAudio) << c.name;
+        EXPECT_EQ(probe.audioHeader, c.header) << c.name;
+        FlvInfo info;
+        if (info.Scan(dir.File("p.flv"))) {
+            EXPECT_EQ(info.audioHeader, c.header) << c.name;
+        }
+    }
+    EXPECT_EQ(flv::ProbeFirstAudio(dir.File("missing.flv")).scan.status,
+              flv::ScanStatus::CannotOpen);
+}
+
 } // namespace

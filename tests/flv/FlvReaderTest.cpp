@@ -18,6 +18,7 @@ TEST(FlvFileReader, MatchesMemoryOverRandomOperations)
     testsupport::TempDir dir;
     ASSERT_TRUE(w.WriteFile(dir.File("bytes")));
 
+    bool sawMapped = false, sawBuffer = false;
     for (unsigned seed = 1; seed <= 20; ++seed) {
         flv::FlvFileReader file;
         ASSERT_TRUE(file.Open(dir.File("bytes")));
@@ -40,10 +41,14 @@ TEST(FlvFileReader, MatchesMemoryOverRandomOperations)
                 std::size_t ga = file.Read(a.data(), n), gb = memory.Read(b.data(), n);
                 ASSERT_EQ(ga, gb) << "seed " << seed << " step " << step;
                 ASSERT_EQ(a, b) << "seed " << seed << " step " << step;
+                (file.mapped() ? sawMapped : sawBuffer) = true;
             }
         }
         EXPECT_FALSE(file.Failed());
     }
+    // Both ways of reading ahead were taken: large skips map, small ones copy.
+    EXPECT_TRUE(sawMapped);
+    EXPECT_TRUE(sawBuffer);
 }
 
 TEST(FlvFileReader, OpenFailsForMissingFilesAndFolders)

@@ -3,7 +3,6 @@
 
 #include "flv/FlvAudioExtractor.h"
 #include "flv/FlvCodecs.h"
-#include "flv/FlvInfo.h"
 
 #include <cstring>
 #include <unistd.h>
@@ -44,21 +43,21 @@ int RunExtractCommand(const std::vector<std::string>& args)
     const std::string& out = args[1];
 
     // The same rule as the player's menu: the first audio tag must be MP3.
-    FlvInfo info;
-    flv::ScanResult scan = info.ScanFile(file);
-    if (!scan.accepted()) {
-        if (scan.status == flv::ScanStatus::CannotOpen)
-            PrintError(file + ": cannot open: " + std::strerror(scan.errorNumber));
+    flv::AudioProbe probe = flv::ProbeFirstAudio(file);
+    if (!probe.scan.accepted()) {
+        if (probe.scan.status == flv::ScanStatus::CannotOpen)
+            PrintError(file + ": cannot open: " + std::strerror(probe.scan.errorNumber));
         else
             PrintError(file + ": not FLV");
         return kExitFailed;
     }
-    if (info.audioCodec.empty()) {
+    if (!probe.hasAudio) {
         PrintError(file + ": no audio");
         return kExitFailed;
     }
-    if (!flv::IsMp3AudioHeader(info.audioHeader)) {
-        PrintError(file + ": audio is " + info.audioCodec + ", not MP3");
+    if (!flv::IsMp3AudioHeader(probe.audioHeader)) {
+        PrintError(file + ": audio is " + flv::AudioCodecName(probe.audioHeader >> 4) +
+                   ", not MP3");
         return kExitFailed;
     }
 
