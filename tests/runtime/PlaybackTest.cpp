@@ -5,6 +5,9 @@
 
 #include <QImage>
 #include <QSet>
+#include <QUrl>
+
+#include <cstdio>
 
 #include <fstream>
 
@@ -122,6 +125,20 @@ TEST_F(StreamTest, FilesThatCannotPlayGiveNoStart)
         EXPECT_TRUE(WaitFor("status", kNotFound, 5000)) << path;
         RunUntil([] { return false; }, 100);
         EXPECT_FALSE(Has("status", kStart)) << path;
+    }
+}
+
+TEST_F(StreamTest, PlaysPathsWithAnyCharacters)
+{
+    TempDir dir;
+    const std::string plain = MakeFlv(dir, kCodecs[0], 1);
+    const std::string odd = dir.File("-a & b <c> \"q\" 'r' \\ \xc3\xbc %20 #x.flv");
+    ASSERT_EQ(std::rename(plain.c_str(), odd.c_str()), 0);
+    const QString url = QUrl::fromLocalFile(QString::fromStdString(odd)).toString();
+    for (const std::string& path : {odd, url.toStdString()}) {
+        m_commands.clear();
+        Call("play", Text(path));
+        EXPECT_TRUE(WaitFor("status", kStart, 5000)) << path;
     }
 }
 
