@@ -34,6 +34,7 @@ Item {
         // Text-field scrolling counts lines: scroll 1 shows the first line,
         // maxscroll is the largest first line that still fills the field.
         property real scroll: 1
+        property alias text: body.text
         readonly property real lineHeight: body.lineCount > 0 ? body.contentHeight / body.lineCount : 1
         readonly property int visibleLines: Math.max(1, Math.floor(height / lineHeight))
         readonly property int maxscroll: Math.max(1, body.lineCount - visibleLines + 1)

@@ -12,26 +12,14 @@ Item {
     Rectangle {
         anchors.fill: parent
         radius: 3
-        color: area.pressed ? Theme.pressed : (area.containsMouse ? Theme.hover : Theme.panel)
+        color: area.pressed ? Theme.pressed : (area.containsMouse ? Theme.hover : "#2a3039")
     }
-    Canvas {
-        anchors.fill: parent
-        property bool pointUp: arrow.up
-        property color ink: area.containsMouse ? Theme.text : Theme.textDim
-        onInkChanged: requestPaint()
-        onPaint: {
-            var ctx = getContext("2d");
-            ctx.reset();
-            ctx.fillStyle = ink;
-            ctx.beginPath();
-            if (pointUp) {
-                ctx.moveTo(4, 10); ctx.lineTo(12, 10); ctx.lineTo(8, 5);
-            } else {
-                ctx.moveTo(4, 5); ctx.lineTo(12, 5); ctx.lineTo(8, 10);
-            }
-            ctx.closePath();
-            ctx.fill();
-        }
+    Text {
+        anchors.centerIn: parent
+        text: arrow.up ? "\u25B2" : "\u25BC"
+        color: area.containsMouse ? Theme.text : Theme.textDim
+        font.family: Theme.fontFamily
+        font.pixelSize: 8
     }
     MouseArea {
         id: area

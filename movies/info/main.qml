@@ -14,7 +14,7 @@ Stage {
     function ptInRect(x, y) {
         return (x >= 0 && x <= caption.width && y >= 0 && y <= caption.height) ? 1 : 0;
     }
-    function SetWindowActive(flag) {
+    function setWindowActive(flag) {
         caption.frame = flag ? 1 : 2;
     }
     // Runs each time the first page is entered, as the first frame does.
@@ -22,7 +22,7 @@ Stage {
         _root.FlashWidth = stage.declaredWidth;
         _root.FlashHeight = stage.declaredHeight;
         ExternalInterface.addCallback("ptInRect", ptInRect);
-        ExternalInterface.addCallback("SetWindowActive", SetWindowActive);
+        ExternalInterface.addCallback("SetWindowActive", setWindowActive);
     }
     function gotoPage(name) {
         currentPage = name;

@@ -1,0 +1,139 @@
+// Driving the Information window and the extraction dialogs offscreen: the
+// movie's items, pointer input on the movie, and answers to modal dialogs.
+#pragma once
+
+#include "host/MovieHostDialog.h"
+
+#include <QAbstractButton>
+#include <QApplication>
+#include <QFileDialog>
+#include <QLineEdit>
+#include <QMessageBox>
+#include <QPointer>
+#include <QQuickItem>
+#include <QQuickWidget>
+#include <QTest>
+#include <QTimer>
+
+#include <gtest/gtest.h>
+
+#include <deque>
+#include <functional>
+#include <string>
+#include <vector>
+
+inline QQuickItem* MovieRoot(MovieHostDialog& dialog)
+{
+    auto* view = qobject_cast<QQuickWidget*>(dialog.flash().widget());
+    return view ? view->rootObject() : nullptr;
+}
+
+// Searches the visual tree too: items made by Repeaters and Loaders have no
+// QObject parent.
+inline QObject* FindMovieObject(QObject* from, const QString& name)
+{
+    if (!from)
+        return nullptr;
+    if (from->objectName() == name)
+        return from;
+    for (QObject* child : from->children())
+        if (QObject* found = FindMovieObject(child, name))
+            return found;
+    if (auto* item = qobject_cast<QQuickItem*>(from))
+        for (QQuickItem* child : item->childItems())
+            if (QObject* found = FindMovieObject(child, name))
+                return found;
+    return nullptr;
+}
+
+inline QObject* MovieItem(MovieHostDialog& dialog, const QString& name)
+{
+    return FindMovieObject(MovieRoot(dialog), name);
+}
+
+inline QString ItemText(MovieHostDialog& dialog, const QString& name)
+{
+    QObject* item = MovieItem(dialog, name);
+    return item ? item->property("text").toString() : QStringLiteral("<no item %1>").arg(name);
+}
+
+// Presses and releases the left button on the centre of a movie item, the way
+// a user's click arrives: on the control's widget, through the host.
+inline void ClickItem(MovieHostDialog& dialog, const QString& name)
+{
+    auto* item = qobject_cast<QQuickItem*>(MovieItem(dialog, name));
+    ASSERT_NE(item, nullptr) << name.toStdString();
+    const QPoint at = item->mapToScene(QPointF(item->width() / 2, item->height() / 2)).toPoint();
+    QWidget* target = dialog.flash().widget();
+    QTest::mousePress(target, Qt::LeftButton, {}, at);
+    QTest::mouseRelease(target, Qt::LeftButton, {}, at);
+    QTest::qWait(5);
+}
+
+struct SeenMessage
+{
+    QMessageBox::Icon icon;
+    QString text;
+};
+
+// Answers the modal dialogs that come up, in order: a file dialog gets the
+// next file name (empty: cancel), a message box the next button.
+class DialogAnswers : public QObject
+{
+public:
+    DialogAnswers()
+    {
+        connect(&m_timer, &QTimer::timeout, this, [this] { Answer(); });
+        m_timer.start(5);
+    }
+    std::deque<QString> files;
+    std::deque<QMessageBox::StandardButton> buttons;
+    std::vector<SeenMessage> messages;
+    int fileDialogs = 0;
+    QString proposedName;
+    QString proposedDirectory;
+
+private:
+    void Answer()
+    {
+        QWidget* modal = QApplication::activeModalWidget();
+        if (!modal || !modal->isVisible())
+            return;
+        if (auto* box = qobject_cast<QMessageBox*>(modal)) {
+            messages.push_back({box->icon(), box->text()});
+            QMessageBox::StandardButton b = QMessageBox::Ok;
+            if (!buttons.empty()) {
+                b = buttons.front();
+                buttons.pop_front();
+            }
+            if (QAbstractButton* button = box->button(b))
+                button->click();
+            else
+                box->done(b);
+        } else if (auto* dialog = qobject_cast<QFileDialog*>(modal)) {
+            if (m_answered == dialog)
+                return; // its queued answer is on the way
+            m_answered = dialog;
+            ++fileDialogs;
+            if (auto* edit = dialog->findChild<QLineEdit*>(QStringLiteral("fileNameEdit")))
+                proposedName = edit->text();
+            proposedDirectory = dialog->directory().absolutePath();
+            QString file;
+            if (!files.empty()) {
+                file = files.front();
+                files.pop_front();
+            }
+            if (file.isEmpty()) {
+                QMetaObject::invokeMethod(dialog, "reject", Qt::QueuedConnection);
+                return;
+            }
+            if (auto* edit = dialog->findChild<QLineEdit*>(QStringLiteral("fileNameEdit")))
+                edit->setText(file);
+            // Queued: accepting may open the "replace it?" box, which this
+            // timer must be free to answer.
+            QMetaObject::invokeMethod(dialog, "accept", Qt::QueuedConnection);
+        }
+    }
+    QTimer m_timer;
+    QPointer<QFileDialog> m_answered;
+};
