@@ -122,11 +122,14 @@ TEST_F(PlaybackTest, SeekingPastTheEndStopsPausedAtTheStart)
     RunFrames(10);
     EXPECT_EQ(Get("PlayingState"), "1") << Dump();
     MovieSeeking(5);
-    ASSERT_TRUE(RunUntil([&] { return Get("PlayingState") == "2"; }, 8000));
-    bool stopped = false;
-    for (const std::string& code : ArgsOf("onStatus"))
-        stopped = stopped || code.find("Stop") != std::string::npos;
-    EXPECT_TRUE(stopped) << Dump();
+    // Commands reach the host through its event queue, after the state.
+    auto stopped = [&] {
+        for (const std::string& code : ArgsOf("onStatus"))
+            if (code.find("Stop") != std::string::npos)
+                return true;
+        return false;
+    };
+    ASSERT_TRUE(RunUntil([&] { return Get("PlayingState") == "2" && stopped(); }, 8000)) << Dump();
     RunFrames(10);
     EXPECT_EQ(PositionSeconds(Get("Position")).first, 0);
     EXPECT_EQ(StateOf("MsgBox"), "pause");
