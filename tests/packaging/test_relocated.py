@@ -61,7 +61,8 @@ class RelocatedWindow(unittest.TestCase):
         sample = make_flv(os.path.join(session.root, "sample.flv"), "640x360", seconds=10)
         player = session.start(sample)
         window = session.wait_for_window(timeout=20)
-        self.assertIsNotNone(session.geometry(window))
+        # The clip plays: the window takes the video's size and its bars.
+        self.assertIsNotNone(session.wait_for_size(window, 650, 426), session.geometry(window))
 
         # The runtime that draws the window is the copy's, and nothing at all
         # comes from the build tree.
