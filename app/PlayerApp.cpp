@@ -56,6 +56,14 @@ PlayerApp::PlayerApp(std::vector<std::string> args) : m_args(std::move(args)) {}
 
 PlayerApp::~PlayerApp() = default;
 
+bool PlayerApp::MayShowWindows(const std::vector<std::string>& args)
+{
+    const CommandLineInfo cmdInfo = ParseCommandLine(args);
+    return !cmdInfo.m_bShowHelp && !cmdInfo.m_bShowVersion &&
+           cmdInfo.m_nShellCommand != CommandLineInfo::AppRegister &&
+           cmdInfo.m_nShellCommand != CommandLineInfo::AppUnregister;
+}
+
 bool PlayerApp::InitInstance()
 {
     // Where the profile lives; the player opens it by these names.

@@ -18,6 +18,10 @@ public:
     // player window. Always false: there is no loop after it.
     bool InitInstance();
 
+    // Whether a run with these arguments may show windows: help, version and
+    // the association switches end before any, and work without a display.
+    static bool MayShowWindows(const std::vector<std::string>& args);
+
 private:
     std::vector<std::string> m_args;
 };

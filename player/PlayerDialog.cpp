@@ -9,8 +9,10 @@
 #include "res/ResourceIds.h"
 #include "res/WindowTemplates.h"
 
+#include <QApplication>
 #include <QCloseEvent>
 #include <QKeyEvent>
+#include <QMessageBox>
 #include <QResizeEvent>
 #include <QScreen>
 #include <QSettings>
@@ -37,24 +39,42 @@ bool PlayerDialog::OnInitDialog()
     // Bound before the movie loads: its first frame may already send commands.
     if (m_flash.IsBound())
         connect(m_flash.control(), &flash::Control::FSCommand, this, &PlayerDialog::OnFSCommand);
-    LoadMovie(res::kMoviePlayer);
-    // Centred on the screen at the movie's size. Left to the dialog, the
-    // centring would allow for a frame and caption this window does not have.
-    if (!parentWidget() && !testAttribute(Qt::WA_Moved)) {
-        if (QScreen* screen = this->screen())
-            move(screen->availableGeometry().center() - rect().center());
+    // This runs while the window is being shown, not inside an event, so a
+    // failing control call is reported here; the window opens regardless.
+    try {
+        LoadMovie(res::kMoviePlayer);
+        CentreOnScreen();
+        SendSavedVolume();
+        if (!m_filePath.empty())
+            OpenFile(m_filePath);
+    } catch (const flash::ControlError& error) {
+        CentreOnScreen();
+        QString text = QString::fromUtf8(error.what());
+        if (text.isEmpty())
+            text = QStringLiteral("An unknown error occurred in the movie control.");
+        QMessageBox::critical(this, QApplication::applicationName(), text);
     }
+    return true;
+}
 
+void PlayerDialog::CentreOnScreen()
+{
+    // Centred at the movie's size. Left to the dialog, the centring would
+    // allow for a frame and caption this window does not have.
+    if (parentWidget() || testAttribute(Qt::WA_Moved))
+        return;
+    if (QScreen* screen = this->screen())
+        move(screen->availableGeometry().center() - rect().center());
+}
+
+void PlayerDialog::SendSavedVolume()
+{
     QSettings profile(kProfileOrganization, kProfileApplication);
     bool numeric = false;
     int volume = profile.value(kProfileVolume).toInt(&numeric);
     if (!numeric)
         volume = kDefaultVolume;
     Send(BuildNumberRequest(res::kReqVolumeNumber, volume));
-
-    if (!m_filePath.empty())
-        OpenFile(m_filePath);
-    return true;
 }
 
 void PlayerDialog::CreateShortcuts()

@@ -69,6 +69,8 @@ protected:
     void dropEvent(QDropEvent* event) override;
 
 private:
+    void CentreOnScreen();
+    void SendSavedVolume();
     void OnSize(int width, int height);
     void OnClose();
     void CreateShortcuts();

@@ -103,15 +103,16 @@ class Session:
 
     # --- the program ---
 
-    def start(self, *args):
-        process = subprocess.Popen([self.program, *args], env=self.env(), cwd=self.root,
+    def start(self, *args, env=None):
+        process = subprocess.Popen([self.program, *args], env=self.env(**(env or {})),
+                                   cwd=self.root,
                                    stdout=subprocess.PIPE, stderr=subprocess.PIPE)
         self.processes.append(process)
         return process
 
-    def run(self, *args, timeout=30):
+    def run(self, *args, timeout=30, env=None):
         """Runs the program to its end; (exit status, stdout, stderr)."""
-        process = self.start(*args)
+        process = self.start(*args, env=env)
         out, err = process.communicate(timeout=timeout)
         return process.returncode, out.decode(errors="replace"), err.decode(errors="replace")
 
