@@ -159,6 +159,34 @@ class PlayerEndToEnd(unittest.TestCase):
         self.assertIsNone(process.poll())
         self.close_with_escape(process, window)
 
+    def test_screenshots_of_the_window(self):
+        """Pictures to look at: no file, the context menu, playing, full screen."""
+        folder = os.environ.get("UZERAZ_SCREENSHOT_DIR", os.path.join(self.s.root, "shots"))
+        os.makedirs(folder, exist_ok=True)
+        process, window = self.start_player()
+        time.sleep(1)
+        shot = lambda name: self.s.screenshot(os.path.join(folder, f"player-{name}.png"))
+        shot("no-file")
+        self.s.xdotool("mousemove", "--window", str(window), "165", "160")
+        self.s.xdotool("click", "3")
+        self.assertTrue(wait_until(lambda: len(self.s.windows_of_program()) == 2, 10))
+        time.sleep(0.3)
+        shot("menu")
+        self.s.xdotool("key", "Escape")
+        self.assertTrue(wait_until(lambda: len(self.s.windows_of_program()) == 1, 10))
+        status, _, _ = self.s.run(self.clip)
+        self.assertEqual(status, 0)
+        self.assertIsNotNone(self.s.wait_for_size(window, 650, 426))
+        time.sleep(1.5)
+        shot("playing")
+        self.s.key(window, "alt+Return")
+        self.assertIsNotNone(self.s.wait_for_size(window, 1920, 1080))
+        time.sleep(1.5)
+        shot("full-screen")
+        self.s.key(window, "Escape")
+        self.assertIsNotNone(self.s.wait_for_size(window, 650, 426))
+        self.close_with_escape(process, window)
+
 
 if __name__ == "__main__":
     unittest.main()
