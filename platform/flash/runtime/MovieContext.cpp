@@ -4,7 +4,11 @@
 #include "MouseService.h"
 #include "MovieService.h"
 
+#include <QOpenGLContext>
 #include <QQmlEngine>
+#include <QQuickWidget>
+#include <QQuickWindow>
+#include <QSGRendererInterface>
 
 #include <algorithm>
 
@@ -16,7 +20,7 @@ constexpr const char* kContextProperty = "_uzerazMovieContext";
 
 MovieContext::MovieContext(QQmlEngine* engine, QWidget* view, QObject* parent)
     : QObject(parent), m_externalInterface(new ExternalInterfaceService(this)),
-      m_movie(new MovieService(this)), m_mouse(new MouseService(view, this))
+      m_movie(new MovieService(this)), m_mouse(new MouseService(view, this)), m_view(view)
 {
     for (QObject* service : {static_cast<QObject*>(m_externalInterface),
                              static_cast<QObject*>(m_movie), static_cast<QObject*>(m_mouse)})
@@ -34,6 +38,17 @@ MovieContext* MovieContext::of(const QQmlEngine* engine)
 MovieContext* MovieContext::of(const QObject* movieObject)
 {
     return of(qmlEngine(movieObject));
+}
+
+QOpenGLContext* MovieContext::sceneGraphContext() const
+{
+    auto* view = qobject_cast<QQuickWidget*>(m_view.data());
+    QQuickWindow* window = view ? view->quickWindow() : nullptr;
+    QSGRendererInterface* renderer = window ? window->rendererInterface() : nullptr;
+    if (!renderer || renderer->graphicsApi() != QSGRendererInterface::OpenGL)
+        return nullptr;
+    return static_cast<QOpenGLContext*>(
+        renderer->getResource(window, QSGRendererInterface::OpenGLContextResource));
 }
 
 void MovieContext::setVolume(double volume)

@@ -3,7 +3,10 @@
 #pragma once
 
 #include <QObject>
+#include <QPointer>
+#include <QWidget>
 
+class QOpenGLContext;
 class QQmlEngine;
 class QWidget;
 
@@ -28,6 +31,10 @@ public:
     MovieService* movie() const { return m_movie; }
     MouseService* mouse() const { return m_mouse; }
 
+    // The OpenGL context of the movie's scene graph, once it has one; null
+    // for other scene graphs and before the first frame is drawn.
+    QOpenGLContext* sceneGraphContext() const;
+
     // 0-100, linear; every stream of the movie plays at it.
     double volume() const { return m_volume; }
     void setVolume(double volume);
@@ -39,6 +46,7 @@ private:
     ExternalInterfaceService* m_externalInterface;
     MovieService* m_movie;
     MouseService* m_mouse;
+    QPointer<QWidget> m_view;
     double m_volume = 100;
 };
 

@@ -14,6 +14,7 @@ inline constexpr const char* kIdle = "idle";
 inline constexpr const char* kKeepAspect = "keepaspect";
 inline constexpr const char* kDemuxerFormat = "demuxer-lavf-format";
 inline constexpr const char* kHardwareDecoding = "hwdec";
+inline constexpr const char* kHardwareInterop = "gpu-hwdec-interop";
 
 // Options that cut the engine off from user configuration, scripts, the
 // network helpers and files beside the video.

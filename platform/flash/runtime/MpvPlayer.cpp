@@ -1,10 +1,14 @@
 #include "MpvPlayer.h"
 
 #include "FrameImage.h"
+#include "GlFrameTarget.h"
 #include "MpvNames.h"
 
 #include <mpv/client.h>
 #include <mpv/render.h>
+#include <mpv/render_gl.h>
+
+#include <QLoggingCategory>
 
 #include <algorithm>
 #include <clocale>
@@ -13,7 +17,14 @@
 
 namespace flash {
 
+Q_LOGGING_CATEGORY(lcPlayback, "uzeraz.runtime.playback", QtWarningMsg)
+
 namespace {
+
+void* GetProcAddress(void* context, const char* name)
+{
+    return reinterpret_cast<void*>(static_cast<QOpenGLContext*>(context)->getProcAddress(name));
+}
 
 enum PropertyId : std::uint64_t
 {
@@ -33,15 +44,21 @@ MpvPlayer::~MpvPlayer()
     // The render context goes first, and no callback may post after this.
     if (m_render) {
         mpv_render_context_set_update_callback(m_render, nullptr, nullptr);
-        mpv_render_context_free(m_render);
+        if (m_gl) {
+            GlFrameTarget::Current current(*m_gl);
+            mpv_render_context_free(m_render);
+        } else {
+            mpv_render_context_free(m_render);
+        }
     }
+    m_gl.reset();
     if (m_mpv) {
         mpv_set_wakeup_callback(m_mpv, nullptr, nullptr);
         mpv_terminate_destroy(m_mpv);
     }
 }
 
-bool MpvPlayer::start()
+bool MpvPlayer::start(QOpenGLContext* sceneGraphContext)
 {
     if (m_mpv)
         return m_render != nullptr;
@@ -60,6 +77,7 @@ bool MpvPlayer::start()
     mpv_set_option_string(m_mpv, kKeepAspect, "no"); // the Video item's size is the picture's
     mpv_set_option_string(m_mpv, kDemuxerFormat, "flv");
     mpv_set_option_string(m_mpv, kHardwareDecoding, "no");
+    mpv_set_option_string(m_mpv, kHardwareInterop, "no"); // no probing of GPU vendor libraries
     const QByteArray audio = qgetenv("UZERAZ_AUDIO_OUTPUT");
     if (!audio.isEmpty())
         mpv_set_option_string(m_mpv, kAudioOutput, audio.constData());
@@ -74,6 +92,30 @@ bool MpvPlayer::start()
     mpv_set_wakeup_callback(m_mpv, &MpvPlayer::OnWakeup, this);
 
     // The render context must exist before the first file is loaded.
+    if (!createRenderContext(sceneGraphContext))
+        return false;
+    mpv_render_context_set_update_callback(m_render, &MpvPlayer::OnUpdate, this);
+    return true;
+}
+
+bool MpvPlayer::createRenderContext(QOpenGLContext* sceneGraphContext)
+{
+    m_gl = GlFrameTarget::Create(sceneGraphContext);
+    if (m_gl) {
+        GlFrameTarget::Current current(*m_gl);
+        mpv_opengl_init_params init{&GetProcAddress, m_gl->context()};
+        mpv_render_param params[] = {
+            {MPV_RENDER_PARAM_API_TYPE, const_cast<char*>(MPV_RENDER_API_TYPE_OPENGL)},
+            {MPV_RENDER_PARAM_OPENGL_INIT_PARAMS, &init},
+            {MPV_RENDER_PARAM_INVALID, nullptr},
+        };
+        if (current.ok() && mpv_render_context_create(&m_render, m_mpv, params) >= 0) {
+            qCDebug(lcPlayback) << "rendering with OpenGL";
+            return true;
+        }
+        m_render = nullptr;
+        m_gl.reset();
+    }
     mpv_render_param params[] = {
         {MPV_RENDER_PARAM_API_TYPE, const_cast<char*>(MPV_RENDER_API_TYPE_SW)},
         {MPV_RENDER_PARAM_INVALID, nullptr},
@@ -82,7 +124,7 @@ bool MpvPlayer::start()
         m_render = nullptr;
         return false;
     }
-    mpv_render_context_set_update_callback(m_render, &MpvPlayer::OnUpdate, this);
+    qCDebug(lcPlayback) << "rendering in software";
     return true;
 }
 
@@ -107,9 +149,9 @@ void MpvPlayer::command(std::initializer_list<const char*> args)
     mpv_command_async(m_mpv, 0, argv.data());
 }
 
-void MpvPlayer::load(const QByteArray& localPath)
+void MpvPlayer::load(const QByteArray& localPath, QOpenGLContext* sceneGraphContext)
 {
-    if (!start())
+    if (!start(sceneGraphContext))
         return;
     m_videoWidth = m_videoHeight = 0;
     setPaused(false);
@@ -210,13 +252,31 @@ void MpvPlayer::processUpdate()
         return;
     m_frameTaken = false;
     emit frameReady();
-    if (m_frameTaken)
-        return;
+    if (!m_frameTaken)
+        skipFrame();
+}
+
+void MpvPlayer::skipFrame()
+{
     // Nobody shows this frame: let the engine move on without drawing it.
-    if (m_skipTarget.isNull())
-        m_skipTarget = NewFrameImage(QSize(16, 16));
     int skip = 1;
     int block = 0;
+    if (m_gl) {
+        GlFrameTarget::Current current(*m_gl);
+        QOpenGLFramebufferObject* target = m_gl->framebuffer(QSize(16, 16));
+        mpv_opengl_fbo fbo{static_cast<int>(target->handle()), 16, 16, 0};
+        mpv_render_param params[] = {
+            {MPV_RENDER_PARAM_OPENGL_FBO, &fbo},
+            {MPV_RENDER_PARAM_SKIP_RENDERING, &skip},
+            {MPV_RENDER_PARAM_BLOCK_FOR_TARGET_TIME, &block},
+            {MPV_RENDER_PARAM_INVALID, nullptr},
+        };
+        if (current.ok())
+            mpv_render_context_render(m_render, params);
+        return;
+    }
+    if (m_skipTarget.isNull())
+        m_skipTarget = NewFrameImage(QSize(16, 16));
     int size[2] = {m_skipTarget.width(), m_skipTarget.height()};
     size_t stride = static_cast<size_t>(m_skipTarget.bytesPerLine());
     mpv_render_param params[] = {
@@ -231,9 +291,34 @@ void MpvPlayer::processUpdate()
     mpv_render_context_render(m_render, params);
 }
 
+unsigned MpvPlayer::renderTexture(QSize size)
+{
+    if (!m_render || !m_gl || size.isEmpty())
+        return 0;
+    m_frameTaken = true;
+    GlFrameTarget::Current current(*m_gl);
+    if (!current.ok())
+        return 0;
+    QOpenGLFramebufferObject* target = m_gl->framebuffer(size);
+    mpv_opengl_fbo fbo{static_cast<int>(target->handle()), size.width(), size.height(), 0};
+    // The texture's first row is the picture's top, as for uploaded images.
+    int flip = 0;
+    int block = 0;
+    mpv_render_param params[] = {
+        {MPV_RENDER_PARAM_OPENGL_FBO, &fbo},
+        {MPV_RENDER_PARAM_FLIP_Y, &flip},
+        {MPV_RENDER_PARAM_BLOCK_FOR_TARGET_TIME, &block},
+        {MPV_RENDER_PARAM_INVALID, nullptr},
+    };
+    if (mpv_render_context_render(m_render, params) < 0)
+        return 0;
+    m_gl->finish();
+    return target->texture();
+}
+
 bool MpvPlayer::render(QImage& target)
 {
-    if (!m_render || target.isNull())
+    if (!m_render || m_gl || target.isNull())
         return false;
     m_frameTaken = true;
     int block = 0;

@@ -6,14 +6,20 @@
 #include <QByteArray>
 #include <QImage>
 #include <QObject>
+#include <QSize>
 
 #include <atomic>
+#include <memory>
+
+class QOpenGLContext;
 
 struct mpv_event;
 struct mpv_handle;
 struct mpv_render_context;
 
 namespace flash {
+
+class GlFrameTarget;
 
 class MpvPlayer : public QObject
 {
@@ -22,10 +28,14 @@ public:
     explicit MpvPlayer(QObject* parent = nullptr);
     ~MpvPlayer() override;
 
-    // False when the engine could not be started.
-    bool start();
+    // False when the engine could not be started. With the scene graph's
+    // OpenGL context the engine draws with OpenGL into textures shared with
+    // it; otherwise (or when that fails) into memory.
+    bool start(QOpenGLContext* sceneGraphContext = nullptr);
+    bool usesOpenGL() const { return m_gl != nullptr; }
 
-    void load(const QByteArray& localPath);
+    // Starts the engine when needed and plays the file.
+    void load(const QByteArray& localPath, QOpenGLContext* sceneGraphContext = nullptr);
     void stop();
     void setPaused(bool paused);
     void seek(double seconds);
@@ -35,6 +45,9 @@ public:
     // Renders the current frame scaled to target's size; called from a
     // frameReady() handler. False when there is nothing to draw into.
     bool render(QImage& target);
+    // The OpenGL counterpart: draws the frame into a texture of that size
+    // and returns its id (0 on failure).
+    unsigned renderTexture(QSize size);
 
 signals:
     void playbackRestarted();
@@ -54,6 +67,8 @@ private:
     void processUpdate();
     void handleProperty(const mpv_event* event);
     void command(std::initializer_list<const char*> args);
+    bool createRenderContext(QOpenGLContext* sceneGraphContext);
+    void skipFrame();
 
     mpv_handle* m_mpv = nullptr;
     mpv_render_context* m_render = nullptr;
@@ -63,6 +78,7 @@ private:
     int m_videoWidth = 0;
     int m_videoHeight = 0;
     QImage m_skipTarget;
+    std::unique_ptr<GlFrameTarget> m_gl;
 };
 
 } // namespace flash

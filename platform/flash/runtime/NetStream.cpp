@@ -104,7 +104,7 @@ void NetStream::play(const QString& path)
             connect(m_context, &MovieContext::volumeChanged, this, &NetStream::applyVolume);
     }
     m_state = State::Opening;
-    m_player->load(encoded);
+    m_player->load(encoded, m_context ? m_context->sceneGraphContext() : nullptr);
     applyVolume();
     emit bytesChanged();
 }

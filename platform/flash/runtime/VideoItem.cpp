@@ -6,6 +6,8 @@
 
 #include <QQuickWindow>
 #include <QSGImageNode>
+#include <QSGTexture>
+#include <qsgtexture_platform.h>
 
 #include <cmath>
 
@@ -55,6 +57,7 @@ int VideoItem::videoHeight() const
 void VideoItem::clear()
 {
     m_frame = QImage();
+    m_texture = 0;
     m_frameChanged = true;
     update();
 }
@@ -68,18 +71,24 @@ void VideoItem::showFrame()
     const qreal ratio = win->effectiveDevicePixelRatio();
     const QSize pixels(static_cast<int>(std::ceil(width() * ratio)),
                        static_cast<int>(std::ceil(height() * ratio)));
-    if (m_frame.size() != pixels)
-        m_frame = NewFrameImage(pixels);
-    if (m_stream->player()->render(m_frame)) {
-        m_frameChanged = true;
-        update();
+    MpvPlayer* player = m_stream->player();
+    if (player->usesOpenGL()) {
+        m_texture = player->renderTexture(pixels);
+        m_textureSize = pixels;
+        m_frameChanged = m_texture != 0;
+    } else {
+        if (m_frame.size() != pixels)
+            m_frame = NewFrameImage(pixels);
+        m_frameChanged = player->render(m_frame);
     }
+    if (m_frameChanged)
+        update();
 }
 
 QSGNode* VideoItem::updatePaintNode(QSGNode* old, UpdatePaintNodeData*)
 {
     auto* node = static_cast<QSGImageNode*>(old);
-    if (m_frame.isNull()) {
+    if (m_frame.isNull() && !m_texture) {
         delete node;
         return nullptr;
     }
@@ -89,8 +98,11 @@ QSGNode* VideoItem::updatePaintNode(QSGNode* old, UpdatePaintNodeData*)
         m_frameChanged = true;
     }
     if (m_frameChanged) {
-        // A copy, so the engine can draw the next frame while this one shows.
-        node->setTexture(window()->createTextureFromImage(m_frame.copy()));
+        if (m_texture)
+            node->setTexture(QNativeInterface::QSGOpenGLTexture::fromNative(
+                m_texture, window(), m_textureSize, QQuickWindow::TextureIsOpaque));
+        else // a copy, so the engine can draw the next frame while this one shows
+            node->setTexture(window()->createTextureFromImage(m_frame.copy()));
         m_frameChanged = false;
     }
     node->setRect(boundingRect());

@@ -42,7 +42,9 @@ private:
 
     QPointer<NetStream> m_stream;
     bool m_smoothing = false;
-    QImage m_frame;
+    QImage m_frame;         // software rendering
+    unsigned m_texture = 0; // OpenGL rendering
+    QSize m_textureSize;
     bool m_frameChanged = false;
 };
 
