@@ -30,6 +30,8 @@ void VideoItem::setStream(NetStream* stream)
     if (m_stream) {
         connect(m_stream->player(), &MpvPlayer::frameReady, this, &VideoItem::showFrame);
         connect(m_stream, &NetStream::videoSizeChanged, this, &VideoItem::videoSizeChanged);
+        // The stream's textures go with it.
+        connect(m_stream, &QObject::destroyed, this, &VideoItem::clear);
     }
     emit streamChanged();
     emit videoSizeChanged();
