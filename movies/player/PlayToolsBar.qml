@@ -12,7 +12,6 @@ Item {
     property var timeline
     property int showDelay: 0
     property bool background: false
-    readonly property bool dragging: content.item ? content.item.dragging : false
     readonly property int fadeFrames: 10
 
     x: 5

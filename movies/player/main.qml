@@ -259,8 +259,8 @@ Stage {
     onResized: resetLayout()
 
     Component.onCompleted: {
-        _root.FlashWidth = declaredWidth;
-        _root.FlashHeight = declaredHeight;
+        _root.FlashWidth = width;
+        _root.FlashHeight = height;
         _root.CaptionBarHeight = 27;
         _root.PlayToolsBarHeight = 39;
         _root.videoWidth = 0;

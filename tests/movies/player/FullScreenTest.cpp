@@ -84,6 +84,20 @@ TEST_F(FullScreenTest, APointerMoveOverTheVideoBringsBothBack)
     EXPECT_TRUE(PointerHidden());
 }
 
+// The bar lies over the picture, so moving the pointer over its buttons keeps
+// it up like any move over the picture.
+TEST_F(FullScreenTest, MovesOverTheBarKeepItUp)
+{
+    EnterFullScreen();
+    for (int i = 0; i < 4; ++i) {
+        RunFrames(60);
+        QPointF p = CentreOf(i % 2 ? "MuteBut" : "ProgressBar");
+        MouseMove(p + QPointF(i, 0));
+    }
+    EXPECT_EQ(StateOf("PlayToolsBar"), "fullShown");
+    EXPECT_GT(Item("PlayToolsBar")->property("showDelay").toInt(), 140);
+}
+
 TEST_F(FullScreenTest, TheVolumeWithoutTheSliderComesFromTheSound)
 {
     VolumeChanging(60);
