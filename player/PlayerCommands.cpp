@@ -1,10 +1,8 @@
 // The commands behind the context menu and the keyboard, and the menu itself.
 #include "player/PlayerDialog.h"
 
-#if UZERAZ_HAVE_FLV_UI
 #include "flv/ui/ExtractMp3Flow.h"
 #include "flv/ui/InfoDialog.h"
-#endif
 #include "host/AboutDialog.h"
 #include "host/MovieAnswer.h"
 #include "host/MovieRequest.h"
@@ -262,9 +260,7 @@ void PlayerDialog::OnExtractMp3()
 {
     if (IsCommandDisabled(res::kCmdExtractMp3))
         return;
-#if UZERAZ_HAVE_FLV_UI
     RunExtractMp3Flow(this, m_filePath, m_flvInfo);
-#endif
 }
 
 void PlayerDialog::OnInformation()
@@ -273,13 +269,9 @@ void PlayerDialog::OnInformation()
         return;
     // In full screen the window would cover its own owner's dialog.
     const bool fullScreen = GetVariable("isFullScreen") == "1";
-#if UZERAZ_HAVE_FLV_UI
     InfoDialog info(fullScreen ? nullptr : this);
     info.m_info = &m_flvInfo;
     info.exec();
-#else
-    (void)fullScreen;
-#endif
 }
 
 void PlayerDialog::OnAbout()

@@ -4,8 +4,11 @@
 #include "res/CommandIds.h"
 #include "support/FfmpegFixture.h"
 
+#include <QApplication>
+#include <QDialog>
 #include <QGuiApplication>
 #include <QScreen>
+#include <QTimer>
 #include <gtest/gtest.h>
 
 using playertest::OpenAndWaitForPicture;
@@ -127,6 +130,46 @@ TEST_F(PlayerPlayback, ZoomInFullScreenRestoresFirst)
     EXPECT_LE((m_dialog->geometry().center() - centre).manhattanLength(), 1);
     m_dialog->OnCommand(res::kCmdZoom200);
     ASSERT_TRUE(WaitFor([&] { return m_dialog->size() == QSize(1290, 786); }));
+}
+
+// Runs a command that opens a modal window; answers that window's parent
+// (through `owner`) and closes it.
+bool ModalOwner(PlayerDialog& dialog, unsigned command, QWidget*& owner)
+{
+    bool seen = false;
+    QTimer::singleShot(300, [&] {
+        if (auto* modal = qobject_cast<QDialog*>(QApplication::activeModalWidget())) {
+            seen = modal != &dialog;
+            owner = modal->parentWidget();
+            modal->reject();
+        }
+    });
+    dialog.OnCommand(command);
+    return seen;
+}
+
+TEST_F(PlayerPlayback, InformationIsOwnedByThePlayerExceptInFullScreen)
+{
+    ASSERT_TRUE(OpenAndWaitForPicture(*m_dialog, s_mp3));
+    QWidget* owner = nullptr;
+    ASSERT_TRUE(ModalOwner(*m_dialog, res::kCmdInformation, owner));
+    EXPECT_EQ(owner, m_dialog.get());
+    m_dialog->ToggleFullScreen();
+    ASSERT_TRUE(WaitFor([&] { return m_dialog->geometry() == m_dialog->screen()->geometry(); }));
+    owner = m_dialog.get();
+    ASSERT_TRUE(ModalOwner(*m_dialog, res::kCmdInformation, owner));
+    EXPECT_EQ(owner, nullptr);
+    // The About window never has an owner.
+    owner = m_dialog.get();
+    ASSERT_TRUE(ModalOwner(*m_dialog, res::kCmdAbout, owner));
+    EXPECT_EQ(owner, nullptr);
+}
+
+TEST_F(PlayerPlayback, InformationNeedsAFile)
+{
+    QWidget* owner = nullptr;
+    EXPECT_FALSE(ModalOwner(*m_dialog, res::kCmdInformation, owner));
+    Settle(400);
 }
 
 } // namespace
