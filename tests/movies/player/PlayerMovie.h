@@ -9,6 +9,7 @@
 
 #include <QObject>
 #include <QPointF>
+#include <QUrl>
 
 #include <gtest/gtest.h>
 
@@ -35,6 +36,16 @@ public:
     int frames = 0;
 public slots:
     void onFrame() { ++frames; }
+};
+
+// Takes the addresses the movie asks to open, in place of the browser.
+class LinkCatcher : public QObject
+{
+    Q_OBJECT
+public:
+    std::vector<std::string> urls;
+public slots:
+    void open(const QUrl& url) { urls.push_back(url.toString().toStdString()); }
 };
 
 class PlayerMovie : public ::testing::Test

@@ -1,6 +1,7 @@
 // The movie as the window finds it right after loading it.
 #include "PlayerMovie.h"
 
+#include <QDesktopServices>
 #include <QQuickItem>
 
 namespace playertest {
@@ -95,6 +96,17 @@ TEST_F(StartTest, ButtonsSendTheirCommands)
         EXPECT_EQ(ArgsOf(c.command)[0], "") << c.item;
         EXPECT_EQ(onPress, std::string(c.command) != "OpenFLV") << c.item;
     }
+}
+
+TEST_F(StartTest, TheWelcomeLinkOpensTheMakersSite)
+{
+    LinkCatcher catcher;
+    QDesktopServices::setUrlHandler("https", &catcher, "open");
+    RunFrames(10);
+    Click(CentreOf("WelcomeLink"));
+    QDesktopServices::unsetUrlHandler("https");
+    EXPECT_EQ(catcher.urls, std::vector<std::string>{"https://www.tavrin-digital.com/uzeraz"});
+    EXPECT_TRUE(m_commands.empty()) << Dump();
 }
 
 TEST_F(StartTest, SetWindowActiveSwitchesTheCaptionLook)
