@@ -106,6 +106,13 @@ bool FlvFileReader::FillBuffer()
 bool FlvFileReader::MapWindow()
 {
     Unmap();
+    // Touching a mapped page past the end of a file that shrank since it was
+    // opened would kill the process; map only what is there now.
+    struct stat st;
+    if (fstat(m_fd, &st) == 0 && static_cast<std::uint64_t>(st.st_size) < m_size)
+        m_size = static_cast<std::uint64_t>(st.st_size);
+    if (m_pos >= m_size)
+        return false;
     std::uint64_t start = m_pos & ~std::uint64_t{4095};
     std::uint64_t length = m_size - start < kMapWindow ? m_size - start : kMapWindow;
     void* p = mmap(nullptr, static_cast<std::size_t>(length), PROT_READ, MAP_SHARED, m_fd,

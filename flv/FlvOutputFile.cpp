@@ -52,6 +52,10 @@ bool FlvOutputFile::Fail()
 bool FlvOutputFile::Open(const std::string& path)
 {
     Abort();
+    if (path.empty()) {
+        errno = ENOENT;
+        return Fail();
+    }
     struct stat st;
     bool exists = stat(path.c_str(), &st) == 0;
     if (exists && !S_ISREG(st.st_mode)) {

@@ -247,6 +247,8 @@ TEST_F(ExtractFiles, MissingInputOrFolderFails)
               flv::ExtractStatus::CannotCreateOutput);
     EXPECT_EQ(flv::ExtractAudioFile(m_info.path, m_dir.path()).status,
               flv::ExtractStatus::CannotCreateOutput);
+    EXPECT_EQ(flv::ExtractAudioFile(m_info.path, "").status,
+              flv::ExtractStatus::CannotCreateOutput);
     EXPECT_EQ(Names(), (std::vector<std::string>{"in.flv"}));
 }
 
