@@ -54,7 +54,9 @@ public:
     virtual std::int32_t FlashVersion() = 0;
 
 signals:
-    // Raised on the UI thread when a movie calls fscommand(command, args).
+    // Raised on the UI thread when a movie calls fscommand(command, args),
+    // from the event loop once the movie's script has returned, so a handler
+    // may call back into the control, close its window or throw.
     void FSCommand(const std::string& command, const std::string& args);
 };
 
