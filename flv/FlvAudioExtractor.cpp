@@ -2,6 +2,7 @@
 
 #include "FlvFileReader.h"
 #include "FlvFormat.h"
+#include "FlvMemorySource.h"
 #include "FlvOutputFile.h"
 #include "FlvTagWalker.h"
 

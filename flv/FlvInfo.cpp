@@ -3,6 +3,7 @@
 #include "FlvAudioExtractor.h"
 #include "FlvCodecs.h"
 #include "FlvFileReader.h"
+#include "FlvMemorySource.h"
 #include "FlvTagWalker.h"
 
 #include <cerrno>

@@ -1,4 +1,4 @@
-#include "FlvByteSource.h"
+#include "FlvMemorySource.h"
 
 #include <cstring>
 #include <limits>

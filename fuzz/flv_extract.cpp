@@ -2,6 +2,7 @@
 // pieces gives exactly what the whole copy gives.
 #include "flv/FlvAudioExtractor.h"
 #include "flv/FlvByteSource.h"
+#include "flv/FlvMemorySource.h"
 
 #include <cstddef>
 #include <cstdint>

@@ -3,6 +3,7 @@
 #include "flv/FlvAudioExtractor.h"
 #include "flv/FlvByteSource.h"
 #include "flv/FlvInfo.h"
+#include "flv/FlvMemorySource.h"
 #include "support/FfmpegFixture.h"
 #include "support/FlvWriter.h"
 

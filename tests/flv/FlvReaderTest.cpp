@@ -2,6 +2,7 @@
 // mix of small reads, skips within and beyond its buffer, and large reads.
 #include "flv/FlvByteSource.h"
 #include "flv/FlvFileReader.h"
+#include "flv/FlvMemorySource.h"
 #include "support/FfmpegFixture.h"
 #include "support/FlvWriter.h"
 
