@@ -82,6 +82,40 @@ TEST_F(ControlTest, SetVariableReachesScriptAndBindings)
               "<string>a &amp; b &lt; \"c\" \\ \xc3\xbc</string>");
 }
 
+TEST_F(ControlTest, HostWritesUpdateBindingsAndRaiseValueChanged)
+{
+    m_control->SetVariable("Caption", "Tavrin");
+    EXPECT_EQ(Call("caption", ""), "<string>Tavrin</string>");
+    // The movie's own writes raise it too; the host's is among them.
+    const auto hostWrite = [&] {
+        for (const auto& [c, a] : m_commands)
+            if (c == "changed" && a == "Caption=Tavrin")
+                return true;
+        return false;
+    };
+    EXPECT_TRUE(RunUntil(hostWrite, 2000));
+}
+
+TEST_F(ControlTest, TwoControlsKeepTheirMoviesApart)
+{
+    auto other = NewControl();
+    ASSERT_TRUE(other);
+    std::vector<std::string> otherCommands;
+    QObject::connect(other.get(), &flash::Control::FSCommand,
+                     [&](const std::string& c, const std::string&) { otherCommands.push_back(c); });
+    other->setMovie(ECHO_MOVIE);
+    m_control->SetVariable("Caption", "first");
+    other->SetVariable("Caption", "second");
+    EXPECT_EQ(m_control->GetVariable("Caption"), "first");
+    EXPECT_EQ(other->GetVariable("Caption"), "second");
+    Call("command", "<string>onlyFirst</string><string></string>");
+    ASSERT_TRUE(RunUntil([&] { return Received("onlyFirst"); }, 2000));
+    for (const std::string& c : otherCommands)
+        EXPECT_NE(c, "onlyFirst");
+    other.reset();
+    EXPECT_EQ(Call("echo", "<number>7</number>"), "<number>7</number>");
+}
+
 TEST_F(ControlTest, EveryValueTypeCrossesBothWays)
 {
     const std::vector<std::string> values = {

@@ -57,6 +57,7 @@ TEST(MovieConsoleTest, RunsCommandsAndPrintsResults)
         "value two words",
         "error unknown command bogus",
         "fscommand loaded\t320x240",
+        "fscommand changed\tCaption=two words",
         "timeout never",
         "fscommand resized\t400x300",
         "fscommand pressed\t10,20",

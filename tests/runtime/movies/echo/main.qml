@@ -15,6 +15,7 @@ Stage {
         anchors.fill: parent
         color: "#204080"
         Text {
+            id: caption
             anchors.centerIn: parent
             color: "white"
             text: _root.Caption === undefined ? "" : _root.Caption
@@ -31,6 +32,14 @@ Stage {
         onStatusChanged: {
             if (status === Image.Error || status === Image.Ready)
                 Movie.fscommand("image", status === Image.Ready ? "ready" : "error")
+        }
+    }
+
+    Connections {
+        target: _root
+        function onValueChanged(name, value) {
+            if (name === "Caption")
+                Movie.fscommand("changed", name + "=" + value)
         }
     }
 
@@ -65,6 +74,7 @@ Stage {
             if (show) Mouse.show(); else Mouse.hide()
             return Mouse.visible
         })
+        ExternalInterface.addCallback("caption", function () { return caption.text })
         ExternalInterface.addCallback("openLink", function (url) { return Movie.openLink(url) })
         ExternalInterface.addCallback("fetch", function (url) {
             var request = new XMLHttpRequest()
