@@ -15,6 +15,13 @@ public:
     // Copies up to n bytes from the current position and moves past them;
     // fewer only at the end of the data or after a read error.
     virtual std::size_t Read(std::uint8_t* dst, std::size_t n) = 0;
+    // The next n bytes in place, moving past them, when they are at hand
+    // without a copy or a refill; nullptr otherwise (then use Read).
+    virtual const std::uint8_t* View(std::size_t n)
+    {
+        (void)n;
+        return nullptr;
+    }
     // Moves the position forward; it may go past the end.
     virtual void Skip(std::uint64_t n) = 0;
     virtual void SeekTo(std::uint64_t offset) = 0;

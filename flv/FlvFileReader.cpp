@@ -158,6 +158,18 @@ std::size_t FlvFileReader::Read(std::uint8_t* dst, std::size_t n)
     return done;
 }
 
+const std::uint8_t* FlvFileReader::View(std::size_t n)
+{
+    if (m_pos < m_dataStart || m_pos - m_dataStart > m_dataLength ||
+        m_dataStart + m_dataLength - m_pos < n || m_failed)
+        return nullptr;
+    const std::uint8_t* p = m_data + (m_pos - m_dataStart);
+    m_pos += n;
+    if (n <= kTagHeaderSize)
+        ++m_readsServed;
+    return p;
+}
+
 void FlvFileReader::Skip(std::uint64_t n)
 {
     std::uint64_t room = std::numeric_limits<std::uint64_t>::max() - m_pos;

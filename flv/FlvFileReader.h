@@ -30,6 +30,7 @@ public:
     int fd() const { return m_fd; }
 
     std::size_t Read(std::uint8_t* dst, std::size_t n) override;
+    const std::uint8_t* View(std::size_t n) override;
     void Skip(std::uint64_t n) override;
     void SeekTo(std::uint64_t offset) override { m_pos = offset; }
     std::uint64_t Size() const override { return m_size; }

@@ -17,6 +17,15 @@ std::size_t FlvMemorySource::Read(std::uint8_t* dst, std::size_t n)
     return count;
 }
 
+const std::uint8_t* FlvMemorySource::View(std::size_t n)
+{
+    if (m_pos > m_size || m_size - m_pos < n)
+        return nullptr;
+    const std::uint8_t* p = m_data + m_pos;
+    m_pos += n;
+    return p;
+}
+
 void FlvMemorySource::Skip(std::uint64_t n)
 {
     std::uint64_t room = std::numeric_limits<std::uint64_t>::max() - m_pos;

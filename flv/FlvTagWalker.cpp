@@ -34,10 +34,14 @@ bool FlvTagWalker::Next(TagHeader& tag)
 {
     m_source.Skip(std::uint64_t{m_bodyLeft} + kPreviousTagSizeBytes);
     m_bodyLeft = 0;
-    std::uint8_t header[kTagHeaderSize];
-    if (m_source.Read(header, sizeof header) != sizeof header)
-        return false;
-    ParseTagHeader(header, sizeof header, tag);
+    const std::uint8_t* header = m_source.View(kTagHeaderSize);
+    std::uint8_t copy[kTagHeaderSize];
+    if (!header) {
+        if (m_source.Read(copy, sizeof copy) != sizeof copy)
+            return false;
+        header = copy;
+    }
+    ParseTagHeader(header, kTagHeaderSize, tag);
     m_bodyLeft = tag.dataSize;
     return true;
 }

@@ -37,6 +37,19 @@ TEST(FlvFileReader, MatchesMemoryOverRandomOperations)
                 std::uint64_t to = rng() % (size + 100);
                 file.SeekTo(to);
                 memory.SeekTo(to);
+            } else if (op == 2 && rng() % 2 == 0) {
+                // A view in place, when the reader has the bytes at hand.
+                std::size_t k = 1 + rng() % 11;
+                std::vector<std::uint8_t> b(k, 0xEE);
+                const std::uint8_t* view = file.View(k);
+                if (view) {
+                    ASSERT_EQ(memory.Read(b.data(), k), k);
+                    ASSERT_EQ(std::vector<std::uint8_t>(view, view + k), b) << "seed " << seed;
+                } else {
+                    std::vector<std::uint8_t> a(k, 0xEE);
+                    ASSERT_EQ(file.Read(a.data(), k), memory.Read(b.data(), k));
+                    ASSERT_EQ(a, b);
+                }
             } else {
                 std::vector<std::uint8_t> a(n, 0xEE), b(n, 0xEE);
                 std::size_t ga = file.Read(a.data(), n), gb = memory.Read(b.data(), n);
