@@ -19,6 +19,8 @@ const char* const kVariables[] = {
     "video_framerate", "video_bitrate", "video_totalframes", "audio_codec", "audio_samplerate",
     "audio_channels",  "audio_bitrate", "MetaInfo"};
 
+// The variables as the movie holds them; each first-page field must show its
+// variable's text too, with the unit where the movie adds one.
 std::map<std::string, std::string> OpenAndRead(FlvInfo& info, QWidget* owner = nullptr)
 {
     InfoDialog dialog(owner);
@@ -26,8 +28,14 @@ std::map<std::string, std::string> OpenAndRead(FlvInfo& info, QWidget* owner = n
     dialog.show();
     QTest::qWait(20);
     std::map<std::string, std::string> values;
-    for (const char* name : kVariables)
+    for (const char* name : kVariables) {
         values[name] = dialog.flash().GetVariable(name);
+        if (std::string(name) == "MetaInfo")
+            continue;
+        QString shown = ItemText(dialog, QStringLiteral("field_") + QLatin1String(name));
+        shown.remove(QStringLiteral(" kbps"));
+        EXPECT_EQ(shown.toStdString(), values[name]) << name;
+    }
     return values;
 }
 
