@@ -1,6 +1,7 @@
 #include "LocalMoviePath.h"
 
 #include <QFileInfo>
+#include <QRegularExpression>
 #include <QUrl>
 
 namespace flash {
@@ -9,17 +10,16 @@ std::optional<QString> LocalMoviePath(const QString& argument)
 {
     if (argument.isEmpty())
         return std::nullopt;
+    // "scheme:" of two or more letters names an address, not a path; the
+    // only one accepted is a file: URL without a host (a host would make it
+    // a share somewhere else).
+    static const QRegularExpression scheme(QStringLiteral("^[A-Za-z][A-Za-z0-9+.-]+:"));
     QString path = argument;
-    if (argument.startsWith(QLatin1String("file:"), Qt::CaseInsensitive)) {
+    if (scheme.match(argument).hasMatch()) {
         const QUrl url(argument);
-        if (!url.isLocalFile())
+        if (!url.isLocalFile() || !url.host().isEmpty())
             return std::nullopt;
         path = url.toLocalFile();
-    } else {
-        // "scheme:..." of any other kind is an address, not a path.
-        const QUrl url(argument);
-        if (url.isValid() && url.scheme().size() > 1)
-            return std::nullopt;
     }
     return QFileInfo(path).absoluteFilePath();
 }

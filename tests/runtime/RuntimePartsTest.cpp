@@ -1,0 +1,70 @@
+// Small parts of the runtime on their own: what a movie may play, and the
+// images the software renderer writes into.
+#include "FrameImage.h"
+#include "LocalMoviePath.h"
+
+#include <QDir>
+
+#include <gtest/gtest.h>
+
+#include <cstdint>
+#include <optional>
+#include <string>
+#include <vector>
+
+namespace {
+
+TEST(LocalMoviePathTest, OnlyLocalFilesAreNamed)
+{
+    const QString cwd = QDir::currentPath();
+    const std::vector<std::pair<QString, std::optional<QString>>> cases = {
+        {"/tmp/a.flv", "/tmp/a.flv"},
+        {"/tmp/a & b <c>.flv", "/tmp/a & b <c>.flv"},
+        {"/tmp/x#y?z.flv", "/tmp/x#y?z.flv"},
+        {"file:///tmp/a%20b.flv", "/tmp/a b.flv"},
+        {"file://localhost/tmp/d.flv", std::nullopt},
+        {"C:/videos/e.flv", cwd + "/C:/videos/e.flv"},
+        {"FILE:///tmp/c.flv", "/tmp/c.flv"},
+        {"clip.flv", cwd + "/clip.flv"},
+        {"", std::nullopt},
+        {"http://example.com/a.flv", std::nullopt},
+        {"https://example.com/a.flv", std::nullopt},
+        {"rtmp://example.com/live", std::nullopt},
+        {"av://lavfi:testsrc", std::nullopt},
+        {"file://server/share/a.flv", std::nullopt},
+        {"javascript:alert(1)", std::nullopt},
+    };
+    for (const auto& [argument, expected] : cases) {
+        const auto path = flash::LocalMoviePath(argument);
+        EXPECT_EQ(path.has_value(), expected.has_value()) << argument.toStdString();
+        if (path && expected) {
+            EXPECT_EQ(path->toStdString(), expected->toStdString());
+        }
+    }
+}
+
+TEST(LocalMoviePathTest, FlvSignature)
+{
+    const std::vector<std::pair<QByteArray, bool>> cases = {
+        {"FLV", true},  {QByteArray("FLV\x01\x05", 5), true}, {"FL", false},       {"", false},
+        {"flv", false}, {QByteArray("\0FLV", 4), false},      {"RIFF....", false},
+    };
+    for (const auto& [head, expected] : cases)
+        EXPECT_EQ(flash::LooksLikeFlv(head), expected) << head.toHex().toStdString();
+}
+
+TEST(FrameImageTest, LinesAreAlignedForTheRenderer)
+{
+    for (const QSize size : {QSize(1, 1), QSize(17, 3), QSize(320, 240), QSize(641, 361)}) {
+        const QImage image = flash::NewFrameImage(size);
+        ASSERT_FALSE(image.isNull());
+        EXPECT_EQ(image.size(), size);
+        EXPECT_EQ(image.format(), QImage::Format_ARGB32_Premultiplied);
+        EXPECT_EQ(reinterpret_cast<std::uintptr_t>(image.constBits()) % 64, 0u);
+        EXPECT_EQ(image.bytesPerLine() % 64, 0);
+        EXPECT_GE(image.bytesPerLine(), size.width() * 4);
+    }
+    EXPECT_TRUE(flash::NewFrameImage(QSize(0, 10)).isNull());
+}
+
+} // namespace
