@@ -142,6 +142,28 @@ TEST_F(StreamTest, PlaysPathsWithAnyCharacters)
     }
 }
 
+TEST_F(StreamTest, ANewPlayReplacesTheLastAtOnce)
+{
+    TempDir dir;
+    const std::string first = MakeFlv(dir, kCodecs[0], 1);
+    const std::string second = MakeFlv(dir, kCodecs[2], 1);
+    Call("play", Text(first));
+    ASSERT_TRUE(WaitFor("status", kStart, 5000));
+    for (int i = 0; i < 3; ++i) {
+        m_commands.clear();
+        Call("play", Text(first));
+        Call("play", Text(second));
+        ASSERT_TRUE(WaitFor("onDimension", "", 5000));
+        RunUntil([] { return false; }, 200);
+        int starts = 0;
+        for (const auto& [c, a] : m_commands)
+            starts += c == "status" && a == kStart;
+        EXPECT_EQ(starts, 1);
+        EXPECT_EQ(ArgsOf("onDimension"), "160x120");
+        EXPECT_EQ(Call("meta", Text("width")).number, 160);
+    }
+}
+
 TEST_F(StreamTest, HiddenVideoStillPlaysToTheEnd)
 {
     TempDir dir;

@@ -24,6 +24,8 @@ enum PropertyId : std::uint64_t
     kHeight
 };
 
+constexpr std::uint64_t kLoadReply = 1;
+
 } // namespace
 
 MpvPlayer::MpvPlayer(QObject* parent) : QObject(parent) {}
@@ -101,11 +103,11 @@ void MpvPlayer::OnUpdate(void* self)
         QMetaObject::invokeMethod(player, &MpvPlayer::processUpdate, Qt::QueuedConnection);
 }
 
-void MpvPlayer::command(std::initializer_list<const char*> args)
+void MpvPlayer::command(std::initializer_list<const char*> args, std::uint64_t reply)
 {
     std::vector<const char*> argv(args);
     argv.push_back(nullptr);
-    mpv_command_async(m_mpv, 0, argv.data());
+    mpv_command_async(m_mpv, reply, argv.data());
 }
 
 void MpvPlayer::load(const QByteArray& localPath, QOpenGLContext* sceneGraphContext)
@@ -114,7 +116,9 @@ void MpvPlayer::load(const QByteArray& localPath, QOpenGLContext* sceneGraphCont
         return;
     m_videoWidth = m_videoHeight = 0;
     setPaused(false);
-    command({mpvname::kLoadFile, localPath.constData()});
+    ++m_lastEntry;
+    ++m_loadRepliesPending;
+    command({mpvname::kLoadFile, localPath.constData()}, kLoadReply);
 }
 
 void MpvPlayer::stop()
@@ -156,15 +160,30 @@ void MpvPlayer::drainEvents()
         switch (event->event_id) {
         case MPV_EVENT_NONE:
             return;
+        case MPV_EVENT_START_FILE:
+            m_currentEntry = static_cast<mpv_event_start_file*>(event->data)->playlist_entry_id;
+            break;
         case MPV_EVENT_PLAYBACK_RESTART:
-            emit playbackRestarted();
+            if (m_currentEntry == m_lastEntry)
+                emit playbackRestarted();
             break;
         case MPV_EVENT_END_FILE: {
             const auto* end = static_cast<mpv_event_end_file*>(event->data);
-            if (end->reason == MPV_END_FILE_REASON_ERROR)
+            if (end->reason == MPV_END_FILE_REASON_ERROR && end->playlist_entry_id == m_lastEntry)
                 emit openFailed();
             break;
         }
+        case MPV_EVENT_COMMAND_REPLY:
+            if (event->reply_userdata != kLoadReply)
+                break;
+            --m_loadRepliesPending;
+            // A refused load adds no entry and never starts.
+            if (event->error < 0) {
+                --m_lastEntry;
+                if (m_loadRepliesPending == 0)
+                    emit openFailed();
+            }
+            break;
         case MPV_EVENT_PROPERTY_CHANGE:
             handleProperty(event);
             break;

@@ -9,6 +9,7 @@
 #include <QSize>
 
 #include <atomic>
+#include <cstdint>
 #include <memory>
 
 class QOpenGLContext;
@@ -66,7 +67,7 @@ private:
     void drainEvents();
     void processUpdate();
     void handleProperty(const mpv_event* event);
-    void command(std::initializer_list<const char*> args);
+    void command(std::initializer_list<const char*> args, std::uint64_t reply = 0);
     bool createRenderContext(QOpenGLContext* sceneGraphContext);
     void skipFrame();
 
@@ -75,6 +76,12 @@ private:
     std::atomic<bool> m_wakeupPosted{false};
     std::atomic<bool> m_updatePosted{false};
     bool m_frameTaken = false;
+    // Events of a file loaded before the last load are not the stream's. The
+    // engine numbers playlist entries 1, 2, ... as loads add them, so the last
+    // load's entry is the count of loads it accepted.
+    std::int64_t m_lastEntry = 0;
+    std::int64_t m_currentEntry = 0;
+    int m_loadRepliesPending = 0;
     int m_videoWidth = 0;
     int m_videoHeight = 0;
     QImage m_skipTarget;
