@@ -1,7 +1,9 @@
 // uzeraz-movie [--size WxH] (BUNDLE | --resource ID)
 // Loads a movie in the real control, headless, then runs one command a line
 // from standard input (call, get, set, resize, press, move, release, wait,
-// waitfor, shot) and prints one line a result.
+// waitfor, shot) and prints one line a result. The movie's fscommands print
+// as "fscommand NAME<TAB>ARGS" when they arrive, which is while the event
+// loop runs: during wait and waitfor, and at the end of input.
 #include "ControlLoader.h"
 #include "MovieConsole.h"
 
