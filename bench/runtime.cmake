@@ -1,8 +1,6 @@
 # runtime-bench: CallFunction round trips and the time to a first decoded
 # frame, run by bench/runtime.sh.
-# Included from bench/ and, while the top level does not add bench/, from
-# tools/; whichever comes first defines the targets.
-if(NOT TARGET uzeraz_runtime OR TARGET runtime-bench)
+if(NOT TARGET uzeraz_runtime)
   return()
 endif()
 uzeraz_add_movie(bench_runtime_movie SOURCE_DIR "${CMAKE_CURRENT_LIST_DIR}/runtime/movie")
