@@ -1,14 +1,22 @@
 // How files reach the player window: the scanner's gate, second instances, drops.
 #include "PlayerWindow.h"
 
+#include "res/CommandIds.h"
 #include "support/FfmpegFixture.h"
 #include "support/FlvWriter.h"
 
+#include <QApplication>
+#include <QFile>
+#include <QFileDialog>
+#include <QLineEdit>
 #include <QMimeData>
+#include <QTimer>
 #include <QUrl>
 #include <gtest/gtest.h>
 
 #include <fstream>
+#include <functional>
+#include <memory>
 
 using playertest::ShowPlayer;
 
@@ -101,6 +109,78 @@ TEST_F(PlayerOpenFiles, LongNamesAreNotCut)
     testsupport::FlvWriter().Audio(0, 0x2F, {1}).WriteFile(path);
     m_dialog->OnDropFiles({QUrl::fromLocalFile(QString::fromStdString(path))});
     EXPECT_EQ(m_dialog->m_filePath, path);
+}
+
+QFileDialog* OpenFileDialog()
+{
+    for (QWidget* widget : QApplication::topLevelWidgets())
+        if (auto* dialog = qobject_cast<QFileDialog*>(widget); dialog && dialog->isVisible())
+            return dialog;
+    return nullptr;
+}
+
+// Calls act with the file dialog once it shows (or null after two seconds).
+void WhenFileDialogShows(std::function<void(QFileDialog*)> act)
+{
+    auto* poll = new QTimer;
+    auto tries = std::make_shared<int>(0);
+    QObject::connect(poll, &QTimer::timeout, [poll, tries, act] {
+        QFileDialog* dialog = OpenFileDialog();
+        if (!dialog && ++*tries < 40)
+            return;
+        poll->stop();
+        poll->deleteLater();
+        act(dialog);
+    });
+    poll->start(50);
+}
+
+TEST_F(PlayerOpenFiles, OpenDialogOffersFlvFilesAndOpensTheChoice)
+{
+    QStringList filters;
+    QString suffix;
+    bool seen = false;
+    WhenFileDialogShows([&](QFileDialog* dialog) {
+        if (!dialog)
+            return;
+        seen = true;
+        filters = dialog->nameFilters();
+        suffix = dialog->defaultSuffix();
+        EXPECT_EQ(dialog->parentWidget(), m_dialog.get());
+        EXPECT_EQ(dialog->acceptMode(), QFileDialog::AcceptOpen);
+        // As a user types the name.
+        if (auto* name = dialog->findChild<QLineEdit*>(QStringLiteral("fileNameEdit")))
+            name->setText(QString::fromStdString(m_otherFlv));
+        static_cast<QDialog*>(dialog)->accept();
+        // Should the name not be taken, end the run rather than hang the test.
+        QTimer::singleShot(1000, dialog, [dialog] { dialog->reject(); });
+    });
+    m_dialog->OnCommand(res::kCmdOpen);
+    EXPECT_TRUE(seen);
+    EXPECT_EQ(filters, QStringList({"Flash Video Files (*.flv)", "All Files (*.*)"}));
+    EXPECT_EQ(suffix, "flv");
+    EXPECT_EQ(m_dialog->m_filePath, m_otherFlv);
+
+    // Cancelled: nothing changes.
+    WhenFileDialogShows([](QFileDialog* dialog) {
+        if (dialog)
+            dialog->reject();
+    });
+    m_dialog->OnFSCommand("OpenFLV", "");
+    EXPECT_EQ(m_dialog->m_filePath, m_otherFlv);
+}
+
+TEST(PlayerLifetime, MovieFileLivesAsLongAsTheWindow)
+{
+    std::string path;
+    {
+        auto dialog = ShowPlayer();
+        ASSERT_TRUE(dialog);
+        path = dialog->tempMoviePath();
+        ASSERT_FALSE(path.empty());
+        EXPECT_TRUE(QFile::exists(QString::fromStdString(path)));
+    }
+    EXPECT_FALSE(QFile::exists(QString::fromStdString(path)));
 }
 
 } // namespace
