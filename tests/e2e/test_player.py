@@ -159,6 +159,43 @@ class PlayerEndToEnd(unittest.TestCase):
         self.assertIsNone(process.poll())
         self.close_with_escape(process, window)
 
+    def choose_from_menu(self, window, position):
+        """Right-clicks the movie and clicks item `position` (counting items only)."""
+        self.s.focus(window)
+        self.s.xdotool("mousemove", "--window", str(window), "165", "160")
+        self.s.xdotool("click", "3")
+        menu = wait_until(lambda: [w for w in self.s.windows_of_program() if w != window], 10)
+        self.assertTrue(menu, "no menu appeared")
+        time.sleep(0.3)
+        rows = menu_picture.item_rows(
+            self.s.screenshot(os.path.join(self.s.root, "menu.png"), menu[0]))
+        self.assertEqual(len(rows), 17)
+        x, y, _, _ = self.s.geometry(menu[0])
+        row = rows[position]
+        self.s.xdotool("mousemove", str(x + 40), str(y + (row.top + row.bottom) // 2))
+        time.sleep(0.2)
+        self.s.xdotool("click", "1")
+        self.assertTrue(wait_until(
+            lambda: [w for w in self.s.windows_of_program() if w != window] == [], 10))
+
+    def wm_state(self, window):
+        return subprocess.run(["xprop", "-display", self.s.display, "-id", str(window),
+                               "_NET_WM_STATE"], capture_output=True, text=True).stdout
+
+    def test_menu_sets_the_default_player_and_keeps_the_window_on_top(self):
+        process, window = self.start_player()
+        mimeapps = os.path.join(self.s.config, "mimeapps.list")
+        self.choose_from_menu(window, 14)  # Set as Default ZAZ Uzeraz
+        self.assertTrue(wait_until(lambda: os.path.exists(mimeapps), 10))
+        with open(mimeapps) as f:
+            self.assertIn("video/x-flv=", f.read())
+        self.choose_from_menu(window, 15)  # Always on Top
+        self.assertTrue(wait_until(lambda: "_NET_WM_STATE_ABOVE" in self.wm_state(window), 5))
+        self.choose_from_menu(window, 15)
+        self.assertTrue(wait_until(lambda: "_NET_WM_STATE_ABOVE" not in self.wm_state(window), 5))
+        self.assertIsNone(process.poll())
+        self.close_with_escape(process, window)
+
     def test_screenshots_of_the_window(self):
         """Pictures to look at: no file, the context menu, playing, full screen."""
         folder = os.environ.get("UZERAZ_SCREENSHOT_DIR", os.path.join(self.s.root, "shots"))
