@@ -69,10 +69,11 @@ def mpv_first_frame(s):
                    stderr=subprocess.DEVNULL)
     return time.monotonic() - t0
 
-def timed(s, argv, seconds, close):
+def timed(s, argv, seconds, close, extra=None):
     """CPU seconds and peak KiB of argv run for `seconds` (GNU time)."""
     out = os.path.join(s.root, "time.txt")
-    p = subprocess.Popen(["/usr/bin/time", "-o", out, "-f", "%U %S %M"] + argv, env=s.env(),
+    p = subprocess.Popen(["/usr/bin/time", "-o", out, "-f", "%U %S %M"] + argv,
+                         env=s.env(**(extra or {})),
                          cwd=s.root, stdout=subprocess.DEVNULL, stderr=subprocess.DEVNULL)
     time.sleep(seconds)
     close(p)
@@ -101,13 +102,17 @@ try:
     print(f"first frame: uzeraz {ours*1000:.0f} ms, mpv --frames=1 {theirs*1000:.0f} ms, "
           f"ratio {ratio:.2f} (target <= 1.5: {'met' if ratio <= 1.5 else 'NOT met'})")
 
-    cpu_ours, mem_ours = timed(s, [program, play_file], 20, close_player(s))
     cpu_mpv, mem_mpv = timed(s, MPV + ["--length=20", play_file], 21, lambda p: None)
-    for name, a, b, unit in (("CPU time", cpu_ours, cpu_mpv, "s"),
-                             ("peak memory", mem_ours / 1024, mem_mpv / 1024, "MiB")):
-        r = a / b
-        print(f"{name} for 20 s of 720p H.264: uzeraz {a:.1f} {unit}, mpv {b:.1f} {unit}, "
-              f"ratio {r:.2f} (target <= 1.3: {'met' if r <= 1.3 else 'NOT met'})")
+    # As it starts by default, then with Qt Quick's software scene graph
+    # (where no GPU is, the OpenGL one runs on the CPU as well).
+    for label, extra in (("", {}), (" [QT_QUICK_BACKEND=software]", {"QT_QUICK_BACKEND": "software"})):
+        cpu_ours, mem_ours = timed(s, [program, play_file], 20, close_player(s), extra)
+        for name, a, b, unit in (("CPU time", cpu_ours, cpu_mpv, "s"),
+                                 ("peak memory", mem_ours / 1024, mem_mpv / 1024, "MiB")):
+            r = a / b
+            print(f"{name} for 20 s of 720p H.264{label}: uzeraz {a:.1f} {unit}, "
+                  f"mpv {b:.1f} {unit}, ratio {r:.2f} "
+                  f"(target <= 1.3: {'met' if r <= 1.3 else 'NOT met'})")
 finally:
     s.close()
 PY
