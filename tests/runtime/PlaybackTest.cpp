@@ -206,6 +206,31 @@ TEST_F(StreamTest, MetadataKeepsObjectsAndArrays)
     EXPECT_EQ(Call("meta", Text("hasVideo")).type, flash::Value::Type::Boolean);
 }
 
+// A file that carries its own key-frame index seeks as exactly as one
+// without: back to the start after the end, and to a time in the middle.
+TEST_F(StreamTest, SeeksLandWhereAskedWithOrWithoutAKeyFrameIndex)
+{
+    TempDir dir;
+    const std::string plain = MakeFlv(dir, kCodecs[0], 3);
+    const std::string indexed = dir.File("indexed.flv");
+    ASSERT_TRUE(
+        RunFfmpeg({"-i", plain, "-c", "copy", "-flvflags", "add_keyframe_index", indexed}).ok());
+    for (const std::string& file : {plain, indexed}) {
+        m_commands.clear();
+        Call("play", Text(file));
+        ASSERT_TRUE(WaitFor("status", kStop, 8000)) << file;
+        for (double target : {0.0, 1.2, 2.0, 0.0}) {
+            m_commands.clear();
+            Call("pause");
+            Call("seek", Number(target));
+            ASSERT_TRUE(WaitFor("status", kSeekNotify, 3000)) << file << " " << target;
+            // Paused, the time settles where the seek landed.
+            RunUntil([] { return false; }, 300);
+            EXPECT_NEAR(Time(), target, 0.1) << file;
+        }
+    }
+}
+
 TEST_F(StreamTest, VolumeIsClampedToItsRange)
 {
     const std::vector<std::pair<double, double>> cases = {

@@ -15,6 +15,11 @@ inline constexpr const char* kKeepAspect = "keepaspect";
 inline constexpr const char* kDemuxerFormat = "demuxer-lavf-format";
 inline constexpr const char* kHardwareDecoding = "hwdec";
 inline constexpr const char* kHardwareInterop = "gpu-hwdec-interop";
+// The demuxer's own options; ignoring a file's key-frame index makes seeks
+// land where asked: with the index that ffmpeg writes, the demuxer starts two
+// key frames late (a seek to 0 shows 0.96 s).
+inline constexpr const char* kDemuxerOptions = "demuxer-lavf-o";
+inline constexpr const char* kDemuxerIgnoreIndex = "fflags=+ignidx";
 
 // Options that cut the engine off from user configuration, scripts, the
 // network helpers and files beside the video.

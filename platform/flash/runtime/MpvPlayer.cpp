@@ -67,6 +67,7 @@ bool MpvPlayer::start(QOpenGLContext* sceneGraphContext)
     mpv_set_option_string(m_mpv, kIdle, "yes");
     mpv_set_option_string(m_mpv, kKeepAspect, "no"); // the Video item's size is the picture's
     mpv_set_option_string(m_mpv, kDemuxerFormat, "flv");
+    mpv_set_option_string(m_mpv, kDemuxerOptions, kDemuxerIgnoreIndex);
     mpv_set_option_string(m_mpv, kHardwareDecoding, "no");
     mpv_set_option_string(m_mpv, kHardwareInterop, "no"); // no probing of GPU vendor libraries
     const QByteArray audio = qgetenv("UZERAZ_AUDIO_OUTPUT");

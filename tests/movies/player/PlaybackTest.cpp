@@ -135,14 +135,18 @@ TEST_F(PlaybackTest, SeekingPastTheEndStopsPausedAtTheStart)
     EXPECT_EQ(StateOf("MsgBox"), "pause");
 }
 
+// With or without the file's own key-frame index, the time reads 00:00.
 TEST_F(PlaybackTest, TheEndOfTheFileLeavesItPausedAtTheStart)
 {
-    OpenAndWaitForPicture(Media("320x240"));
-    ASSERT_TRUE(RunUntil([&] { return Get("PlayingState") == "2"; }, 10000));
-    RunFrames(10);
-    EXPECT_EQ(PositionSeconds(Get("Position")), std::make_pair(0, 3));
-    EXPECT_EQ(StateOf("MsgBox"), "pause");
-    EXPECT_TRUE(Item("PausePanel")->isVisible());
+    for (const char* media : {"320x240", "indexed"}) {
+        OpenAndWaitForPicture(Media(media));
+        ASSERT_TRUE(RunUntil([&] { return Get("PlayingState") == "2"; }, 10000)) << media;
+        RunFrames(10);
+        EXPECT_EQ(PositionSeconds(Get("Position")), std::make_pair(0, 3)) << media;
+        EXPECT_LT(std::atof(Get("PlayingPosition").c_str()), 2) << media;
+        EXPECT_EQ(StateOf("MsgBox"), "pause") << media;
+        EXPECT_TRUE(Item("PausePanel")->isVisible()) << media;
+    }
 }
 
 TEST_F(PlaybackTest, TheSeekBarSeeksToWhereItIsPressed)
