@@ -39,6 +39,10 @@ bool PlayerDialog::OnInitDialog()
     // Bound before the movie loads: its first frame may already send commands.
     if (m_flash.IsBound())
         connect(m_flash.control(), &flash::Control::FSCommand, this, &PlayerDialog::OnFSCommand);
+    // Files dropped anywhere on the window are the window's: with the movie
+    // not taking drops, the toolkit hands them to the window itself.
+    if (QWidget* movie = m_flash.widget())
+        movie->setAcceptDrops(false);
     // This runs while the window is being shown, not inside an event, so a
     // failing control call is reported here; the window opens regardless.
     try {

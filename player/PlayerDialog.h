@@ -6,6 +6,8 @@
 #include "host/MovieHostDialog.h"
 
 #include <QIcon>
+#include <QList>
+#include <QUrl>
 
 #include <string>
 

@@ -6,6 +6,7 @@
 #include "support/FlvWriter.h"
 
 #include <QApplication>
+#include <QDropEvent>
 #include <QFile>
 #include <QFileDialog>
 #include <QLineEdit>
@@ -97,6 +98,28 @@ TEST_F(PlayerOpenFiles, DropOpensTheFirstAcceptedFile)
     m_dialog->OnDropFiles({QUrl(QStringLiteral("https://example.org/x.flv")), url(m_text)});
     EXPECT_EQ(m_dialog->m_filePath, m_otherFlv);
     EXPECT_EQ(m_dialog->m_flvInfo.path, m_text);
+}
+
+TEST_F(PlayerOpenFiles, FilesDroppedOnTheMovieReachTheWindow)
+{
+    QMimeData data;
+    data.setUrls({QUrl::fromLocalFile(QString::fromStdString(m_text)),
+                  QUrl::fromLocalFile(QString::fromStdString(m_flv))});
+    // The toolkit gives a drag to the innermost widget under the pointer
+    // that takes drops: over the movie, that must be the window.
+    QWidget* movie = m_dialog->flash().widget();
+    const QPoint at(100, 100);
+    QWidget* target = m_dialog->childAt(at);
+    ASSERT_EQ(target, movie);
+    while (target && !target->acceptDrops() && !target->isWindow())
+        target = target->parentWidget();
+    ASSERT_EQ(target, m_dialog.get());
+    QDragEnterEvent enter(at, Qt::CopyAction, &data, Qt::NoButton, Qt::NoModifier);
+    QApplication::sendEvent(target, &enter);
+    EXPECT_TRUE(enter.isAccepted());
+    QDropEvent drop(at, Qt::CopyAction, &data, Qt::NoButton, Qt::NoModifier);
+    QApplication::sendEvent(target, &drop);
+    EXPECT_EQ(m_dialog->m_filePath, m_flv);
 }
 
 TEST_F(PlayerOpenFiles, LongNamesAreNotCut)

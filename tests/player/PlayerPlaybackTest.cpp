@@ -8,6 +8,7 @@
 #include <QDialog>
 #include <QGuiApplication>
 #include <QScreen>
+#include <QTest>
 #include <QTimer>
 #include <gtest/gtest.h>
 
@@ -93,6 +94,19 @@ TEST_F(PlayerPlayback, PlayPauseTogglesTheMovieState)
     m_dialog->OnCommand(res::kCmdPlayPause);
     EXPECT_EQ(m_dialog->flash().GetVariable("PlayingState"), "2");
     m_dialog->OnCommand(res::kCmdPlayPause);
+    EXPECT_EQ(m_dialog->flash().GetVariable("PlayingState"), "1");
+}
+
+TEST_F(PlayerPlayback, SpaceOnTheMoviePausesAndResumes)
+{
+    ASSERT_TRUE(OpenAndWaitForPicture(*m_dialog, s_mp3));
+    m_dialog->activateWindow();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(m_dialog.get()));
+    QWidget* movie = m_dialog->flash().widget();
+    movie->setFocus();
+    QTest::keyClick(movie, Qt::Key_Space);
+    EXPECT_EQ(m_dialog->flash().GetVariable("PlayingState"), "2");
+    QTest::keyClick(movie, Qt::Key_Space);
     EXPECT_EQ(m_dialog->flash().GetVariable("PlayingState"), "1");
 }
 
