@@ -11,6 +11,7 @@
 #include "ScriptValue.h"
 #include "TimelineVariables.h"
 
+#include <QCryptographicHash>
 #include <QFile>
 #include <QGuiApplication>
 #include <QQmlComponent>
@@ -46,10 +47,14 @@ void ChooseSceneGraph()
     });
 }
 
-QString NextResourceRoot()
+// The engine caches compiled QML on disk by URL and modification time, and
+// bundles built in the same second carry the same times: the root names the
+// bundle's content, so one bundle's cached code can never stand in for another's.
+QString NextResourceRoot(const QByteArray& bundle)
 {
     static std::atomic<int> counter{0};
-    return QStringLiteral("/uzeraz/movie%1").arg(++counter);
+    const QByteArray digest = QCryptographicHash::hash(bundle, QCryptographicHash::Sha256).toHex();
+    return QStringLiteral("/uzeraz/%1/movie%2").arg(QString::fromLatin1(digest)).arg(++counter);
 }
 
 QString ErrorsText(const QList<QQmlError>& errors)
@@ -128,7 +133,7 @@ void MovieControl::setMovie(const std::string& path)
     if (!file.open(QIODevice::ReadOnly))
         throw ControlError("cannot open the movie file " + path);
     m_bundle = file.readAll();
-    const QString root = NextResourceRoot();
+    const QString root = NextResourceRoot(m_bundle);
     if (!QResource::registerResource(reinterpret_cast<const uchar*>(m_bundle.constData()), root)) {
         m_bundle.clear();
         throw ControlError("not a movie file: " + path);
