@@ -13,14 +13,6 @@
 
 namespace {
 
-void ShowActive(QWidget& w)
-{
-    w.show();
-    ASSERT_TRUE(QTest::qWaitForWindowExposed(&w));
-    w.activateWindow();
-    ASSERT_TRUE(QTest::qWaitForWindowActive(&w));
-}
-
 res::VersionBlock BlockWith(std::optional<std::string> productVersion)
 {
     std::vector<res::VersionBlock::StringEntry> strings = {{"ProductName", "Tavrin ZAZ Uzeraz"},

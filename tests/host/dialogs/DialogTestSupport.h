@@ -5,14 +5,26 @@
 #include "host/MovieHostDialog.h"
 
 #include <QApplication>
+#include <QKeyEvent>
 #include <QMessageBox>
 #include <QMouseEvent>
 #include <QQuickItem>
 #include <QQuickWidget>
 #include <QQuickWindow>
 #include <QStringList>
+#include <QTest>
 #include <QTimer>
+#include <gtest/gtest.h>
 #include <vector>
+
+// Shows the window and waits until it is on screen and active.
+inline void ShowActive(QWidget& w)
+{
+    w.show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(&w));
+    w.activateWindow();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(&w));
+}
 
 // Closes every message box as soon as it is up and keeps its text.
 class MessageBoxCloser : public QObject
@@ -37,19 +49,24 @@ private:
     QTimer m_timer;
 };
 
-// Records the mouse presses that reach a movie's scene.
+// Records the mouse presses and keys that reach a movie's scene.
 class MovieInputSpy : public QObject
 {
 public:
     MovieInputSpy() { qApp->installEventFilter(this); }
     ~MovieInputSpy() override { qApp->removeEventFilter(this); }
     std::vector<Qt::MouseButton> presses;
+    std::vector<int> keys;
 
 protected:
     bool eventFilter(QObject* watched, QEvent* event) override
     {
-        if (event->type() == QEvent::MouseButtonPress && watched->inherits("QQuickWindow"))
+        if (!watched->inherits("QQuickWindow"))
+            return false;
+        if (event->type() == QEvent::MouseButtonPress)
             presses.push_back(static_cast<QMouseEvent*>(event)->button());
+        else if (event->type() == QEvent::KeyPress)
+            keys.push_back(static_cast<QKeyEvent*>(event)->key());
         return false;
     }
 };
@@ -68,7 +85,12 @@ inline QObject* MovieItem(MovieHostDialog& dialog, const char* name)
 class TestMovieWindow : public MovieHostDialog
 {
 public:
-    explicit TestMovieWindow(int movieId) : MovieHostDialog(103), m_movieId(movieId) {}
+    explicit TestMovieWindow(int movieId, QSize minimum = {})
+        : MovieHostDialog(103), m_movieId(movieId)
+    {
+        m_minWidth = minimum.width();
+        m_minHeight = minimum.height();
+    }
     bool loaded = false;
     int rightPresses = 0;
 

@@ -19,15 +19,6 @@ namespace fs = std::filesystem;
 
 namespace {
 
-// Shows the window and waits until it is on screen and active.
-void ShowActive(QWidget& w)
-{
-    w.show();
-    ASSERT_TRUE(QTest::qWaitForWindowExposed(&w));
-    w.activateWindow();
-    ASSERT_TRUE(QTest::qWaitForWindowActive(&w));
-}
-
 // Moves the pointer to a screen point, holding the left button.
 void DragTo(QWidget& w, QPoint screen)
 {
@@ -95,6 +86,46 @@ TEST(MovieHostDialog, CaptionDragMovesByThePointersDistanceAndNeverResizes)
     }
 }
 
+TEST(MovieHostDialog, GripDragResizesFromTheFixedCornerDownToTheMinimum)
+{
+    struct Case
+    {
+        QPoint distance;
+        QSize size;
+    };
+    const Case cases[] = {
+        {{100, 50}, {430, 356}},
+        {{-200, -150}, {330, 306}},
+        {{-200, 40}, {330, 346}},
+        {{25, -300}, {355, 306}},
+    };
+    for (const Case& c : cases) {
+        // The player movie answers 2 over its grip in the bottom-right corner.
+        TestMovieWindow w(res::kMoviePlayer, {330, 306});
+        ShowActive(w);
+        ASSERT_TRUE(w.loaded);
+        w.move(200, 150);
+        QTRY_COMPARE(w.pos(), QPoint(200, 150));
+        const QPoint start = w.pos();
+        const QPoint press(320, 298);
+        const QPoint screen = start + press;
+
+        QTest::mousePress(w.windowHandle(), Qt::LeftButton, {}, press);
+        ASSERT_EQ(w.dragMode(), 2);
+        EXPECT_EQ(QWidget::mouseGrabber(), &w);
+        DragTo(w, screen + c.distance / 2);
+        DragTo(w, screen + c.distance);
+        EXPECT_EQ(w.size(), c.size) << c.distance.x() << "," << c.distance.y();
+        EXPECT_EQ(w.pos(), start);
+        QTest::mouseRelease(w.windowHandle(), Qt::LeftButton, {}, screen + c.distance - start);
+        EXPECT_EQ(w.dragMode(), 0);
+        EXPECT_EQ(QWidget::mouseGrabber(), nullptr);
+        // Moves after the release change nothing.
+        DragTo(w, screen);
+        EXPECT_EQ(w.size(), c.size);
+    }
+}
+
 TEST(MovieHostDialog, PressOutsideTheCaptionStartsNothing)
 {
     TestMovieWindow w(res::kMovieAbout);
@@ -136,6 +167,18 @@ TEST(MovieHostDialog, RightPressGoesToTheHostOnly)
     ASSERT_EQ(spy.presses.size(), 1u);
     EXPECT_EQ(spy.presses[0], Qt::LeftButton);
     EXPECT_EQ(w.rightPresses, 1);
+}
+
+TEST(MovieHostDialog, TheContextMenuKeyNeverReachesTheMovie)
+{
+    TestMovieWindow w(res::kMovieAbout);
+    ShowActive(w);
+    QWidget* control = w.flash().widget();
+    control->setFocus();
+    MovieInputSpy spy;
+    QTest::keyClick(control, Qt::Key_Menu);
+    QTest::keyClick(control, Qt::Key_A);
+    EXPECT_EQ(spy.keys, std::vector<int>{Qt::Key_A});
 }
 
 TEST(MovieHostDialog, TellsTheMovieOfEveryActivationChange)
