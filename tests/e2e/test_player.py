@@ -99,6 +99,19 @@ class PlayerEndToEnd(unittest.TestCase):
         self.assertIsNone(process.poll())
         self.close_with_escape(process, window)
 
+    def test_second_start_with_a_relative_path_opens_the_file_it_names(self):
+        process = self.s.start(self.clip, cwd=self.s.home)
+        window = self.s.wait_for_window()
+        self.assertIsNotNone(self.s.wait_for_size(window, 650, 426))
+        # The name exists only in the second start's own folder.
+        folder = os.path.join(self.s.root, "elsewhere")
+        os.makedirs(folder)
+        shutil.copy(self.small, os.path.join(folder, "small.flv"))
+        status, _, _ = self.s.run("small.flv", cwd=folder)
+        self.assertEqual(status, 0)
+        self.assertIsNotNone(self.s.wait_for_size(window, 330, 306))
+        self.close_with_escape(process, window)
+
     def test_second_start_without_a_file_only_raises_the_window(self):
         process, window = self.start_player()
         before = self.s.geometry(window)

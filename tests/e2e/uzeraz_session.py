@@ -103,16 +103,16 @@ class Session:
 
     # --- the program ---
 
-    def start(self, *args, env=None):
+    def start(self, *args, env=None, cwd=None):
         process = subprocess.Popen([self.program, *args], env=self.env(**(env or {})),
-                                   cwd=self.root,
+                                   cwd=cwd or self.root,
                                    stdout=subprocess.PIPE, stderr=subprocess.PIPE)
         self.processes.append(process)
         return process
 
-    def run(self, *args, timeout=30, env=None):
+    def run(self, *args, timeout=30, env=None, cwd=None):
         """Runs the program to its end; (exit status, stdout, stderr)."""
-        process = self.start(*args, env=env)
+        process = self.start(*args, env=env, cwd=cwd)
         out, err = process.communicate(timeout=timeout)
         return process.returncode, out.decode(errors="replace"), err.decode(errors="replace")
 
