@@ -88,6 +88,8 @@ Stage {
         id: caption
         width: stage.width
         title: "About"
+        closeButton.x: 298.3
+        closeButton.y: 7.2
     }
 
     Component.onCompleted: {

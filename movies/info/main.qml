@@ -46,6 +46,8 @@ Stage {
         id: caption
         width: stage.width
         title: "Info"
+        closeButton.x: 262
+        closeButton.y: 7
         Row {
             x: 128
             y: 4

@@ -138,7 +138,7 @@ Item {
         radius: 3
         icon: "close"
         hoverColor: Theme.danger
-        pressedColor: "#b93a3e"
+        pressedColor: Theme.dangerPressed
         color: bar.active ? Theme.text : Theme.textDim
         onPressed: bar.closePressed()
     }

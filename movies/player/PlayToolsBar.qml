@@ -75,7 +75,7 @@ Item {
         visible: bar.background && bar.state !== "gone"
         radius: 8
         color: Theme.panel
-        border.color: "#2c323c"
+        border.color: Theme.rule
         // Square bottom corners: the bar sits on the screen's edge.
         Rectangle {
             anchors.bottom: parent.bottom

@@ -57,7 +57,7 @@ Item {
         height: 22
         radius: 6
         color: Theme.panelTranslucent
-        border.color: "#2c323c"
+        border.color: Theme.rule
     }
     Row {
         id: row
@@ -90,7 +90,7 @@ Item {
             y: 5
             width: 1
             height: 12
-            color: "#3a414d"
+            color: Theme.track
         }
         Text {
             objectName: "ZoomField"

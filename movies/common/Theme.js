@@ -1,8 +1,10 @@
 .pragma library
-// The player's palette; the same family of colours as the other windows.
+// The palette of all three movies, so the player, About and Information
+// windows read as one program: a dark skin with one blue accent.
 var stage = "#000000";
-var background = "#16191e";
 var video = "#000000";
+var background = "#16191e";
+var backgroundLow = "#111318";
 var panel = "#1d2128";
 var panelTranslucent = "#e61d2128";
 var captionActive = "#262c35";
@@ -10,6 +12,9 @@ var captionInactive = "#1c2026";
 var captionLine = "#3a91f5";
 var text = "#e7eaef";
 var textDim = "#8b95a4";
+var textFaint = "#5d6673";
+var heading = "#5aa7ff";
+var rule = "#2c323c";
 var accent = "#3a91f5";
 var accentHover = "#5aa7ff";
 var track = "#3a414d";
@@ -17,4 +22,5 @@ var loaded = "#5b6472";
 var hover = "#313843";
 var pressed = "#3a4350";
 var danger = "#e5484d";
+var dangerPressed = "#b93a3e";
 var fontFamily = "DejaVu Sans";

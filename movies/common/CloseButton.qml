@@ -12,7 +12,7 @@ Item {
     Rectangle {
         anchors.fill: parent
         radius: 3
-        color: area.pressed ? "#c8453b" : (area.containsMouse ? "#e0564b" : "transparent")
+        color: area.pressed ? Theme.dangerPressed : (area.containsMouse ? Theme.danger : "transparent")
         Behavior on color { ColorAnimation { duration: 100 } }
     }
     Repeater {

@@ -1,13 +1,15 @@
 import QtQuick
 import "Theme.js" as Theme
 
-// Full-width caption bar, 27 pixels high, with its title and close button.
-// Frame 1 is the active look, frame 2 the inactive one.
+// Full-width caption bar, 27 pixels high, with its title and close button;
+// the window is dragged by it. Frame 1 is the active look, frame 2 the
+// inactive one.
 Item {
     id: bar
     objectName: "CaptionBar"
     property int frame: 1
-    property string title: "Info"
+    property string title
+    // Each window puts its close button at its own place.
     property alias closeButton: closeBut
     height: 27
 
@@ -33,7 +35,6 @@ Item {
     CloseButton {
         id: closeBut
         objectName: "CloseBut"
-        x: 262
-        y: 7
+        dimmed: bar.frame !== 1
     }
 }
