@@ -73,6 +73,7 @@ bool MovieHostDialog::LoadMovie(int movieId)
     }
 
     m_flash.SetMovie(m_tempMoviePath);
+    m_hasMovie = true;
     int width = ReadLeadingInt(m_flash.GetVariable("FlashWidth"));
     int height = ReadLeadingInt(m_flash.GetVariable("FlashHeight"));
     resize(width, height);
@@ -136,7 +137,10 @@ void MovieHostDialog::OnLButtonUp(const QPoint& point, const QPoint& screenPoint
 
 void MovieHostDialog::OnNcActivate(bool active)
 {
-    if (m_flash.IsBound())
+    // A control with no movie fails every call, and the error box it brings
+    // up would change the activation again: a window whose movie could not
+    // be loaded would never be rid of boxes.
+    if (m_flash.IsBound() && m_hasMovie)
         m_flash.CallFunction(BuildNumberRequest(res::kReqSetWindowActive, active ? 1 : 0));
 }
 

@@ -61,4 +61,5 @@ protected:
 
 private:
     bool m_initialized = false;
+    bool m_hasMovie = false; // LoadMovie handed the control its movie
 };

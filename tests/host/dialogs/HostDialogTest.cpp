@@ -231,16 +231,17 @@ TEST(MovieHostDialog, MissingMovieKeepsTheTemplateSizeQuietly)
 {
     MessageBoxCloser boxes;
     TestMovieWindow w(999);
-    w.show();
-    ASSERT_TRUE(QTest::qWaitForWindowExposed(&w));
+    ShowActive(w);
     EXPECT_FALSE(w.loaded);
     EXPECT_TRUE(w.tempMoviePath().empty());
     EXPECT_EQ(w.size(), QSize(res::kAboutTemplate.Width(), res::kAboutTemplate.Height()));
-    w.hide();
-    QTest::qWait(30);
-    // Only the control's own complaints (no movie to tell of activation) may show.
-    for (const QString& text : boxes.texts)
-        EXPECT_FALSE(text.contains("tv_")) << text.toStdString();
+    // Activation changes have no movie to tell, so they bring up no box.
+    QWidget other;
+    other.resize(50, 50);
+    ShowActive(other);
+    ShowActive(w);
+    QTest::qWait(50);
+    EXPECT_TRUE(boxes.texts.isEmpty()) << boxes.texts.join('|').toStdString();
 }
 
 TEST(MovieHostDialog, FileErrorBoxNamesTheFile)
