@@ -12,6 +12,13 @@
 
 namespace flv {
 
+namespace {
+
+// How many headers ahead are asked for; more stops paying off on dense files.
+constexpr int kPrefetchDepth = 5;
+
+} // namespace
+
 FlvFileReader::~FlvFileReader()
 {
     Close();
@@ -34,11 +41,18 @@ bool FlvFileReader::Open(const std::string& path)
     m_size = static_cast<std::uint64_t>(st.st_size);
     m_pos = 0;
     m_failed = false;
-    m_canMap = S_ISREG(st.st_mode);
-    if (!m_buffer)
-        m_buffer = std::make_unique<std::uint8_t[]>(kBufferSize);
+    m_audioStep = 0;
     // The walk goes forward only: let the kernel read ahead.
     posix_fadvise(fd, 0, 0, POSIX_FADV_SEQUENTIAL);
+    if (m_mapFiles && S_ISREG(st.st_mode) && m_size > 0 &&
+        m_size <= std::numeric_limits<std::size_t>::max()) {
+        void* p = mmap(nullptr, static_cast<std::size_t>(m_size), PROT_READ, MAP_SHARED, fd, 0);
+        if (p != MAP_FAILED) {
+            m_mapping = static_cast<const std::uint8_t*>(p);
+            m_mappingLength = m_size;
+            m_resident = 0;
+        }
+    }
     return true;
 }
 
@@ -49,14 +63,14 @@ void FlvFileReader::Close()
     m_fd = -1;
     Unmap();
     m_data = nullptr;
+    m_dataStart = 0;
     m_dataLength = 0;
-    m_readsServed = 0;
 }
 
 void FlvFileReader::Unmap()
 {
     if (m_mapping)
-        munmap(m_mapping, m_mappingLength);
+        munmap(const_cast<std::uint8_t*>(m_mapping), static_cast<std::size_t>(m_mappingLength));
     m_mapping = nullptr;
     m_mappingLength = 0;
 }
@@ -79,53 +93,43 @@ std::size_t FlvFileReader::ReadAt(std::uint8_t* dst, std::size_t n, std::uint64_
     return done;
 }
 
-// Sparse headers (large tags) are cheaper to reach through a mapping, dense
-// ones (small tags, many to a page) through one copy into the buffer.
 bool FlvFileReader::Fill()
 {
     if (m_pos >= m_size)
         return false;
-    constexpr std::size_t kSparseGap = 3072;
-    bool sparse = m_mapping ? m_readsServed * kSparseGap < m_dataLength
-                            : m_data && m_readsServed < m_dataLength / kSparseGap;
-    m_readsServed = 0;
-    if (sparse && m_canMap && MapWindow())
-        return true;
-    return FillBuffer();
+    return m_mapping ? EnterChunk() : FillBuffer();
 }
 
 bool FlvFileReader::FillBuffer()
 {
-    Unmap();
+    if (!m_buffer)
+        m_buffer = std::make_unique<std::uint8_t[]>(kBufferSize);
     m_data = m_buffer.get();
     m_dataStart = m_pos;
     m_dataLength = ReadAt(m_buffer.get(), kBufferSize, m_pos);
     return m_dataLength > 0;
 }
 
-bool FlvFileReader::MapWindow()
+// Makes the chunk holding m_pos the one read from.
+bool FlvFileReader::EnterChunk()
 {
-    Unmap();
     // Touching a mapped page past the end of a file that shrank since it was
-    // opened would kill the process; map only what is there now.
+    // opened would kill the process; read only what is there now.
     struct stat st;
     if (fstat(m_fd, &st) == 0 && static_cast<std::uint64_t>(st.st_size) < m_size)
         m_size = static_cast<std::uint64_t>(st.st_size);
     if (m_pos >= m_size)
         return false;
-    std::uint64_t start = m_pos & ~std::uint64_t{4095};
-    std::uint64_t length = m_size - start < kMapWindow ? m_size - start : kMapWindow;
-    void* p = mmap(nullptr, static_cast<std::size_t>(length), PROT_READ, MAP_SHARED, m_fd,
-                   static_cast<off_t>(start));
-    if (p == MAP_FAILED) {
-        m_canMap = false;
-        return false;
-    }
-    m_mapping = p;
-    m_mappingLength = static_cast<std::size_t>(length);
-    m_data = static_cast<const std::uint8_t*>(p);
+    std::uint64_t start = m_pos & ~std::uint64_t{kMapChunk - 1};
+    std::uint64_t length = m_size - start < kMapChunk ? m_size - start : kMapChunk;
+    // Drop the pages the walk has left, so memory use stays at about a chunk.
+    if (start > m_resident)
+        madvise(const_cast<std::uint8_t*>(m_mapping + m_resident),
+                static_cast<std::size_t>(start - m_resident), MADV_DONTNEED);
+    m_resident = start;
+    m_data = m_mapping + start;
     m_dataStart = start;
-    m_dataLength = m_mappingLength;
+    m_dataLength = static_cast<std::size_t>(length);
     return true;
 }
 
@@ -133,9 +137,6 @@ std::size_t FlvFileReader::Read(std::uint8_t* dst, std::size_t n)
 {
     if (m_fd < 0 || m_failed)
         return 0;
-    // Short reads are tag headers; their spacing decides how to read ahead.
-    if (n <= kTagHeaderSize)
-        ++m_readsServed;
     std::size_t done = 0;
     while (done < n) {
         if (m_pos >= m_dataStart && m_pos < m_dataStart + m_dataLength) {
@@ -160,14 +161,48 @@ std::size_t FlvFileReader::Read(std::uint8_t* dst, std::size_t n)
 
 const std::uint8_t* FlvFileReader::View(std::size_t n)
 {
+    if (m_failed)
+        return nullptr;
+    bool inData = m_pos >= m_dataStart && m_pos - m_dataStart < m_dataLength;
+    // In a mapping the next chunk is at hand without a copy.
+    if (!inData && m_mapping && !EnterChunk())
+        return nullptr;
     if (m_pos < m_dataStart || m_pos - m_dataStart > m_dataLength ||
-        m_dataStart + m_dataLength - m_pos < n || m_failed)
+        m_dataStart + m_dataLength - m_pos < n)
         return nullptr;
     const std::uint8_t* p = m_data + (m_pos - m_dataStart);
     m_pos += n;
-    if (n <= kTagHeaderSize)
-        ++m_readsServed;
+    if (m_mapping && n == kTagHeaderSize)
+        PrefetchAfter(p);
     return p;
+}
+
+// The next header is where this one says; the ones after it are guessed from
+// the last audio tag's size. A guess that misses costs a little bandwidth;
+// prefetches never fault, so they are safe past the end of a shrunk file.
+void FlvFileReader::PrefetchAfter(const std::uint8_t* header)
+{
+    std::uint64_t step =
+        kTagHeaderSize + std::uint64_t{ReadU24(header + 1)} + kPreviousTagSizeBytes;
+    std::uint64_t at = m_pos - kTagHeaderSize + step;
+    if ((header[0] & 0x1F) == kTagAudio)
+        m_audioStep = static_cast<std::uint32_t>(step);
+    for (int i = 0; i < kPrefetchDepth && at + kTagHeaderSize <= m_size; ++i) {
+        __builtin_prefetch(m_mapping + at);
+        __builtin_prefetch(m_mapping + at + kTagHeaderSize - 1);
+        if (m_audioStep == 0)
+            break;
+        at += m_audioStep;
+    }
+}
+
+std::size_t FlvFileReader::Lend(std::size_t n, const std::uint8_t*& data)
+{
+    data = nullptr;
+    if (!m_mapping || m_failed || m_pos >= m_size)
+        return 0;
+    data = m_mapping + m_pos;
+    return m_size - m_pos < n ? static_cast<std::size_t>(m_size - m_pos) : n;
 }
 
 void FlvFileReader::Skip(std::uint64_t n)

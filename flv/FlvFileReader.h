@@ -1,9 +1,11 @@
-// Buffered reads of one file for a forward walk that touches only tag
-// headers. Forward skips that land inside the buffer cost nothing; a skip
-// past it costs one pread of the next 64 KiB. Where tags are large, so that a
-// buffer serves only a few headers, it maps a window of the file instead and
-// touches only the pages that hold headers, copying nothing; the window is
-// small and unmapped as the walk moves on, so memory stays bounded.
+// Reads one file for a forward walk that touches only tag headers. A regular
+// file is mapped whole once and read in place, copying nothing; only the 2 MiB
+// chunk being read stays resident (the one left behind is dropped), so memory
+// stays bounded however large the file. When a tag header is viewed, the
+// lines where the next headers probably are start loading, so the walk waits
+// for memory once per few tags instead of once per tag. Anything that cannot
+// be mapped is read through a 64 KiB buffer: forward skips inside it cost
+// nothing, a skip past it costs one pread.
 #pragma once
 
 #include "FlvByteSource.h"
@@ -17,9 +19,11 @@ class FlvFileReader final : public FlvByteSource
 {
 public:
     static constexpr std::size_t kBufferSize = 64 * 1024;
-    static constexpr std::size_t kMapWindow = 2 * 1024 * 1024;
+    static constexpr std::size_t kMapChunk = kLendChunk;
 
-    FlvFileReader() = default;
+    // mapFiles false reads regular files through the buffer too (as files
+    // that cannot be mapped are read), so both ways can be compared.
+    explicit FlvFileReader(bool mapFiles = true) : m_mapFiles(mapFiles) {}
     ~FlvFileReader() override;
     FlvFileReader(const FlvFileReader&) = delete;
     FlvFileReader& operator=(const FlvFileReader&) = delete;
@@ -32,10 +36,12 @@ public:
     std::size_t Read(std::uint8_t* dst, std::size_t n) override;
     const std::uint8_t* View(std::size_t n) override;
     void Skip(std::uint64_t n) override;
+    std::size_t Lend(std::size_t n, const std::uint8_t*& data) override;
     void SeekTo(std::uint64_t offset) override { m_pos = offset; }
+    std::uint64_t Position() const override { return m_pos; }
     std::uint64_t Size() const override { return m_size; }
     bool Failed() const override { return m_failed; }
-    // Whether the current window is a mapping (for tests and benchmarks).
+    // Whether the bytes at hand are read in place from a mapping.
     bool mapped() const { return m_mapping != nullptr; }
     int errorNumber() const { return m_errorNumber; }
 
@@ -44,23 +50,28 @@ private:
     std::size_t ReadAt(std::uint8_t* dst, std::size_t n, std::uint64_t offset);
     bool Fill();
     bool FillBuffer();
-    bool MapWindow();
+    bool EnterChunk();
     void Unmap();
+    void PrefetchAfter(const std::uint8_t* header);
 
+    bool m_mapFiles = true;
     int m_fd = -1;
     std::uint64_t m_size = 0;
     std::uint64_t m_pos = 0;
     bool m_failed = false;
     int m_errorNumber = 0;
     std::unique_ptr<std::uint8_t[]> m_buffer;
-    void* m_mapping = nullptr;
-    std::size_t m_mappingLength = 0;
-    bool m_canMap = true;
-    // What is readable now: the buffer or the mapped window.
+    const std::uint8_t* m_mapping = nullptr;
+    std::uint64_t m_mappingLength = 0;
+    // What is readable now: the buffer or one chunk of the mapping.
     const std::uint8_t* m_data = nullptr;
     std::uint64_t m_dataStart = 0; // file offset of m_data[0]
     std::size_t m_dataLength = 0;
-    std::size_t m_readsServed = 0; // header reads served by the current window
+    std::uint64_t m_resident = 0; // mapped pages below this were dropped
+    // Size of the last audio tag: audio tags are small, steady in size and
+    // interleaved with the rest, so they tell where the headers after the
+    // next one probably are.
+    std::uint32_t m_audioStep = 0;
 };
 
 } // namespace flv

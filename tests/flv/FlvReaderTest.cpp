@@ -1,13 +1,18 @@
-// The buffered file reader must read exactly what memory holds, whatever
-// mix of small reads, skips within and beyond its buffer, and large reads.
+// The file reader must read exactly what memory holds, mapped or buffered,
+// whatever mix of small reads, skips within and beyond its buffer or chunk,
+// and large reads; a mapped walk keeps only about a chunk in memory and
+// survives its file shrinking.
 #include "flv/FlvByteSource.h"
 #include "flv/FlvFileReader.h"
 #include "flv/FlvMemorySource.h"
 #include "support/FfmpegFixture.h"
 #include "support/FlvWriter.h"
 
+#include <algorithm>
+#include <fstream>
 #include <gtest/gtest.h>
 #include <random>
+#include <unistd.h>
 
 namespace {
 
@@ -19,9 +24,9 @@ TEST(FlvFileReader, MatchesMemoryOverRandomOperations)
     testsupport::TempDir dir;
     ASSERT_TRUE(w.WriteFile(dir.File("bytes")));
 
-    bool sawMapped = false, sawBuffer = false;
-    for (unsigned seed = 1; seed <= 20; ++seed) {
-        flv::FlvFileReader file;
+    for (unsigned seed = 1; seed <= 40; ++seed) {
+        const bool map = seed % 2 == 0;
+        flv::FlvFileReader file(map);
         ASSERT_TRUE(file.Open(dir.File("bytes")));
         flv::FlvMemorySource memory(w.bytes().data(), w.size());
         EXPECT_EQ(file.Size(), size);
@@ -55,14 +60,88 @@ TEST(FlvFileReader, MatchesMemoryOverRandomOperations)
                 std::size_t ga = file.Read(a.data(), n), gb = memory.Read(b.data(), n);
                 ASSERT_EQ(ga, gb) << "seed " << seed << " step " << step;
                 ASSERT_EQ(a, b) << "seed " << seed << " step " << step;
-                (file.mapped() ? sawMapped : sawBuffer) = true;
+            }
+            ASSERT_EQ(file.Position(), memory.Position());
+            const std::uint8_t *lentFile = nullptr, *lentMemory = nullptr;
+            std::size_t k = rng() % 5000;
+            std::size_t lent = file.Lend(k, lentFile);
+            if (map) {
+                ASSERT_EQ(lent, memory.Lend(k, lentMemory));
+                ASSERT_TRUE(std::equal(lentFile, lentFile + lent, lentMemory));
+            } else {
+                ASSERT_EQ(lent, 0u);
             }
         }
+        EXPECT_EQ(file.mapped(), map);
         EXPECT_FALSE(file.Failed());
     }
-    // Both ways of reading ahead were taken: large skips map, small ones copy.
-    EXPECT_TRUE(sawMapped);
-    EXPECT_TRUE(sawBuffer);
+}
+
+// Pages of this process mapped from files, in KiB.
+long MappedFileKib()
+{
+    std::ifstream statm("/proc/self/statm");
+    long size = 0, resident = 0, shared = 0;
+    statm >> size >> resident >> shared;
+    return shared * (sysconf(_SC_PAGESIZE) / 1024);
+}
+
+// A walk of sparse headers across a large file, as the scan of large tags does.
+std::size_t WalkHeaders(flv::FlvFileReader& file, std::size_t gap, long* peakKib)
+{
+    std::size_t headers = 0;
+    for (std::uint64_t at = 0; at + 11 <= file.Size(); at += gap) {
+        file.SeekTo(at);
+        std::uint8_t copy[11];
+        if (!file.View(11) && file.Read(copy, 11) != 11)
+            break;
+        ++headers;
+        if (peakKib)
+            *peakKib = std::max(*peakKib, MappedFileKib());
+    }
+    return headers;
+}
+
+TEST(FlvFileReader, MappedWalkKeepsAboutAChunkInMemory)
+{
+    const std::size_t size = 24 * flv::FlvFileReader::kMapChunk + 999;
+    testsupport::TempDir dir;
+    testsupport::FlvWriter w(testsupport::FlvWriter::Empty{});
+    w.Raw(testsupport::FlvWriter::Pattern(size, 3));
+    ASSERT_TRUE(w.WriteFile(dir.File("big")));
+    flv::FlvFileReader file;
+    ASSERT_TRUE(file.Open(dir.File("big")));
+    ASSERT_TRUE(file.mapped());
+    long before = MappedFileKib(), peak = before;
+    EXPECT_EQ(WalkHeaders(file, 3000, &peak), (size - 11) / 3000 + 1);
+    // The whole file would be 48 MiB; a chunk and what the kernel maps
+    // around a fault is all that may stay.
+    EXPECT_LT(peak - before, 4 * 1024) << "KiB";
+    EXPECT_GT(peak - before, 0);
+}
+
+TEST(FlvFileReader, MappedFileThatShrinksEndsTheReadsWithoutACrash)
+{
+    const std::size_t size = 8 * flv::FlvFileReader::kMapChunk;
+    testsupport::TempDir dir;
+    testsupport::FlvWriter w(testsupport::FlvWriter::Empty{});
+    w.Raw(testsupport::FlvWriter::Pattern(size, 4));
+    ASSERT_TRUE(w.WriteFile(dir.File("shrinks")));
+    flv::FlvFileReader file;
+    ASSERT_TRUE(file.Open(dir.File("shrinks")));
+    ASSERT_TRUE(file.mapped());
+    const std::uint8_t* first = file.View(11);
+    ASSERT_NE(first, nullptr);
+    EXPECT_TRUE(std::equal(first, first + 11, w.bytes().begin()));
+    const std::size_t kept = 3 * flv::FlvFileReader::kMapChunk + 100;
+    ASSERT_EQ(truncate(dir.File("shrinks").c_str(), static_cast<off_t>(kept)), 0);
+    // Every header up to the new end is read; none past it is touched.
+    EXPECT_EQ(WalkHeaders(file, 4096, nullptr), (kept - 11) / 4096 + 1);
+    EXPECT_EQ(file.Size(), kept);
+    file.SeekTo(kept - 5);
+    std::uint8_t tail[11];
+    EXPECT_EQ(file.Read(tail, sizeof tail), 5u);
+    EXPECT_TRUE(std::equal(tail, tail + 5, w.bytes().begin() + kept - 5));
 }
 
 TEST(FlvFileReader, OpenFailsForMissingFilesAndFolders)
