@@ -18,7 +18,7 @@ std::pair<int, int> PositionSeconds(const std::string& position)
 {
     auto slash = position.find('/');
     auto seconds = [](const std::string& t) {
-        return LeadingInt(t) * 60 + LeadingInt(t.substr(t.find(':') + 1));
+        return ReadLeadingInt(t) * 60 + ReadLeadingInt(t.substr(t.find(':') + 1));
     };
     if (slash == std::string::npos)
         return {-1, -1};

@@ -1,6 +1,9 @@
 #include "PlayerMovie.h"
 
 #include "ControlLoader.h"
+#include "MovieFixture.h"
+#include "host/MovieRequest.h"
+#include "res/ResourceIds.h"
 
 #include <QCoreApplication>
 #include <QCursor>
@@ -11,62 +14,11 @@
 #include <QTimer>
 #include <QWidget>
 
-#include <cctype>
 #include <cstdlib>
 
 namespace playertest {
 
-namespace {
-
-std::string Invoke(const std::string& name, const std::string& arguments = {})
-{
-    if (arguments.empty())
-        return "<invoke name=\"" + name + "\"></invoke>";
-    return "<invoke name=\"" + name + "\"><arguments>" + arguments + "</arguments></invoke>";
-}
-
-std::string Number(int n)
-{
-    return "<number>" + std::to_string(n) + "</number>";
-}
-
-// Text arguments are escaped as the host escapes them: & and < only.
-std::string String(const std::string& s)
-{
-    std::string out;
-    for (char c : s) {
-        if (c == '&')
-            out += "&amp;";
-        else if (c == '<')
-            out += "&lt;";
-        else
-            out += c;
-    }
-    return "<string>" + out + "</string>";
-}
-
-} // namespace
-
-int LeadingInt(const std::string& text)
-{
-    std::size_t i = 0;
-    while (i < text.size() && (text[i] == ' ' || text[i] == '\t'))
-        ++i;
-    bool negative = false;
-    if (i < text.size() && (text[i] == '+' || text[i] == '-'))
-        negative = text[i++] == '-';
-    long value = 0;
-    while (i < text.size() && std::isdigit(static_cast<unsigned char>(text[i])))
-        value = value * 10 + (text[i++] - '0');
-    return static_cast<int>(negative ? -value : value);
-}
-
-int ReadNumberAnswer(const std::string& answer)
-{
-    std::size_t gt = answer.find('>');
-    return LeadingInt(gt == std::string::npos ? answer : answer.substr(gt + 1));
-}
-
+// The value text of an answer, between the first ">" and the last "<".
 static std::string ValueText(const std::string& answer)
 {
     std::size_t gt = answer.find('>');
@@ -74,11 +26,6 @@ static std::string ValueText(const std::string& answer)
     if (gt == std::string::npos || lt == std::string::npos || lt < gt)
         return {};
     return answer.substr(gt + 1, lt - gt - 1);
-}
-
-int ReadValueAnswer(const std::string& answer)
-{
-    return LeadingInt(ValueText(answer));
 }
 
 double ValueAnswerAsDouble(const std::string& answer)
@@ -120,47 +67,47 @@ std::string PlayerMovie::Call(const std::string& request)
 
 std::string PlayerMovie::OpenFLV(const std::string& path)
 {
-    return Call(Invoke("OpenFLV", String(path)));
+    return Call(BuildTextRequest(res::kReqOpenFLV, path));
 }
 std::string PlayerMovie::PausePlay()
 {
-    return Call(Invoke("PausePlay"));
+    return Call(BuildRequest(res::kReqPausePlay));
 }
 std::string PlayerMovie::ResetLayout()
 {
-    return Call(Invoke("ResetLayout"));
+    return Call(BuildRequest(res::kReqResetLayout));
 }
 std::string PlayerMovie::MovieSeeking(int seconds)
 {
-    return Call(Invoke("MovieSeeking", Number(seconds)));
+    return Call(BuildNumberRequest(res::kReqMovieSeeking, seconds));
 }
 std::string PlayerMovie::Mute()
 {
-    return Call(Invoke("Mute"));
+    return Call(BuildRequest(res::kReqMute));
 }
 std::string PlayerMovie::VolumeChanging(const std::string& step)
 {
-    return Call(Invoke("VolumeChanging", String(step)));
+    return Call(BuildTextRequest(res::kReqVolumeText, step));
 }
 std::string PlayerMovie::VolumeChanging(int volume)
 {
-    return Call(Invoke("VolumeChanging", Number(volume)));
+    return Call(BuildNumberRequest(res::kReqVolumeNumber, volume));
 }
 int PlayerMovie::ptInRect(int x, int y)
 {
-    return ReadNumberAnswer(Call(Invoke("ptInRect", Number(x) + Number(y))));
+    return ReadNumberAnswer(Call(BuildNumbersRequest(res::kReqPtInRect, x, y)));
 }
 std::string PlayerMovie::SetWindowActive(int flag)
 {
-    return Call(Invoke("SetWindowActive", Number(flag)));
+    return Call(BuildNumberRequest(res::kReqSetWindowActive, flag));
 }
 std::string PlayerMovie::SetZoomRate(int rate)
 {
-    return Call(Invoke("SetZoomRate", Number(rate)));
+    return Call(BuildNumberRequest(res::kReqSetZoomRate, rate));
 }
 std::string PlayerMovie::onAppMessage(const std::string& message)
 {
-    return Call(Invoke("onAppMessage", String(message)));
+    return Call(BuildTextRequest(res::kReqAppMessage, message));
 }
 
 std::string PlayerMovie::Get(const std::string& name)
@@ -173,7 +120,7 @@ void PlayerMovie::Set(const std::string& name, const std::string& value)
 }
 int PlayerMovie::GetInt(const std::string& name)
 {
-    return LeadingInt(Get(name));
+    return ReadLeadingInt(Get(name));
 }
 
 void PlayerMovie::Resize(int width, int height)
@@ -185,18 +132,7 @@ void PlayerMovie::Resize(int width, int height)
 
 bool PlayerMovie::RunUntil(const std::function<bool()>& done, int ms)
 {
-    if (done())
-        return true;
-    QEventLoop loop;
-    QTimer tick;
-    QObject::connect(&tick, &QTimer::timeout, &loop, [&] {
-        if (done())
-            loop.quit();
-    });
-    tick.start(2);
-    QTimer::singleShot(ms, &loop, &QEventLoop::quit);
-    loop.exec();
-    return done();
+    return runtimetest::RunUntil(done, ms);
 }
 
 void PlayerMovie::RunFrames(int n)

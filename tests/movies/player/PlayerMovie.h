@@ -5,6 +5,8 @@
 // things were drawn.
 #pragma once
 
+#include "host/MovieAnswer.h"
+
 #include "control.h"
 
 #include <QObject>
@@ -111,13 +113,6 @@ protected:
     FrameCounter m_frames;
 };
 
-// The leading decimal integer of a text (blanks skipped, optional sign, 0
-// when there are no digits).
-int LeadingInt(const std::string& text);
-// A number answer: what follows the first ">".
-int ReadNumberAnswer(const std::string& answer);
-// A value answer: between the first ">" and the last "<".
-int ReadValueAnswer(const std::string& answer);
 // The same text as a double, for values with a fraction.
 double ValueAnswerAsDouble(const std::string& answer);
 

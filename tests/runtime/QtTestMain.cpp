@@ -1,4 +1,5 @@
-// One QApplication for every player movie test, as in the program.
+// One QApplication for every test of the runtime and of the movies, as in
+// the program.
 #include <QApplication>
 
 #include <gtest/gtest.h>
@@ -7,6 +8,7 @@
 
 int main(int argc, char** argv)
 {
+    // CTest sets the platform; test discovery and hand runs get the same.
     if (!qEnvironmentVariableIsSet("QT_QPA_PLATFORM"))
         qputenv("QT_QPA_PLATFORM", "offscreen");
     QApplication app(argc, argv);
