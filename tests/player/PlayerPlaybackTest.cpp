@@ -12,6 +12,8 @@
 #include <QTimer>
 #include <gtest/gtest.h>
 
+#include <memory>
+
 using playertest::OpenAndWaitForPicture;
 using playertest::Settle;
 using playertest::ShowPlayer;
@@ -146,20 +148,38 @@ TEST_F(PlayerPlayback, ZoomInFullScreenRestoresFirst)
     ASSERT_TRUE(WaitFor([&] { return m_dialog->size() == QSize(1290, 786); }));
 }
 
-// Runs a command that opens a modal window; answers that window's parent
-// (through `owner`) and closes it.
+// Runs a command that may open a modal window; true when one opened, its
+// parent then in `owner`. The window is closed again.
 bool ModalOwner(PlayerDialog& dialog, unsigned command, QWidget*& owner)
 {
-    bool seen = false;
-    QTimer::singleShot(300, [&] {
+    struct Seen
+    {
+        bool fired = false;
+        bool modal = false;
+        QWidget* owner = nullptr;
+    };
+    auto seen = std::make_shared<Seen>();
+    QTimer::singleShot(300, [seen, &dialog] {
+        seen->fired = true;
         if (auto* modal = qobject_cast<QDialog*>(QApplication::activeModalWidget())) {
-            seen = modal != &dialog;
-            owner = modal->parentWidget();
+            seen->modal = modal != &dialog;
+            seen->owner = modal->parentWidget();
             modal->reject();
         }
     });
     dialog.OnCommand(command);
-    return seen;
+    WaitFor([&] { return seen->fired; }, 2000);
+    owner = seen->owner;
+    return seen->modal;
+}
+
+TEST_F(PlayerPlayback, ExtractMp3AsksWhereOnlyForMp3Audio)
+{
+    QWidget* owner = nullptr;
+    ASSERT_TRUE(OpenAndWaitForPicture(*m_dialog, s_adpcm));
+    EXPECT_FALSE(ModalOwner(*m_dialog, res::kCmdExtractMp3, owner));
+    ASSERT_TRUE(OpenAndWaitForPicture(*m_dialog, s_mp3));
+    EXPECT_TRUE(ModalOwner(*m_dialog, res::kCmdExtractMp3, owner));
 }
 
 TEST_F(PlayerPlayback, InformationIsOwnedByThePlayerExceptInFullScreen)
@@ -183,7 +203,6 @@ TEST_F(PlayerPlayback, InformationNeedsAFile)
 {
     QWidget* owner = nullptr;
     EXPECT_FALSE(ModalOwner(*m_dialog, res::kCmdInformation, owner));
-    Settle(400);
 }
 
 } // namespace
