@@ -2,7 +2,7 @@
 #include "SingleInstance.h"
 #include "NamedMutex.h"
 
-#include "TempFolder.h"
+#include "support/FfmpegFixture.h"
 
 #include <gtest/gtest.h>
 
@@ -142,9 +142,9 @@ protected:
         return pid;
     }
 
-    TempFolder m_runtime;
-    TempFolder m_files;
-    std::string m_log = m_files.file("events.log");
+    testsupport::TempDir m_runtime;
+    testsupport::TempDir m_files;
+    std::string m_log = m_files.File("events.log");
     std::vector<pid_t> m_started;
 };
 
@@ -172,7 +172,7 @@ TEST_F(HandOff, ASecondStartWithAFileHandsItOverAndWaitsUntilItWasOpened)
 TEST_F(HandOff, TheCommandLineDecidesWhatIsHandedOver)
 {
     const pid_t running = startInstance();
-    TempFolder here;
+    testsupport::TempDir here;
     const struct
     {
         std::vector<std::string> args;

@@ -8,8 +8,7 @@ add_executable(uzeraz_test_instance InstanceStandIn.cpp)
 target_link_libraries(uzeraz_test_instance PRIVATE app_startup Qt6::Widgets)
 
 add_executable(app_singleinstance_tests SingleInstanceTest.cpp)
-target_include_directories(app_singleinstance_tests PRIVATE "${CMAKE_CURRENT_LIST_DIR}/../desktop")
-target_link_libraries(app_singleinstance_tests PRIVATE app_startup Qt6::Core GTest::gtest_main)
+target_link_libraries(app_singleinstance_tests PRIVATE app_startup test_support Qt6::Core GTest::gtest_main)
 target_compile_definitions(app_singleinstance_tests PRIVATE
   UZERAZ_TEST_INSTANCE="$<TARGET_FILE:uzeraz_test_instance>")
 add_dependencies(app_singleinstance_tests uzeraz_test_instance)

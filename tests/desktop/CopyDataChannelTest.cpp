@@ -3,7 +3,7 @@
 #include "PeerCredentials.h"
 #include "WireMessage.h"
 
-#include "TempFolder.h"
+#include "support/FfmpegFixture.h"
 
 #include <QApplication>
 #include <QEventLoop>
@@ -89,7 +89,7 @@ class CopyDataChannel : public ::testing::Test
 protected:
     void SetUp() override
     {
-        m_socket = m_dir.file("copydata.socket");
+        m_socket = m_dir.File("copydata.socket");
         ASSERT_TRUE(m_server.listen(m_socket));
         m_window.setWindowTitle("Tavrin ZAZ Uzeraz");
         m_window.resize(320, 240);
@@ -102,7 +102,7 @@ protected:
 
     WindowId id() const { return static_cast<WindowId>(m_window.winId()); }
 
-    TempFolder m_dir;
+    testsupport::TempDir m_dir;
     std::string m_socket;
     CopyDataServer m_server;
     QWidget m_window;
@@ -282,7 +282,7 @@ TEST_F(CopyDataChannel, APeerThatLeavesBeforeTheAnswerHurtsNobody)
 
 TEST_F(CopyDataChannel, NoListenerMeansNoWindow)
 {
-    const std::string nowhere = m_dir.file("none.socket");
+    const std::string nowhere = m_dir.File("none.socket");
     EXPECT_EQ(FindWindowByTitle("Tavrin ZAZ Uzeraz", 500ms, nowhere), 0u);
     EXPECT_FALSE(SendCopyData(1, std::string("x\0", 2), 500ms, nowhere));
     EXPECT_FALSE(ActivateWindow(1, 500ms, nowhere));
@@ -295,18 +295,18 @@ TEST_F(CopyDataChannel, NoListenerMeansNoWindow)
 
 TEST(CopyDataServerListen, ReplacesAStaleSocketOrFile)
 {
-    TempFolder dir;
-    const std::string path = dir.file("copydata.socket");
+    testsupport::TempDir dir;
+    const std::string path = dir.File("copydata.socket");
     {
         CopyDataServer killed; // its socket file outlives it, as after kill -9
         ASSERT_TRUE(killed.listen(path));
     }
     {
-        FILE* f = std::fopen(dir.file("plain").c_str(), "w");
+        FILE* f = std::fopen(dir.File("plain").c_str(), "w");
         ASSERT_TRUE(f);
         std::fclose(f);
     }
-    for (const std::string& target : {path, dir.file("plain")}) {
+    for (const std::string& target : {path, dir.File("plain")}) {
         CopyDataServer next;
         ASSERT_TRUE(next.listen(target)) << target;
         QWidget window;
@@ -331,9 +331,9 @@ TEST(PeerCredentials, AnotherUsersRecordIsIgnored)
 {
     if (geteuid() != 0)
         GTEST_SKIP() << "needs root to run a peer as another user";
-    TempFolder dir;
+    testsupport::TempDir dir;
     ASSERT_EQ(chmod(dir.path().c_str(), 0755), 0);
-    const std::string path = dir.file("copydata.socket");
+    const std::string path = dir.File("copydata.socket");
     CopyDataServer server;
     ASSERT_TRUE(server.listen(path));
     ASSERT_EQ(chmod(path.c_str(), 0777), 0); // let the other user reach it at all

@@ -1,6 +1,6 @@
 #include "NamedMutex.h"
 
-#include "TempFolder.h"
+#include "support/FfmpegFixture.h"
 
 #include <gtest/gtest.h>
 
@@ -16,12 +16,12 @@ const char* const kName = "{169A6AC4-9C11-402d-804C-8C6EAA98DC54}";
 
 TEST(NamedMutex, TheSecondCreatorIsToldItAlreadyExists)
 {
-    TempFolder dir;
+    testsupport::TempDir dir;
     NamedMutex first(kName, dir.path());
     ASSERT_TRUE(first.create());
     EXPECT_TRUE(first.isHeld());
     EXPECT_EQ(first.lastError(), 0);
-    EXPECT_EQ(first.path(), dir.file(std::string(kName) + ".lock"));
+    EXPECT_EQ(first.path(), dir.File(std::string(kName) + ".lock"));
 
     NamedMutex second(kName, dir.path());
     EXPECT_FALSE(second.create());
@@ -34,7 +34,7 @@ TEST(NamedMutex, TheSecondCreatorIsToldItAlreadyExists)
 
 TEST(NamedMutex, IsFreeAgainOnceItsHolderIsGone)
 {
-    TempFolder dir;
+    testsupport::TempDir dir;
     {
         NamedMutex held(kName, dir.path());
         ASSERT_TRUE(held.create());
@@ -45,7 +45,7 @@ TEST(NamedMutex, IsFreeAgainOnceItsHolderIsGone)
 
 TEST(NamedMutex, AKilledHolderNeverBlocksTheNextStart)
 {
-    TempFolder dir;
+    testsupport::TempDir dir;
     int ready[2];
     ASSERT_EQ(pipe(ready), 0);
     const pid_t child = fork();
@@ -74,15 +74,15 @@ TEST(NamedMutex, AKilledHolderNeverBlocksTheNextStart)
 
 TEST(NamedMutex, NeverFollowsALinkOrWorksWithoutAFolder)
 {
-    TempFolder dir;
-    ASSERT_EQ(symlink(dir.file("target").c_str(), dir.file(std::string(kName) + ".lock").c_str()),
+    testsupport::TempDir dir;
+    ASSERT_EQ(symlink(dir.File("target").c_str(), dir.File(std::string(kName) + ".lock").c_str()),
               0);
     NamedMutex linked(kName, dir.path());
     EXPECT_FALSE(linked.create());
     EXPECT_NE(linked.lastError(), kErrorAlreadyExists);
-    EXPECT_NE(access(dir.file("target").c_str(), F_OK), 0);
+    EXPECT_NE(access(dir.File("target").c_str(), F_OK), 0);
 
-    NamedMutex nowhere(kName, dir.file("missing"));
+    NamedMutex nowhere(kName, dir.File("missing"));
     EXPECT_FALSE(nowhere.create());
     EXPECT_NE(nowhere.lastError(), 0);
     EXPECT_NE(nowhere.lastError(), kErrorAlreadyExists);

@@ -1,6 +1,6 @@
 #include "RuntimeDirectory.h"
 
-#include "TempFolder.h"
+#include "support/FfmpegFixture.h"
 
 #include <gtest/gtest.h>
 
@@ -40,9 +40,9 @@ TEST(RuntimeDirectory, OnlyAFolderOfOursClosedToOthersIsPrivate)
 
 TEST(RuntimeDirectory, CreatesThePrivateFolderOnce)
 {
-    TempFolder tmp;
+    testsupport::TempDir tmp;
     const std::string dir = PrivateTempDirectory(tmp.path() + "/", geteuid());
-    ASSERT_EQ(dir, tmp.file("uzeraz-" + std::to_string(geteuid())));
+    ASSERT_EQ(dir, tmp.File("uzeraz-" + std::to_string(geteuid())));
     struct stat st
     {
     };
@@ -55,28 +55,28 @@ TEST(RuntimeDirectory, RefusesAFolderNameTakenInAnyOtherShape)
 {
     const std::string name = "uzeraz-" + std::to_string(geteuid());
     {
-        TempFolder tmp;
-        ASSERT_EQ(mkdir(tmp.file(name).c_str(), 0755), 0);
-        ASSERT_EQ(chmod(tmp.file(name).c_str(), 0755), 0);
+        testsupport::TempDir tmp;
+        ASSERT_EQ(mkdir(tmp.File(name).c_str(), 0755), 0);
+        ASSERT_EQ(chmod(tmp.File(name).c_str(), 0755), 0);
         EXPECT_EQ(PrivateTempDirectory(tmp.path(), geteuid()), "");
     }
     {
-        TempFolder tmp;
-        ASSERT_EQ(mkdir(tmp.file("elsewhere").c_str(), 0700), 0);
-        ASSERT_EQ(symlink(tmp.file("elsewhere").c_str(), tmp.file(name).c_str()), 0);
+        testsupport::TempDir tmp;
+        ASSERT_EQ(mkdir(tmp.File("elsewhere").c_str(), 0700), 0);
+        ASSERT_EQ(symlink(tmp.File("elsewhere").c_str(), tmp.File(name).c_str()), 0);
         EXPECT_EQ(PrivateTempDirectory(tmp.path(), geteuid()), "");
     }
     {
-        TempFolder tmp;
-        const int fd = open(tmp.file(name).c_str(), O_CREAT | O_WRONLY, 0700);
+        testsupport::TempDir tmp;
+        const int fd = open(tmp.File(name).c_str(), O_CREAT | O_WRONLY, 0700);
         ASSERT_GE(fd, 0);
         close(fd);
         EXPECT_EQ(PrivateTempDirectory(tmp.path(), geteuid()), "");
     }
     if (geteuid() == 0) { // only root can hand a folder to someone else
-        TempFolder tmp;
-        ASSERT_EQ(mkdir(tmp.file(name).c_str(), 0700), 0);
-        ASSERT_EQ(chown(tmp.file(name).c_str(), 4242, 4242), 0);
+        testsupport::TempDir tmp;
+        ASSERT_EQ(mkdir(tmp.File(name).c_str(), 0700), 0);
+        ASSERT_EQ(chown(tmp.File(name).c_str(), 4242, 4242), 0);
         EXPECT_EQ(PrivateTempDirectory(tmp.path(), geteuid()), "");
     }
 }
@@ -110,9 +110,9 @@ private:
 
 TEST(RuntimeDirectory, FollowsXdgRuntimeDirElseThePrivateTempFolder)
 {
-    TempFolder tmp;
+    testsupport::TempDir tmp;
     ScopedEnv tmpdir("TMPDIR", tmp.path().c_str());
-    const std::string fallback = tmp.file("uzeraz-" + std::to_string(geteuid()));
+    const std::string fallback = tmp.File("uzeraz-" + std::to_string(geteuid()));
     {
         ScopedEnv runtime("XDG_RUNTIME_DIR", "/run/user/4242");
         EXPECT_EQ(RuntimeDirectory(), "/run/user/4242");

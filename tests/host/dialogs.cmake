@@ -16,6 +16,6 @@ if(TARGET host AND TARGET uzeraz_runtime)
     "QT_QPA_PLATFORM=offscreen;UZERAZ_CONTROL_PATH=${UZERAZ_PLUGIN_OUTPUT_DIR};UZERAZ_AUDIO_OUTPUT=null")
 
   add_executable(host_files_tests ${CMAKE_CURRENT_LIST_DIR}/dialogs/MovieFilesTest.cpp)
-  target_link_libraries(host_files_tests PRIVATE host GTest::gtest_main)
+  target_link_libraries(host_files_tests PRIVATE host test_support GTest::gtest_main)
   gtest_discover_tests(host_files_tests DISCOVERY_MODE PRE_TEST)
 endif()

@@ -4,7 +4,7 @@
 #include "ProgramPath.h"
 #include "TextFile.h"
 
-#include "desktop/TempFolder.h"
+#include "support/FfmpegFixture.h"
 #include "support/Process.h"
 
 #include <QDirIterator>
@@ -31,21 +31,21 @@ protected:
     void SetUp() override
     {
         ASSERT_FALSE(m_temp.path().empty());
-        m_home = m_temp.file("home");
-        m_data = m_temp.file("home/data");
-        m_config = m_temp.file("home/config");
+        m_home = m_temp.File("home");
+        m_data = m_temp.File("home/data");
+        m_config = m_temp.File("home/config");
         ASSERT_TRUE(shell::MakeDirectories(m_home));
         setenv("HOME", m_home.c_str(), 1);
         setenv("XDG_DATA_HOME", m_data.c_str(), 1);
         setenv("XDG_CONFIG_HOME", m_config.c_str(), 1);
         setenv("XDG_DATA_DIRS", "/usr/share", 1);
-        setenv("XDG_CONFIG_DIRS", m_temp.file("etc-xdg").c_str(), 1);
+        setenv("XDG_CONFIG_DIRS", m_temp.File("etc-xdg").c_str(), 1);
         // xdg-mime then reads the lists itself instead of asking a desktop.
         for (const char* name : {"XDG_CURRENT_DESKTOP", "DESKTOP_SESSION", "KDE_FULL_SESSION",
                                  "GNOME_DESKTOP_SESSION_ID", "XDG_MENU_PREFIX"})
             unsetenv(name);
 
-        m_icons = m_temp.file("icons");
+        m_icons = m_temp.File("icons");
         ASSERT_TRUE(shell::MakeDirectories(m_icons));
         for (const int size : {16, 32}) {
             QImage image(size, size, QImage::Format_ARGB32);
@@ -97,7 +97,7 @@ protected:
         "<svg xmlns=\"http://www.w3.org/2000/svg\" viewBox=\"0 0 8 8\"><circle cx=\"4\" "
         "cy=\"4\" r=\"3\"/></svg>\n";
 
-    TempFolder m_temp;
+    testsupport::TempDir m_temp;
     std::string m_home, m_data, m_config, m_icons;
 };
 
@@ -187,16 +187,16 @@ TEST_F(FlvAssociationTest, TheDesktopLaunchesTheProgramWithTheFile)
 {
     if (RunProcess({"sh", "-c", "command -v gio"}).exitCode != 0)
         GTEST_SKIP() << "gio is not installed";
-    const std::string folder = m_temp.file("bin/a \"b\" $c `d` \\e \xc3\xa9 'f' ;&|<>*?#()");
+    const std::string folder = m_temp.File("bin/a \"b\" $c `d` \\e \xc3\xa9 'f' ;&|<>*?#()");
     ASSERT_TRUE(shell::MakeDirectories(folder));
     const std::string program = folder + "/player";
-    const std::string seen = m_temp.file("seen");
+    const std::string seen = m_temp.File("seen");
     ASSERT_TRUE(shell::ReplaceFile(program,
                                    "#!/bin/sh\nprintf '%s\\n' \"$0\" \"$@\" > \"" + seen + "\"\n"));
     ASSERT_EQ(chmod(program.c_str(), 0755), 0);
     ASSERT_TRUE(RegisterFlvAssociation(true, Options(program)));
 
-    const std::string movie = m_temp.file("my movie $1.flv");
+    const std::string movie = m_temp.File("my movie $1.flv");
     ASSERT_TRUE(shell::ReplaceFile(movie, "FLV\x01"));
     const auto launch = RunProcess({"gio", "launch", EntryPath(), movie});
     ASSERT_EQ(launch.exitCode, 0) << launch.err;
@@ -313,7 +313,7 @@ TEST_F(FlvAssociationTest, TakesTheDefaultInTheDesktopsOwnList)
               "text/plain=gedit.desktop;\n[Removed Associations]\n");
     // Lists that were not there stay away; no name leads outside the folder.
     EXPECT_FALSE(shell::ReadTextFile(m_config + "/ubuntu-mimeapps.list"));
-    EXPECT_FALSE(shell::ReadTextFile(m_temp.file("home/evil-mimeapps.list")));
+    EXPECT_FALSE(shell::ReadTextFile(m_temp.File("home/evil-mimeapps.list")));
 
     UnregisterFlvAssociation();
     EXPECT_EQ(shell::ReadTextFile(gnome),
@@ -331,7 +331,7 @@ TEST_F(FlvAssociationTest, AListThatCannotBeReadIsNotReplaced)
 
 TEST_F(FlvAssociationTest, InstallsAFlvTypeWhenTheSystemKnowsNone)
 {
-    const std::string system = m_temp.file("system");
+    const std::string system = m_temp.File("system");
     ASSERT_TRUE(shell::MakeDirectories(system + "/mime"));
     setenv("XDG_DATA_DIRS", system.c_str(), 1);
     const struct
@@ -367,7 +367,7 @@ TEST_F(FlvAssociationTest, InstallsAFlvTypeWhenTheSystemKnowsNone)
 
 TEST_F(FlvAssociationTest, UsesTheTypeThatTheSystemGivesFlv)
 {
-    const std::string system = m_temp.file("system");
+    const std::string system = m_temp.File("system");
     ASSERT_TRUE(shell::ReplaceFile(system + "/mime/globs2", "50:video/flv:*.flv\n"));
     setenv("XDG_DATA_DIRS", system.c_str(), 1);
     ASSERT_TRUE(RegisterFlvAssociation(true, Options()));

@@ -1,7 +1,7 @@
 #include "HelperProgram.h"
 #include "TextFile.h"
 
-#include "desktop/TempFolder.h"
+#include "support/FfmpegFixture.h"
 
 #include <gtest/gtest.h>
 
@@ -36,8 +36,8 @@ TEST(HelperProgram, KillsAProgramThatTakesTooLong)
 
 TEST(HelperProgram, FindsProgramsOnlyOnAbsolutePathEntries)
 {
-    TempFolder temp;
-    const std::string program = temp.file("uzeraz-helper");
+    testsupport::TempDir temp;
+    const std::string program = temp.File("uzeraz-helper");
     ASSERT_TRUE(shell::ReplaceFile(program, "#!/bin/sh\n"));
     ASSERT_EQ(chmod(program.c_str(), 0755), 0);
     const std::string oldPath = std::getenv("PATH") ? std::getenv("PATH") : "";

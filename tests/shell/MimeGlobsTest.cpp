@@ -2,7 +2,7 @@
 
 #include "TextFile.h"
 
-#include "desktop/TempFolder.h"
+#include "support/FfmpegFixture.h"
 
 #include <gtest/gtest.h>
 
@@ -74,10 +74,10 @@ TEST(MimeGlobs, LooksUpOverTheDataFolders)
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);
-        TempFolder temp;
+        testsupport::TempDir temp;
         std::vector<std::string> dirs;
         for (size_t i = 0; i < c.globs.size(); ++i) {
-            const std::string dir = temp.file("d" + std::to_string(i));
+            const std::string dir = temp.File("d" + std::to_string(i));
             ASSERT_TRUE(shell::MakeDirectories(dir + "/mime"));
             if (!c.globs[i].empty()) {
                 ASSERT_TRUE(shell::ReplaceFile(dir + "/mime/globs2", c.globs[i]));

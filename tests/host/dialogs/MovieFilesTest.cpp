@@ -1,4 +1,5 @@
 #include "host/MovieFiles.h"
+#include "support/FfmpegFixture.h"
 
 #include <gtest/gtest.h>
 
@@ -12,23 +13,9 @@
 
 namespace fs = std::filesystem;
 using namespace host;
+using testsupport::TempDir;
 
 namespace {
-
-class TempDir
-{
-public:
-    TempDir()
-    {
-        char pattern[] = "/tmp/uzeraz-files-XXXXXX";
-        m_path = mkdtemp(pattern);
-    }
-    ~TempDir() { fs::remove_all(m_path); }
-    const std::string& path() const { return m_path; }
-
-private:
-    std::string m_path;
-};
 
 std::string ReadAll(const std::string& path)
 {
