@@ -1,5 +1,7 @@
 #include "MimeAppsList.h"
 
+#include "AsciiText.h"
+
 #include <algorithm>
 
 namespace shell {
@@ -13,15 +15,6 @@ std::string_view Trim(std::string_view s)
         return {};
     const auto end = s.find_last_not_of(" \t");
     return s.substr(begin, end - begin + 1);
-}
-
-// Desktop ids and MIME types are ASCII; their letter case carries no meaning.
-bool EqualsIgnoringCase(std::string_view a, std::string_view b)
-{
-    return a.size() == b.size() && std::equal(a.begin(), a.end(), b.begin(), [](char x, char y) {
-               const auto lower = [](char c) { return c >= 'A' && c <= 'Z' ? char(c + 32) : c; };
-               return lower(x) == lower(y);
-           });
 }
 
 std::vector<std::string> SplitList(std::string_view value)
@@ -131,21 +124,17 @@ void MimeAppsList::Insert(std::string_view group, std::string_view key, std::str
 void MimeAppsList::SetOnly(std::string_view group, std::string_view mimeType,
                            std::string_view desktopId)
 {
-    bool found = false;
-    for (auto& line : m_lines) {
-        if (!Matches(line, group, mimeType))
-            continue;
-        found = true;
-        const std::vector<std::string> wanted{std::string(desktopId)};
-        if (SplitList(line.value) != wanted)
-            Rewrite(line, wanted);
-    }
-    if (!found)
-        Insert(group, mimeType, desktopId);
+    PutFirst(group, mimeType, desktopId, false);
 }
 
 void MimeAppsList::Prepend(std::string_view group, std::string_view mimeType,
                            std::string_view desktopId)
+{
+    PutFirst(group, mimeType, desktopId, true);
+}
+
+void MimeAppsList::PutFirst(std::string_view group, std::string_view mimeType,
+                            std::string_view desktopId, bool keepOthers)
 {
     bool found = false;
     for (auto& line : m_lines) {
@@ -155,9 +144,10 @@ void MimeAppsList::Prepend(std::string_view group, std::string_view mimeType,
         const auto items = SplitList(line.value);
         std::vector<std::string> wanted{std::string(desktopId)};
         for (const auto& item : items) {
-            if (!EqualsIgnoringCase(item, desktopId))
+            if (keepOthers && !EqualsIgnoringCase(item, desktopId))
                 wanted.push_back(item);
         }
+        // An unchanged line keeps its exact bytes.
         if (items != wanted)
             Rewrite(line, wanted);
     }

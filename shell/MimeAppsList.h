@@ -46,6 +46,9 @@ private:
     static Line PlainLine(std::string text, std::string group);
     bool Matches(const Line& line, std::string_view group, std::string_view key) const;
     void Rewrite(Line& line, const std::vector<std::string>& items);
+    // Puts desktopId first in mimeType's list, alone or before the others.
+    void PutFirst(std::string_view group, std::string_view mimeType, std::string_view desktopId,
+                  bool keepOthers);
     void Insert(std::string_view group, std::string_view key, std::string_view desktopId);
 
     std::vector<Line> m_lines;

@@ -1,5 +1,6 @@
 #include "MimeGlobs.h"
 
+#include "AsciiText.h"
 #include "TextFile.h"
 
 #include <algorithm>
@@ -8,14 +9,6 @@
 namespace shell {
 
 namespace {
-
-bool EqualsIgnoringCase(std::string_view a, std::string_view b)
-{
-    return a.size() == b.size() && std::equal(a.begin(), a.end(), b.begin(), [](char x, char y) {
-               const auto lower = [](char c) { return c >= 'A' && c <= 'Z' ? char(c + 32) : c; };
-               return lower(x) == lower(y);
-           });
-}
 
 std::vector<std::string_view> SplitFields(std::string_view line)
 {
