@@ -75,7 +75,16 @@ class PlayerEndToEnd(unittest.TestCase):
         self.s.key(window, "alt+3")
         self.assertIsNotNone(self.s.wait_for_size(window, 1290, 786))
         self.s.key(window, "alt+2")
-        self.assertIsNotNone(self.s.wait_for_size(window, 650, 426))
+        windowed = self.s.wait_for_size(window, 650, 426)
+        self.assertIsNotNone(windowed)
+        # From full screen, the window is restored first, then zoomed around
+        # the centre of its windowed rectangle.
+        self.s.key(window, "alt+Return")
+        self.assertIsNotNone(self.s.wait_for_size(window, 1920, 1080))
+        self.s.key(window, "alt+1")
+        half = self.s.wait_for_size(window, 330, 306)
+        self.assertIsNotNone(half)
+        self.assertEqual(centre(half), centre(windowed))
         self.close_with_escape(process, window)
 
     def test_volume_is_saved_at_close_and_sent_at_the_next_start(self):
