@@ -196,15 +196,6 @@ void FlvFileReader::PrefetchAfter(const std::uint8_t* header)
     }
 }
 
-std::size_t FlvFileReader::Lend(std::size_t n, const std::uint8_t*& data)
-{
-    data = nullptr;
-    if (!m_mapping || m_failed || m_pos >= m_size)
-        return 0;
-    data = m_mapping + m_pos;
-    return m_size - m_pos < n ? static_cast<std::size_t>(m_size - m_pos) : n;
-}
-
 void FlvFileReader::Skip(std::uint64_t n)
 {
     std::uint64_t room = std::numeric_limits<std::uint64_t>::max() - m_pos;

@@ -19,7 +19,7 @@ class FlvFileReader final : public FlvByteSource
 {
 public:
     static constexpr std::size_t kBufferSize = 64 * 1024;
-    static constexpr std::size_t kMapChunk = kLendChunk;
+    static constexpr std::size_t kMapChunk = 2 * 1024 * 1024;
 
     // mapFiles false reads regular files through the buffer too (as files
     // that cannot be mapped are read), so both ways can be compared.
@@ -36,9 +36,7 @@ public:
     std::size_t Read(std::uint8_t* dst, std::size_t n) override;
     const std::uint8_t* View(std::size_t n) override;
     void Skip(std::uint64_t n) override;
-    std::size_t Lend(std::size_t n, const std::uint8_t*& data) override;
     void SeekTo(std::uint64_t offset) override { m_pos = offset; }
-    std::uint64_t Position() const override { return m_pos; }
     std::uint64_t Size() const override { return m_size; }
     bool Failed() const override { return m_failed; }
     // Whether the bytes at hand are read in place from a mapping.

@@ -26,16 +26,6 @@ const std::uint8_t* FlvMemorySource::View(std::size_t n)
     return p;
 }
 
-std::size_t FlvMemorySource::Lend(std::size_t n, const std::uint8_t*& data)
-{
-    data = nullptr;
-    if (m_pos >= m_size)
-        return 0;
-    std::size_t left = static_cast<std::size_t>(m_size - m_pos);
-    data = m_data + m_pos;
-    return n < left ? n : left;
-}
-
 void FlvMemorySource::Skip(std::uint64_t n)
 {
     std::uint64_t room = std::numeric_limits<std::uint64_t>::max() - m_pos;

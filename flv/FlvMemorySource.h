@@ -14,9 +14,7 @@ public:
     std::size_t Read(std::uint8_t* dst, std::size_t n) override;
     const std::uint8_t* View(std::size_t n) override;
     void Skip(std::uint64_t n) override;
-    std::size_t Lend(std::size_t n, const std::uint8_t*& data) override;
     void SeekTo(std::uint64_t offset) override { m_pos = offset; }
-    std::uint64_t Position() const override { return m_pos; }
     std::uint64_t Size() const override { return m_size; }
     bool Failed() const override { return false; }
 

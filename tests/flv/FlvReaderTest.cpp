@@ -61,16 +61,6 @@ TEST(FlvFileReader, MatchesMemoryOverRandomOperations)
                 ASSERT_EQ(ga, gb) << "seed " << seed << " step " << step;
                 ASSERT_EQ(a, b) << "seed " << seed << " step " << step;
             }
-            ASSERT_EQ(file.Position(), memory.Position());
-            const std::uint8_t *lentFile = nullptr, *lentMemory = nullptr;
-            std::size_t k = rng() % 5000;
-            std::size_t lent = file.Lend(k, lentFile);
-            if (map) {
-                ASSERT_EQ(lent, memory.Lend(k, lentMemory));
-                ASSERT_TRUE(std::equal(lentFile, lentFile + lent, lentMemory));
-            } else {
-                ASSERT_EQ(lent, 0u);
-            }
         }
         EXPECT_EQ(file.mapped(), map);
         EXPECT_FALSE(file.Failed());
