@@ -10,6 +10,7 @@
 #include "SingleInstance.h"
 
 #include <QApplication>
+#include <QByteArray>
 #include <QTimer>
 #include <QWidget>
 
@@ -41,17 +42,6 @@ int EnvInt(const char* name)
     return v ? std::atoi(v) : 0;
 }
 
-std::string Hex(const std::string& bytes)
-{
-    static const char digits[] = "0123456789abcdef";
-    std::string out;
-    for (unsigned char c : bytes) {
-        out += digits[c >> 4];
-        out += digits[c & 15];
-    }
-    return out;
-}
-
 } // namespace
 
 int main(int argc, char** argv)
@@ -74,7 +64,8 @@ int main(int argc, char** argv)
     server.setCopyDataHandler([&window](quintptr dwData, const std::string& data) {
         std::this_thread::sleep_for(
             std::chrono::milliseconds(EnvInt("UZERAZ_TEST_HANDLER_DELAY_MS")));
-        Log("copydata", std::string(dwData == window.winId() ? "self " : "other ") + Hex(data));
+        Log("copydata", std::string(dwData == window.winId() ? "self " : "other ") +
+                            QByteArray::fromStdString(data).toHex().toStdString());
     });
     QObject::connect(&server, &desktop::CopyDataServer::windowActivated, [](QWidget* w) {
         Log("activate", w->isMinimized() ? "minimized=1" : "minimized=0");

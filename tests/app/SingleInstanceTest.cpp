@@ -4,6 +4,7 @@
 
 #include "support/FfmpegFixture.h"
 
+#include <QByteArray>
 #include <gtest/gtest.h>
 
 #include <chrono>
@@ -20,23 +21,18 @@ using namespace std::chrono_literals;
 
 namespace {
 
+// The record's bytes as the stand-in logs them.
+std::string Hex(const std::string& bytes)
+{
+    return QByteArray::fromStdString(bytes).toHex().toStdString();
+}
+
 struct Event
 {
     std::string name;
     pid_t pid = 0;
     std::string details;
 };
-
-std::string Hex(const std::string& bytes)
-{
-    static const char digits[] = "0123456789abcdef";
-    std::string out;
-    for (unsigned char c : bytes) {
-        out += digits[c >> 4];
-        out += digits[c & 15];
-    }
-    return out;
-}
 
 class HandOff : public ::testing::Test
 {
