@@ -38,16 +38,23 @@ bool WriteAll(int fd, const std::string& data)
 
 std::optional<std::string> ReadTextFile(const std::string& path)
 {
-    const int fd = ::open(path.c_str(), O_RDONLY | O_CLOEXEC);
+    // Never wait on a pipe or a device put at the name.
+    const int fd = ::open(path.c_str(), O_RDONLY | O_NONBLOCK | O_NOCTTY | O_CLOEXEC);
     if (fd < 0)
         return std::nullopt;
+    struct stat st;
+    if (::fstat(fd, &st) != 0 || !S_ISREG(st.st_mode) || st.st_size > kMaxTextFileSize) {
+        ::close(fd);
+        return std::nullopt;
+    }
     std::string data;
     char buffer[16384];
     for (;;) {
         const ssize_t n = ::read(fd, buffer, sizeof buffer);
         if (n < 0 && errno == EINTR)
             continue;
-        if (n < 0) {
+        // A file that grows past the limit while read is refused too.
+        if (n < 0 || data.size() + static_cast<size_t>(n) > kMaxTextFileSize) {
             ::close(fd);
             return std::nullopt;
         }

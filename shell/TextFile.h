@@ -7,7 +7,11 @@
 
 namespace shell {
 
-// The file's bytes; empty when it can't be read (missing, a folder, ...).
+// The largest file read: far above any real list or glob table.
+inline constexpr long kMaxTextFileSize = 16L * 1024 * 1024;
+
+// The bytes of a regular file; empty when it can't be read (missing, a
+// folder, a pipe or device, larger than kMaxTextFileSize).
 std::optional<std::string> ReadTextFile(const std::string& path);
 
 // The file a chain of symbolic links ends at (which need not exist yet); the

@@ -1,4 +1,5 @@
 #include "TextFile.h"
+#include "MimeAppsFile.h"
 
 #include "support/FfmpegFixture.h"
 
@@ -63,6 +64,26 @@ TEST(TextFile, KeepsTheModeAndLeavesEqualFilesAlone)
     // No temporary file is left beside it.
     EXPECT_EQ(QDir(QString::fromStdString(temp.File("a/b/c"))).entryList(QDir::Files),
               QStringList{"file"});
+}
+
+TEST(TextFile, ReadsOnlyRegularFilesOfABoundedSize)
+{
+    testsupport::TempDir temp;
+    ASSERT_EQ(mkfifo(temp.File("fifo").c_str(), 0600), 0);
+    ASSERT_TRUE(shell::ReplaceFile(temp.File("big"), "x"));
+    ASSERT_EQ(truncate(temp.File("big").c_str(), shell::kMaxTextFileSize + 1), 0);
+    ASSERT_TRUE(shell::ReplaceFile(temp.File("edge"), "x"));
+    ASSERT_EQ(truncate(temp.File("edge").c_str(), shell::kMaxTextFileSize), 0);
+    // A pipe with no writer would hold the read for ever.
+    EXPECT_FALSE(shell::ReadTextFile(temp.File("fifo")));
+    EXPECT_FALSE(shell::ReadTextFile("/dev/zero"));
+    EXPECT_FALSE(shell::ReadTextFile(temp.File("big")));
+    const auto edge = shell::ReadTextFile(temp.File("edge"));
+    ASSERT_TRUE(edge);
+    EXPECT_EQ(edge->size(), size_t(shell::kMaxTextFileSize));
+    // A list that can't be read is never replaced.
+    EXPECT_FALSE(shell::EditMimeAppsFile(temp.File("fifo"), true, [](shell::MimeAppsList&) {}));
+    EXPECT_TRUE(S_ISFIFO(StatOf(temp.File("fifo")).st_mode));
 }
 
 TEST(TextFile, FailsWithoutTouchingWhatIsInTheWay)
