@@ -40,7 +40,6 @@ bool CopyDataServer::listen(const std::string& socketPath)
         m_server = nullptr;
         return false;
     }
-    m_socketPath = path;
     connect(m_server, &QLocalServer::newConnection, this, &CopyDataServer::onNewConnection);
     return true;
 }

@@ -39,7 +39,6 @@ public:
     // holder of the instance lock may call this.
     bool listen(const std::string& socketPath = {});
     bool isListening() const;
-    std::string socketPath() const { return m_socketPath; }
 
     // The window answers "find window" for exactly this title from now on,
     // with its winId(); a destroyed window drops out by itself.
@@ -69,7 +68,6 @@ private:
     QWidget* windowById(quintptr id) const;
 
     QLocalServer* m_server = nullptr;
-    std::string m_socketPath;
     std::vector<Registration> m_windows;
     CopyDataHandler m_handler;
     std::chrono::milliseconds m_idleTimeout{5000};
