@@ -1,6 +1,7 @@
 // The commands behind the context menu and the keyboard, and the menu itself.
 #include "player/PlayerDialog.h"
 
+#include "flv/FlvCodecs.h"
 #include "flv/ui/ExtractMp3Flow.h"
 #include "flv/ui/InfoDialog.h"
 #include "host/AboutDialog.h"
@@ -90,7 +91,7 @@ bool PlayerDialog::IsCommandDisabled(unsigned id)
     switch (id) {
     case res::kCmdExtractMp3:
         // Only an MP3 track can be written out as it is stored.
-        return playing < 1 || ((m_flvInfo.audioHeader >> 4) & 0x0F) != 2;
+        return playing < 1 || !flv::IsMp3AudioHeader(m_flvInfo.audioHeader);
     case res::kCmdFullScreen:
     case res::kCmdZoom50:
     case res::kCmdZoom100:

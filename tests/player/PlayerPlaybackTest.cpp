@@ -90,6 +90,18 @@ TEST_F(PlayerPlayback, ExtractMp3IsAvailableForMp3AudioOnly)
     }
 }
 
+TEST_F(PlayerPlayback, ExtractMp3FollowsTheFirstAudioTagsSoundFormat)
+{
+    ASSERT_TRUE(OpenAndWaitForPicture(*m_dialog, s_mp3));
+    // SoundFormat in the high four bits: 2 and 14 (8 kHz) are MP3.
+    const std::pair<std::uint8_t, bool> cases[] = {{0x2F, false}, {0xE6, false}, {0xAF, true},
+                                                   {0x6E, true},  {0x0F, true},  {0x00, true}};
+    for (const auto& [header, disabled] : cases) {
+        m_dialog->m_flvInfo.audioHeader = header;
+        EXPECT_EQ(m_dialog->IsCommandDisabled(res::kCmdExtractMp3), disabled) << int(header);
+    }
+}
+
 TEST_F(PlayerPlayback, PlayPauseTogglesTheMovieState)
 {
     ASSERT_TRUE(OpenAndWaitForPicture(*m_dialog, s_mp3));
