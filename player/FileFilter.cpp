@@ -55,7 +55,7 @@ std::string ConvertFilterToQt(std::string_view filter)
             break;
         std::string patterns = PatternsForQt(parts[i + 1]);
         if (patterns.empty())
-            patterns = "*";
+            patterns.push_back('*'); // every file
         if (!out.empty())
             out += ";;";
         out += parts[i];
