@@ -87,6 +87,7 @@ ExtractResult Fail(ExtractStatus status, int errorNumber = 0)
 
 ExtractResult Copy(FlvFileReader& reader, FlvOutputFile& out)
 {
+    reader.PrefetchAudioBodies(true);
     std::unique_ptr<std::uint8_t[]> buffer(new std::uint8_t[kCopyBufferSize]);
     ExtractStatus status = CopyAudioPayloads(
         reader, std::span<std::uint8_t>(buffer.get(), kCopyBufferSize),

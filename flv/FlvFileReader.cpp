@@ -194,6 +194,15 @@ void FlvFileReader::PrefetchAfter(const std::uint8_t* header)
             break;
         at += m_audioStep;
     }
+    // A copy of the audio track reads every audio body: have the one that
+    // probably comes next loading too (a guess that misses loads a few lines
+    // of some other tag's body).
+    if (m_prefetchAudioBodies && m_audioStep > 0) {
+        std::uint64_t next = m_pos - kTagHeaderSize + step;
+        std::uint64_t end = next + m_audioStep < m_size ? next + m_audioStep : m_size;
+        for (std::uint64_t line = next + 64; line < end; line += 64)
+            __builtin_prefetch(m_mapping + line);
+    }
 }
 
 void FlvFileReader::Skip(std::uint64_t n)

@@ -39,6 +39,8 @@ public:
     void SeekTo(std::uint64_t offset) override { m_pos = offset; }
     std::uint64_t Size() const override { return m_size; }
     bool Failed() const override { return m_failed; }
+    // Also loads ahead the audio bodies, for a walk that reads them all.
+    void PrefetchAudioBodies(bool on) { m_prefetchAudioBodies = on; }
     // Whether the bytes at hand are read in place from a mapping.
     bool mapped() const { return m_mapping != nullptr; }
     int errorNumber() const { return m_errorNumber; }
@@ -53,6 +55,7 @@ private:
     void PrefetchAfter(const std::uint8_t* header);
 
     bool m_mapFiles = true;
+    bool m_prefetchAudioBodies = false;
     int m_fd = -1;
     std::uint64_t m_size = 0;
     std::uint64_t m_pos = 0;
