@@ -2,8 +2,10 @@
 // whatever mix of small reads, skips within and beyond its buffer or chunk,
 // and large reads; a mapped walk keeps only about a chunk in memory and
 // survives its file shrinking.
+#include "flv/FlvAudioExtractor.h"
 #include "flv/FlvByteSource.h"
 #include "flv/FlvFileReader.h"
+#include "flv/FlvInfo.h"
 #include "flv/FlvMemorySource.h"
 #include "support/FfmpegFixture.h"
 #include "support/FlvWriter.h"
@@ -11,6 +13,7 @@
 #include <algorithm>
 #include <fstream>
 #include <gtest/gtest.h>
+#include <iterator>
 #include <random>
 #include <unistd.h>
 
@@ -132,6 +135,46 @@ TEST(FlvFileReader, MappedFileThatShrinksEndsTheReadsWithoutACrash)
     std::uint8_t tail[11];
     EXPECT_EQ(file.Read(tail, sizeof tail), 5u);
     EXPECT_TRUE(std::equal(tail, tail + 5, w.bytes().begin() + kept - 5));
+}
+
+// Tag headers that begin just before, at and just after the edges of the
+// chunks a mapped walk reads in: the scan and the copy of the file agree
+// with those of the same bytes in memory.
+TEST(FlvFileReader, HeadersAcrossChunkEdgesAreReadWhole)
+{
+    const std::size_t kBefore[] = {0, 1, 5, 10, 11, 12, 4096};
+    testsupport::FlvWriter w;
+    std::uint32_t ms = 0;
+    for (std::size_t k = 0; k < std::size(kBefore); ++k) {
+        std::size_t edge = (k + 1) * flv::FlvFileReader::kMapChunk - kBefore[k];
+        std::size_t filler = edge - w.size() - 16; // header, video byte, PreviousTagSize
+        w.Video(ms += 40, 0x12, testsupport::FlvWriter::Pattern(filler, static_cast<unsigned>(k)));
+        ASSERT_EQ(w.size(), edge);
+        w.Audio(ms += 40, 0x2F,
+                testsupport::FlvWriter::Pattern(100 + k, 50 + static_cast<unsigned>(k)));
+    }
+    testsupport::TempDir dir;
+    ASSERT_TRUE(w.WriteFile(dir.File("edges.flv")));
+
+    FlvInfo file, memory;
+    ASSERT_TRUE(file.ScanFile(dir.File("edges.flv")).accepted());
+    ASSERT_TRUE(memory.ScanBuffer(w.bytes().data(), w.size()).accepted());
+    EXPECT_EQ(file.durationMs, ms);
+    EXPECT_EQ(file.durationMs, memory.durationMs);
+    EXPECT_EQ(file.totalFrames, static_cast<std::int32_t>(std::size(kBefore)));
+    EXPECT_EQ(file.totalFrames, memory.totalFrames);
+    EXPECT_EQ(file.audioBitRate, memory.audioBitRate);
+    EXPECT_EQ(file.videoBitRate, memory.videoBitRate);
+    EXPECT_EQ(file.audioHeader, 0x2F);
+
+    std::vector<std::uint8_t> expected;
+    ASSERT_EQ(flv::ExtractAudioFromBuffer(w.bytes().data(), w.size(), expected),
+              flv::ExtractStatus::Ok);
+    ASSERT_TRUE(flv::ExtractAudioFile(dir.File("edges.flv"), dir.File("edges.mp3")).ok());
+    std::ifstream out(dir.File("edges.mp3"), std::ios::binary);
+    std::vector<std::uint8_t> got((std::istreambuf_iterator<char>(out)), {});
+    EXPECT_EQ(got.size(), expected.size());
+    EXPECT_TRUE(got == expected);
 }
 
 TEST(FlvFileReader, OpenFailsForMissingFilesAndFolders)
