@@ -38,11 +38,14 @@ make_file "$cache/hd.flv" \
   -f lavfi -i "sine=frequency=440:sample_rate=44100:duration=600" \
   -c:v libx264 -preset ultrafast -b:v 2500k -c:a libmp3lame -b:a 128k
 
-# Mean seconds of a command over several runs (warm cache, no shell).
-mean() {
+# Median seconds of a command over several runs (warm cache, no shell). The
+# median, not the mean: on a shared machine one preemption adds as much to a
+# run of a few milliseconds as to one of a hundred, and the mean would let
+# those few runs decide the ratio.
+median() {
   local csv=$cache/hyperfine.csv
-  hyperfine -N --warmup 3 --min-runs 10 --export-csv "$csv" "$1" >/dev/null 2>&1
-  awk -F, 'NR == 2 { print $2 }' "$csv"
+  hyperfine -N --warmup 3 --min-runs 20 --export-csv "$csv" "$1" >/dev/null 2>&1
+  awk -F, 'NR == 2 { print $4 }' "$csv"
 }
 
 # Peak resident memory in KiB.
@@ -64,17 +67,17 @@ ms() { awk -v s="$1" 'BEGIN { printf "%.2f", s * 1000 }'; }
 for name in hour hd; do
   f=$cache/$name.flv
   printf '\n%s.flv: %s bytes\n' "$name" "$(stat -c %s "$f")"
-  ours=$(mean "$UZERAZ_FLV info $f")
+  ours=$(median "$UZERAZ_FLV info $f")
   printf '  uzeraz-flv info: %s ms\n' "$(ms "$ours")"
-  report "  info vs mediainfo" "$(ratio "$(mean "mediainfo $f")" "$ours")" 1
+  report "  info vs mediainfo" "$(ratio "$(median "mediainfo $f")" "$ours")" 1
   report "  info vs ffprobe -count_packets -show_streams" \
-    "$(ratio "$(mean "ffprobe -v error -count_packets -show_streams $f")" "$ours")" 20
-  report "  info vs flvmeta --check" "$(ratio "$(mean "flvmeta --check $f")" "$ours")" 20
+    "$(ratio "$(median "ffprobe -v error -count_packets -show_streams $f")" "$ours")" 20
+  report "  info vs flvmeta --check" "$(ratio "$(median "flvmeta --check $f")" "$ours")" 20
 
   out=$cache/$name.mp3
-  ours=$(mean "$UZERAZ_FLV extract-mp3 $f $out")
+  ours=$(median "$UZERAZ_FLV extract-mp3 $f $out")
   printf '  uzeraz-flv extract-mp3: %s ms\n' "$(ms "$ours")"
-  theirs=$(mean "ffmpeg -v error -nostdin -y -i $f -vn -c:a copy -f mp3 $cache/$name.ffmpeg.mp3")
+  theirs=$(median "ffmpeg -v error -nostdin -y -i $f -vn -c:a copy -f mp3 $cache/$name.ffmpeg.mp3")
   report "  extract-mp3 vs ffmpeg -vn -c:a copy" "$(ratio "$theirs" "$ours")" 10
 
   for cmd in "info $f" "extract-mp3 $f $out"; do
