@@ -5,6 +5,8 @@
 #include "res/ResourceIds.h"
 #include "res/WindowTemplates.h"
 
+#include <QDragEnterEvent>
+#include <QMimeData>
 #include <QRegularExpression>
 #include <QTest>
 #include <QWindow>
@@ -167,6 +169,24 @@ TEST(MovieHostDialog, RightPressGoesToTheHostOnly)
     ASSERT_EQ(spy.presses.size(), 1u);
     EXPECT_EQ(spy.presses[0], Qt::LeftButton);
     EXPECT_EQ(w.rightPresses, 1);
+}
+
+// Files dragged over the movie are the host window's business; a host that
+// takes no drops simply refuses them, and the movie never sees them.
+TEST(MovieHostDialog, DragsOverTheMovieGoToTheHostOnly)
+{
+    TestMovieWindow w(res::kMovieAbout);
+    ShowActive(w);
+    QMimeData data;
+    data.setUrls({QUrl::fromLocalFile(QStringLiteral("/tmp/a.flv"))});
+    QWidget* movie = w.flash().widget();
+    QDragEnterEvent enter(QPoint(160, 120), Qt::CopyAction, &data, Qt::LeftButton, {});
+    QApplication::sendEvent(movie, &enter);
+    EXPECT_FALSE(enter.isAccepted());
+    QDropEvent drop(QPointF(160, 120), Qt::CopyAction, &data, Qt::LeftButton, {});
+    QApplication::sendEvent(movie, &drop);
+    EXPECT_FALSE(drop.isAccepted());
+    EXPECT_TRUE(w.isVisible());
 }
 
 TEST(MovieHostDialog, TheContextMenuKeyNeverReachesTheMovie)
