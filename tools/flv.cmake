@@ -6,7 +6,6 @@ add_executable(uzeraz-flv
   uzeraz-flv/JsonText.cpp)
 target_link_libraries(uzeraz-flv PRIVATE flv)
 target_compile_definitions(uzeraz-flv PRIVATE UZERAZ_VERSION="${PROJECT_VERSION}")
-install(TARGETS uzeraz-flv RUNTIME DESTINATION "${CMAKE_INSTALL_BINDIR}")
 # Loading and relocating the shared C++ runtime takes about as long as
 # scanning a large file; the tool needs nothing that static linking breaks.
 if(NOT UZERAZ_SANITIZE AND NOT UZERAZ_FUZZ)
