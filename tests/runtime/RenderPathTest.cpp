@@ -1,5 +1,6 @@
 // The two ways a frame reaches the screen show the same picture: software
-// rendering on the offscreen platform, OpenGL under an X server.
+// rendering on the offscreen platform, OpenGL under an X server when asked
+// for; and an X server whose OpenGL runs on the CPU gets the software path.
 #include "support/FfmpegFixture.h"
 
 #include <QImage>
@@ -20,8 +21,8 @@ namespace {
 testsupport::ProcessResult Shoot(std::vector<std::string> prefix, const std::string& video,
                                  const std::string& shot)
 {
-    prefix.insert(prefix.end(), {"QT_LOGGING_RULES=uzeraz.runtime.playback.debug=true",
-                                 UZERAZ_MOVIE, STREAM_MOVIE});
+    prefix.insert(prefix.end(),
+                  {"QT_LOGGING_RULES=uzeraz.runtime.*.debug=true", UZERAZ_MOVIE, STREAM_MOVIE});
     // Paused at once and sought to one point, so both pictures show the same frame.
     const std::string input = "wait 50\n"
                               "call <invoke name=\"play\"><arguments><string>" +
@@ -36,6 +37,16 @@ testsupport::ProcessResult Shoot(std::vector<std::string> prefix, const std::str
                               "shot " +
                               shot + "\n";
     return RunProcess(prefix, input);
+}
+
+std::vector<std::string> XvfbPrefix(const std::vector<std::string>& environment)
+{
+    std::vector<std::string> prefix = {"xvfb-run", "-a", "-s", "-screen 0 800x600x24", "env"};
+    // Only the case's own settings count.
+    prefix.insert(prefix.end(),
+                  {"-u", "QT_QUICK_BACKEND", "-u", "QSG_RHI_BACKEND", "QT_QPA_PLATFORM=xcb"});
+    prefix.insert(prefix.end(), environment.begin(), environment.end());
+    return prefix;
 }
 
 double MeanDifference(const QImage& a, const QImage& b)
@@ -63,8 +74,7 @@ TEST(RenderPathTest, OpenGlAndSoftwareShowTheSamePicture)
     EXPECT_NE(software.err.find("rendering in software"), std::string::npos) << software.err;
 
     const std::string gl = dir.File("opengl.png");
-    const auto opengl = Shoot(
-        {"xvfb-run", "-a", "-s", "-screen 0 800x600x24", "env", "QT_QPA_PLATFORM=xcb"}, video, gl);
+    const auto opengl = Shoot(XvfbPrefix({"QSG_RHI_BACKEND=opengl"}), video, gl);
     ASSERT_EQ(opengl.exitCode, 0) << opengl.err;
     EXPECT_NE(opengl.err.find("rendering with OpenGL"), std::string::npos) << opengl.err;
 
@@ -74,6 +84,34 @@ TEST(RenderPathTest, OpenGlAndSoftwareShowTheSamePicture)
     // Scaling filters differ a little; a flipped or empty picture differs a lot.
     EXPECT_LT(MeanDifference(a, b), 6.0);
     EXPECT_GT(MeanDifference(a, a.mirrored(false, true)), 20.0);
+}
+
+TEST(RenderPathTest, CpuOpenGlGetsTheSoftwareSceneGraphUnlessTheUserChose)
+{
+    TempDir dir;
+    const std::string video = dir.File("clip.flv");
+    ASSERT_TRUE(
+        RunFfmpeg({"-f", "lavfi", "-i", "testsrc=d=2:r=25:s=320x240", "-c:v", "flv", video}).ok());
+    struct Case
+    {
+        std::vector<std::string> environment;
+        const char* choice;
+        const char* path;
+    };
+    // Xvfb's OpenGL is Mesa's CPU rasterizer.
+    const std::vector<Case> cases = {
+        {{}, "-> software", "rendering in software"},
+        {{"QSG_RHI_BACKEND=opengl"}, "the user's", "rendering with OpenGL"},
+        {{"QT_QUICK_BACKEND=software"}, "the user's", "rendering in software"},
+    };
+    for (const Case& c : cases) {
+        const std::string shot = dir.File("shot.png");
+        const auto run = Shoot(XvfbPrefix(c.environment), video, shot);
+        ASSERT_EQ(run.exitCode, 0) << run.err;
+        EXPECT_NE(run.err.find(c.choice), std::string::npos) << run.err;
+        EXPECT_NE(run.err.find(c.path), std::string::npos) << run.err;
+        EXPECT_EQ(QImage(QString::fromStdString(shot)).size(), QSize(320, 240));
+    }
 }
 
 } // namespace

@@ -8,22 +8,20 @@
 #include "MovieStage.h"
 #include "MovieView.h"
 #include "RefusingNetworkFactory.h"
+#include "SceneGraphChoice.h"
 #include "ScriptValue.h"
 #include "TimelineVariables.h"
 
 #include <QCryptographicHash>
 #include <QFile>
-#include <QGuiApplication>
 #include <QQmlComponent>
 #include <QQmlContext>
 #include <QQmlEngine>
 #include <QQuickItem>
 #include <QQuickWidget>
-#include <QQuickWindow>
 #include <QResource>
 
 #include <atomic>
-#include <mutex>
 
 namespace flash {
 
@@ -31,21 +29,6 @@ namespace {
 
 // Major 10, minor 1.
 constexpr std::int32_t kRuntimeVersion = 0x000A0001;
-
-void ChooseSceneGraph()
-{
-    static std::once_flag once;
-    std::call_once(once, [] {
-        if (qEnvironmentVariableIsSet("QT_QUICK_BACKEND"))
-            return;
-        // Headless platforms have no OpenGL; the software scene graph draws
-        // the same movie into memory.
-        const QString platform = QGuiApplication::platformName();
-        if (platform == QLatin1String("offscreen") || platform == QLatin1String("minimal") ||
-            platform == QLatin1String("vnc"))
-            QQuickWindow::setGraphicsApi(QSGRendererInterface::Software);
-    });
-}
 
 // The engine caches compiled QML on disk by URL and modification time, and
 // bundles built in the same second carry the same times: the root names the
@@ -70,7 +53,7 @@ QString ErrorsText(const QList<QQmlError>& errors)
 MovieControl::MovieControl(QWidget* parent)
     : Control(nullptr), m_networkFactory(std::make_unique<RefusingNetworkFactory>())
 {
-    ChooseSceneGraph();
+    ApplySceneGraphChoice();
     RegisterMovieModule();
     auto* view = new MovieView(parent);
     m_view = view;
