@@ -44,6 +44,15 @@ std::string PatternsForQt(std::string_view patterns)
     return out;
 }
 
+// Whether the description already shows its patterns the way Qt reads them,
+// as "MP3 Files(*.mp3)" does; adding them again would show them twice.
+bool EndsWithPatterns(std::string_view description, std::string_view patterns)
+{
+    const std::size_t size = patterns.size() + 2;
+    return description.size() >= size &&
+           description.substr(description.size() - size) == "(" + std::string(patterns) + ")";
+}
+
 } // namespace
 
 std::string ConvertFilterToQt(std::string_view filter)
@@ -59,9 +68,11 @@ std::string ConvertFilterToQt(std::string_view filter)
         if (!out.empty())
             out += ";;";
         out += parts[i];
-        out += " (";
-        out += patterns;
-        out += ')';
+        if (!EndsWithPatterns(parts[i], patterns)) {
+            out += " (";
+            out += patterns;
+            out += ')';
+        }
     }
     return out;
 }

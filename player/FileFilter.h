@@ -8,5 +8,7 @@
 
 // Converts a "|"-separated filter ("Flash Video Files|*.flv|All Files|*.*||")
 // into Qt's form ("Flash Video Files (*.flv);;All Files (*.*)"). Patterns
-// listed with ";" become space-separated; an empty description ends the list.
+// listed with ";" become space-separated; a description that already ends
+// with them in parentheses is kept as it is; an empty description ends the
+// list.
 std::string ConvertFilterToQt(std::string_view filter);

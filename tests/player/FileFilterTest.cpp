@@ -12,7 +12,10 @@ struct FilterCase
 
 const FilterCase kCases[] = {
     {"Flash Video Files|*.flv|All Files|*.*||", "Flash Video Files (*.flv);;All Files (*.*)"},
-    {"MP3 Files(*.mp3)|*.mp3||", "MP3 Files(*.mp3) (*.mp3)"},
+    {"MP3 Files(*.mp3)|*.mp3||", "MP3 Files(*.mp3)"},
+    {"Both (*.a *.b)|*.a;*.b||", "Both (*.a *.b)"},
+    {"Other(*.mp3)|*.mpa||", "Other(*.mp3) (*.mpa)"},
+    {"(*.a)|*.a||", "(*.a)"},
     {"Pictures|*.png;*.jpg||", "Pictures (*.png *.jpg)"},
     {"Pictures|*.png; *.jpg ;||", "Pictures (*.png *.jpg)"},
     {"Without end|*.a", "Without end (*.a)"},
