@@ -24,6 +24,9 @@ PlayerDialog::PlayerDialog(QWidget* parent) : MovieHostDialog(res::kPlayerTempla
     m_hIcon = res::ProgramIcon();
     m_minWidth = 330;
     m_minHeight = 306;
+    // The program's main window, not a dialog of some other: window managers
+    // list it in task bars and switchers only as a normal window.
+    setWindowFlags((windowFlags() & ~Qt::WindowType_Mask) | Qt::Window);
     // A second instance finds the window by this title; it never changes.
     setWindowTitle(QString::fromUtf8(res::kPlayerTemplate.caption));
     setAcceptDrops(true);

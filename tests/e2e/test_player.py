@@ -66,6 +66,14 @@ class PlayerEndToEnd(unittest.TestCase):
         self.assertLessEqual(abs(centre(first)[1] - centre(final)[1]), 1)
         # Where a window without an owner starts: the middle of the screen.
         self.assertEqual(centre(final), (960, 540))
+        # The main window: a normal one, transient for nothing, so that task
+        # bars and window switchers list it.
+        props = subprocess.run(["xprop", "-display", self.s.display, "-id", str(window),
+                                "_NET_WM_WINDOW_TYPE", "WM_TRANSIENT_FOR"],
+                               capture_output=True, text=True).stdout
+        self.assertIn("_NET_WM_WINDOW_TYPE_NORMAL", props)
+        self.assertNotIn("DIALOG", props)
+        self.assertIn("WM_TRANSIENT_FOR:  not found", props)
         self.close_with_escape(process, window)
 
     def test_zoom_keys_take_the_half_and_double_sizes(self):
