@@ -16,6 +16,8 @@
 #include <QMenu>
 #include <QWindow>
 
+#include <string>
+
 namespace {
 
 struct CommandEntry
@@ -43,7 +45,7 @@ constexpr CommandEntry kCommandTable[] = {
     {res::kCmdAbout, &PlayerDialog::OnAbout},
 };
 
-// AspectRatio values and the menu item that shows each.
+// AspectRatio values and the menu item that sets and shows each.
 struct AspectEntry
 {
     int value;
@@ -114,21 +116,15 @@ void PlayerDialog::OnCommand(unsigned id)
             return;
         }
     }
+    for (const AspectEntry& entry : kAspectItems) {
+        if (entry.id == id) {
+            SetAspectRatio(entry.value);
+            return;
+        }
+    }
     switch (id) {
     case res::kCmdMute:
         Send(BuildRequest(res::kReqMute));
-        break;
-    case res::kCmdAspectStretch:
-        SetAspectRatio("0");
-        break;
-    case res::kCmdAspectOriginal:
-        SetAspectRatio("1");
-        break;
-    case res::kCmdAspect4x3:
-        SetAspectRatio("2");
-        break;
-    case res::kCmdAspect16x9:
-        SetAspectRatio("3");
         break;
     case res::kCmdSetAsDefault:
         SetAsDefaultPlayer();
@@ -236,9 +232,9 @@ void PlayerDialog::OnZoom200()
     SetZoomRate(2);
 }
 
-void PlayerDialog::SetAspectRatio(const char* value)
+void PlayerDialog::SetAspectRatio(int value)
 {
-    SetVariable("AspectRatio", value);
+    SetVariable("AspectRatio", std::to_string(value));
     Send(BuildRequest(res::kReqResetLayout));
 }
 

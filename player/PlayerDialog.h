@@ -78,7 +78,7 @@ private:
     void CreateShortcuts();
     void ZoomResize(const std::string& args);
     void SetZoomRate(int rate);
-    void SetAspectRatio(const char* value);
+    void SetAspectRatio(int value);
     void ToggleAlwaysOnTop();
     bool IsAlwaysOnTop() const;
     void PostClose();
