@@ -172,14 +172,7 @@ class PlayerEndToEnd(unittest.TestCase):
 
     def test_right_click_greys_what_needs_a_file(self):
         process, window = self.start_player()
-        self.s.focus(window)
-        self.s.xdotool("mousemove", "--window", str(window), "165", "160")
-        self.s.xdotool("click", "3")
-        menu = wait_until(lambda: [w for w in self.s.windows_of_program() if w != window], 10)
-        self.assertTrue(menu, "no menu appeared")
-        time.sleep(0.3)
-        picture = self.s.screenshot(os.path.join(self.s.root, "menu.png"), menu[0])
-        rows = menu_picture.item_rows(picture)
+        rows = self.menu_rows(self.open_menu(window))
         expected = [True, False, False, False, True, True, True, True, False, False, False,
                     False, False, False, True, True, True]
         self.assertEqual([r.enabled for r in rows], expected)
@@ -189,18 +182,26 @@ class PlayerEndToEnd(unittest.TestCase):
         self.assertIsNone(process.poll())
         self.close_with_escape(process, window)
 
-    def choose_from_menu(self, window, position):
-        """Right-clicks the movie and clicks item `position` (counting items only)."""
+    def open_menu(self, window):
+        """Right-clicks the movie; the context menu's window once it shows."""
         self.s.focus(window)
         self.s.xdotool("mousemove", "--window", str(window), "165", "160")
         self.s.xdotool("click", "3")
         menu = wait_until(lambda: [w for w in self.s.windows_of_program() if w != window], 10)
         self.assertTrue(menu, "no menu appeared")
         time.sleep(0.3)
-        rows = menu_picture.item_rows(
-            self.s.screenshot(os.path.join(self.s.root, "menu.png"), menu[0]))
+        return menu[0]
+
+    def menu_rows(self, menu):
+        """The menu's item rows, read from a picture of it."""
+        return menu_picture.item_rows(self.s.screenshot(os.path.join(self.s.root, "menu.png"), menu))
+
+    def choose_from_menu(self, window, position):
+        """Right-clicks the movie and clicks item `position` (counting items only)."""
+        menu = self.open_menu(window)
+        rows = self.menu_rows(menu)
         self.assertEqual(len(rows), 17)
-        x, y, _, _ = self.s.geometry(menu[0])
+        x, y, _, _ = self.s.geometry(menu)
         row = rows[position]
         self.s.xdotool("mousemove", str(x + 40), str(y + (row.top + row.bottom) // 2))
         time.sleep(0.2)
