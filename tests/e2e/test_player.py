@@ -227,6 +227,33 @@ class PlayerEndToEnd(unittest.TestCase):
         self.assertIsNone(process.poll())
         self.close_with_escape(process, window)
 
+    def others(self, window):
+        return [w for w in self.s.windows_of_program() if w != window]
+
+    def test_information_about_and_extract_mp3_from_the_keyboard(self):
+        process, window, _, _ = self.playing_clip()
+        for keys in ("ctrl+i", "ctrl+a"):
+            self.s.key(window, keys)
+            shown = wait_until(lambda: self.others(window), 10)
+            self.assertTrue(shown, f"{keys} showed nothing")
+            self.s.xdotool("key", "Escape")
+            self.assertTrue(wait_until(lambda: not self.others(window), 10), f"{keys} stayed")
+        # Extract MP3: the save dialog offers the clip's name with .mp3 beside
+        # it; saving ends with the success message.
+        mp3 = os.path.join(self.media, "clip 640.mp3")
+        self.addCleanup(lambda: os.path.exists(mp3) and os.remove(mp3))
+        self.s.key(window, "ctrl+e")
+        self.assertTrue(wait_until(lambda: self.s.windows(title="Save As"), 10), "no save dialog")
+        time.sleep(0.5)
+        self.s.xdotool("key", "Return")
+        self.assertTrue(wait_until(lambda: not self.s.windows(title="Save As"), 10))
+        self.assertTrue(wait_until(lambda: self.others(window), 10), "no success message")
+        self.assertTrue(wait_until(lambda: os.path.exists(mp3) and os.path.getsize(mp3) > 0, 10))
+        self.s.xdotool("key", "Return")
+        self.assertTrue(wait_until(lambda: not self.others(window), 10))
+        self.assertIsNone(process.poll())
+        self.close_with_escape(process, window)
+
     def test_screenshots_of_the_window(self):
         """Pictures to look at: no file, the context menu, playing, full screen."""
         folder = os.environ.get("UZERAZ_SCREENSHOT_DIR", os.path.join(self.s.root, "shots"))
