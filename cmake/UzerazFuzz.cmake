@@ -1,0 +1,15 @@
+# uzeraz_add_fuzzer(<name> SOURCE <file> LIBRARIES <target>...)
+# A libFuzzer executable fuzz_<name>, part of the target fuzz_all. Only in
+# fuzz builds (UZERAZ_FUZZ, clang), which instrument every library.
+function(uzeraz_add_fuzzer name)
+  cmake_parse_arguments(F "" "SOURCE" "LIBRARIES" ${ARGN})
+  if(NOT TARGET fuzz_all)
+    add_custom_target(fuzz_all)
+  endif()
+  add_executable(fuzz_${name} "${F_SOURCE}")
+  target_link_libraries(fuzz_${name} PRIVATE ${F_LIBRARIES})
+  target_compile_options(fuzz_${name} PRIVATE -fsanitize=fuzzer)
+  target_link_options(fuzz_${name} PRIVATE -fsanitize=fuzzer)
+  set_target_properties(fuzz_${name} PROPERTIES AUTOMOC OFF)
+  add_dependencies(fuzz_all fuzz_${name})
+endfunction()
