@@ -59,7 +59,7 @@ TEST(FrameImageTest, LinesAreAlignedForTheRenderer)
         const QImage image = flash::NewFrameImage(size);
         ASSERT_FALSE(image.isNull());
         EXPECT_EQ(image.size(), size);
-        EXPECT_EQ(image.format(), QImage::Format_ARGB32_Premultiplied);
+        EXPECT_EQ(image.format(), QImage::Format_RGB32);
         EXPECT_EQ(reinterpret_cast<std::uintptr_t>(image.constBits()) % 64, 0u);
         EXPECT_EQ(image.bytesPerLine() % 64, 0);
         EXPECT_GE(image.bytesPerLine(), size.width() * 4);

@@ -17,8 +17,8 @@ QImage NewFrameImage(QSize size)
         return {};
     std::memset(data, 0, static_cast<std::size_t>(bytes));
     return QImage(
-        static_cast<uchar*>(data), size.width(), size.height(), stride,
-        QImage::Format_ARGB32_Premultiplied, [](void* p) { std::free(p); }, data);
+        static_cast<uchar*>(data), size.width(), size.height(), stride, QImage::Format_RGB32,
+        [](void* p) { std::free(p); }, data);
 }
 
 } // namespace flash

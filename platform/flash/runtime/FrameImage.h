@@ -7,8 +7,10 @@
 
 namespace flash {
 
-// A premultiplied ARGB32 image (B G R A bytes on little-endian machines) of
-// the given size with 64-byte aligned lines; null when size is empty.
+// An RGB32 image (B G R 0xff bytes on little-endian machines, which is what
+// the renderer's "bgra" writes for video) of the given size with 64-byte
+// aligned lines; null when size is empty. Being opaque, it is drawn by plain
+// copies rather than blending.
 QImage NewFrameImage(QSize size);
 
 } // namespace flash

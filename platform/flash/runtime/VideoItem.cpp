@@ -58,7 +58,7 @@ int VideoItem::videoHeight() const
 
 void VideoItem::clear()
 {
-    m_frame = QImage();
+    m_frames[0] = m_frames[1] = QImage();
     m_texture = 0;
     m_frameChanged = true;
     update();
@@ -79,9 +79,14 @@ void VideoItem::showFrame()
         m_textureSize = pixels;
         m_frameChanged = m_texture != 0;
     } else {
-        if (m_frame.size() != pixels)
-            m_frame = NewFrameImage(pixels);
-        m_frameChanged = player->render(m_frame);
+        QImage& next = m_frames[1 - m_shown];
+        // Still held by a texture (one not yet dropped by the scene graph):
+        // a fresh image costs less than the copy that writing would make.
+        if (next.size() != pixels || !next.isDetached())
+            next = NewFrameImage(pixels);
+        m_frameChanged = player->render(next);
+        if (m_frameChanged)
+            m_shown = 1 - m_shown;
     }
     if (m_frameChanged)
         update();
@@ -90,7 +95,8 @@ void VideoItem::showFrame()
 QSGNode* VideoItem::updatePaintNode(QSGNode* old, UpdatePaintNodeData*)
 {
     auto* node = static_cast<QSGImageNode*>(old);
-    if (m_frame.isNull() && !m_texture) {
+    const QImage& frame = m_frames[m_shown];
+    if (frame.isNull() && !m_texture) {
         delete node;
         return nullptr;
     }
@@ -103,8 +109,8 @@ QSGNode* VideoItem::updatePaintNode(QSGNode* old, UpdatePaintNodeData*)
         if (m_texture)
             node->setTexture(QNativeInterface::QSGOpenGLTexture::fromNative(
                 m_texture, window(), m_textureSize, QQuickWindow::TextureIsOpaque));
-        else // a copy, so the engine can draw the next frame while this one shows
-            node->setTexture(window()->createTextureFromImage(m_frame.copy()));
+        else // shares the image's pixels
+            node->setTexture(window()->createTextureFromImage(frame));
         m_frameChanged = false;
     }
     node->setRect(boundingRect());

@@ -42,7 +42,10 @@ private:
 
     QPointer<NetStream> m_stream;
     bool m_smoothing = false;
-    QImage m_frame;         // software rendering
+    // Software rendering draws into the image the scene is not showing, so
+    // no frame is ever copied; m_shown is the one the scene shows.
+    QImage m_frames[2];
+    int m_shown = 0;
     unsigned m_texture = 0; // OpenGL rendering
     QSize m_textureSize;
     bool m_frameChanged = false;
