@@ -39,6 +39,18 @@ inline constexpr const char* kIsolation[][2] = {
     {"load-osd-console", "no"},
 };
 
+// What playback of local FLV files costs. Each decoder thread keeps its own
+// frames: the default (one a core, up to 16) held some 45 MiB more than four
+// at 720p, and four decode 1080p H.264 faster than real time. Pictures drawn
+// in memory go through libswscale's fast converters: the whole process took
+// some 40 % less CPU time at 720p than with the default (zimg, exact chroma).
+inline constexpr const char* kPlaybackCost[][2] = {
+    {"vd-lavc-threads", "4"},
+    {"sws-allow-zimg", "no"},
+    {"sws-fast", "yes"},
+    {"sws-scaler", "bicubic"},
+};
+
 // Properties.
 inline constexpr const char* kPause = "pause";
 inline constexpr const char* kVolume = "volume";

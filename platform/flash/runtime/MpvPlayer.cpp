@@ -70,6 +70,8 @@ bool MpvPlayer::start(QOpenGLContext* sceneGraphContext)
     mpv_set_option_string(m_mpv, kDemuxerOptions, kDemuxerIgnoreIndex);
     mpv_set_option_string(m_mpv, kHardwareDecoding, "no");
     mpv_set_option_string(m_mpv, kHardwareInterop, "no"); // no probing of GPU vendor libraries
+    for (const auto& option : kPlaybackCost)
+        mpv_set_option_string(m_mpv, option[0], option[1]);
     const QByteArray audio = qgetenv("UZERAZ_AUDIO_OUTPUT");
     if (!audio.isEmpty())
         mpv_set_option_string(m_mpv, kAudioOutput, audio.constData());
