@@ -68,6 +68,25 @@ TEST(PlayerCommands, VolumeStepsAreSavedAtCloseAndSentAtTheNextStart)
     EXPECT_EQ(MovieVolume(*next), 30);
 }
 
+TEST(PlayerCommands, MuteTogglesAndClosingWhileMutedSavesTheVolumeNotZero)
+{
+    playertest::Profile().setValue("Volume", 60);
+    auto dialog = ShowPlayer();
+    ASSERT_TRUE(dialog);
+    for (const char* muting : {"true", "false", "true"}) {
+        dialog->OnCommand(res::kCmdMute);
+        EXPECT_EQ(dialog->flash().GetVariable("isMuting"), muting);
+    }
+    dialog->OnCommand(res::kCmdEscape);
+    ASSERT_TRUE(WaitFor([&] { return !dialog->isVisible(); }));
+    EXPECT_EQ(playertest::Profile().value("Volume").toInt(), 60);
+
+    auto next = ShowPlayer();
+    ASSERT_TRUE(next);
+    EXPECT_EQ(MovieVolume(*next), 60);
+    EXPECT_NE(next->flash().GetVariable("isMuting"), "true");
+}
+
 struct SavedVolumeCase
 {
     QVariant stored;
