@@ -14,6 +14,7 @@
 
 #include <QCursor>
 #include <QMenu>
+#include <QWheelEvent>
 #include <QWindow>
 
 #include <string>
@@ -206,6 +207,17 @@ void PlayerDialog::OnVolumeUp()
 void PlayerDialog::OnVolumeDown()
 {
     Send(BuildTextRequest(res::kReqVolumeText, "-"));
+}
+
+void PlayerDialog::wheelEvent(QWheelEvent* event)
+{
+    constexpr int kNotch = 120;
+    m_wheelDelta += event->angleDelta().y();
+    for (; m_wheelDelta >= kNotch; m_wheelDelta -= kNotch)
+        OnVolumeUp();
+    for (; m_wheelDelta <= -kNotch; m_wheelDelta += kNotch)
+        OnVolumeDown();
+    event->accept();
 }
 
 void PlayerDialog::SetZoomRate(int rate)

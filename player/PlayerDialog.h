@@ -16,6 +16,7 @@ class QDragEnterEvent;
 class QDropEvent;
 class QKeyEvent;
 class QResizeEvent;
+class QWheelEvent;
 
 class PlayerDialog : public MovieHostDialog
 {
@@ -67,6 +68,8 @@ protected:
     void keyPressEvent(QKeyEvent* event) override;
     // A right press anywhere on the window: the context menu.
     void OnRButtonDown(const QPoint& point) override;
+    // The wheel anywhere on the window steps the volume, as in other players.
+    void wheelEvent(QWheelEvent* event) override;
     void dragEnterEvent(QDragEnterEvent* event) override;
     void dropEvent(QDropEvent* event) override;
 
@@ -90,6 +93,9 @@ private:
     int PlayingState();
 
     QIcon m_hIcon;
+    // Wheel travel not yet turned into volume steps (touchpads send small
+    // deltas; a step is one notch of 120).
+    int m_wheelDelta = 0;
 };
 
 // Dispatches posted events and pending window-system events until none is

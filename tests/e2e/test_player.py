@@ -105,6 +105,14 @@ class PlayerEndToEnd(unittest.TestCase):
         self.s.key(window, "ctrl+Up")
         self.close_with_escape(process, window)
         self.assertEqual(self.s.profile_value("Volume"), "40")
+        # The wheel over the movie: three notches down, one up.
+        process, window = self.start_player()
+        self.s.xdotool("mousemove", "--window", str(window), "165", "120")
+        for button in ("5", "5", "5", "4"):
+            self.s.xdotool("click", button)
+            time.sleep(0.15)
+        self.close_with_escape(process, window)
+        self.assertEqual(self.s.profile_value("Volume"), "20")
 
     def test_second_start_with_a_file_hands_it_to_the_running_window(self):
         process, window, _, _ = self.playing_clip()

@@ -7,6 +7,7 @@
 #include <QMenu>
 #include <QTest>
 #include <QTimer>
+#include <QWheelEvent>
 #include <gtest/gtest.h>
 
 #include <map>
@@ -128,6 +129,27 @@ TEST(PlayerCommands, KeyboardWorksWhileTheMovieHasTheFocus)
     QTest::keyClick(movie, Qt::Key_Escape);
     EXPECT_TRUE(WaitFor([&] { return !dialog->isVisible(); }));
     EXPECT_EQ(playertest::Profile().value("Volume").toInt(), 70);
+}
+
+TEST(PlayerCommands, WheelStepsTheVolumeByNotches)
+{
+    // What reaches the window once the movie let the wheel pass (the end to
+    // end tests turn the real wheel over the movie).
+    playertest::Profile().setValue("Volume", 50);
+    auto dialog = ShowPlayer();
+    ASSERT_TRUE(dialog);
+    // Deltas in order, and the volume after each: a notch is 120, smaller
+    // deltas (a touchpad's) add up to one.
+    const std::pair<int, int> steps[] = {
+        {120, 60}, {240, 80}, {-120, 70}, {60, 70}, {60, 80}, {-40, 80}, {-80, 70},
+    };
+    const QPointF point(dialog->width() / 2.0, dialog->height() / 3.0);
+    for (const auto& [delta, volume] : steps) {
+        QWheelEvent wheel(point, dialog->mapToGlobal(point), QPoint(), QPoint(0, delta),
+                          Qt::NoButton, Qt::NoModifier, Qt::NoScrollPhase, false);
+        QApplication::sendEvent(dialog.get(), &wheel);
+        EXPECT_EQ(MovieVolume(*dialog), volume) << "after " << delta;
+    }
 }
 
 TEST(PlayerCommands, AspectItemsSetTheVariable)
