@@ -11,8 +11,13 @@ Stage {
 
     property string currentPage: "Info"
 
+    // The tabs are buttons that act on release: a press on them must not
+    // start a window drag, which would take the release away from them.
     function ptInRect(x, y) {
-        return (x >= 0 && x <= caption.width && y >= 0 && y <= caption.height) ? 1 : 0;
+        if (x < 0 || y < 0 || x >= caption.width || y >= caption.height)
+            return 0;
+        var inTabs = tabs.mapFromItem(stage, x, y);
+        return tabs.childAt(inTabs.x, inTabs.y) ? 0 : 1;
     }
     function setWindowActive(flag) {
         caption.frame = flag ? 1 : 2;
@@ -49,6 +54,7 @@ Stage {
         closeButton.x: 262
         closeButton.y: 7
         Row {
+            id: tabs
             x: 128
             y: 4
             spacing: 4

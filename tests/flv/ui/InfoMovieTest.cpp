@@ -17,29 +17,22 @@ protected:
         m_dialog.show();
         QTest::qWait(20);
     }
-    // The movie's text field scroll position and the slider.
-    double Scroll()
+    // A property of a movie item on the current page; a missing item fails
+    // the test instead of crashing it.
+    QVariant Property(const char* item, const char* name)
     {
-        return MovieItem(m_dialog, QStringLiteral("ExtendTextField"))
-            ->property("scroll")
-            .toDouble();
+        QObject* found = MovieItem(m_dialog, QLatin1String(item));
+        if (!found) {
+            ADD_FAILURE() << "no movie item " << item;
+            return {};
+        }
+        return found->property(name);
     }
-    int MaxScroll()
-    {
-        return MovieItem(m_dialog, QStringLiteral("ExtendTextField"))
-            ->property("maxscroll")
-            .toInt();
-    }
-    int FirstLine()
-    {
-        return MovieItem(m_dialog, QStringLiteral("ExtendTextField"))
-            ->property("firstLine")
-            .toInt();
-    }
-    double SliderY()
-    {
-        return MovieItem(m_dialog, QStringLiteral("slider"))->property("y").toDouble();
-    }
+    // The text field's scroll position and the slider.
+    double Scroll() { return Property("ExtendTextField", "scroll").toDouble(); }
+    int MaxScroll() { return Property("ExtendTextField", "maxscroll").toInt(); }
+    int FirstLine() { return Property("ExtendTextField", "firstLine").toInt(); }
+    double SliderY() { return Property("slider", "y").toDouble(); }
     void ReleaseDown(int times)
     {
         for (int i = 0; i < times; ++i)
@@ -57,7 +50,12 @@ TEST_F(InfoMovie, DeclaresItsSizeAndAnswersTheHitTest)
     {
         int x, y;
         const char* answer;
-    } cases[] = {{10, 10, "1"}, {268, 13, "1"}, {279, 27, "1"}, {10, 28, "0"}, {140, 200, "0"}};
+    } cases[] = {
+        {10, 10, "1"},  {0, 0, "1"},    {279, 26, "1"}, // the bar, to its last pixel
+        {262, 7, "1"},  {268, 13, "1"}, {274, 19, "1"}, // the close button counts
+        {10, 27, "0"},  {280, 10, "0"}, {140, 200, "0"},
+        {140, 13, "0"}, {200, 13, "0"}, // the tabs are buttons of their own
+    };
     for (const auto& c : cases) {
         const std::string answer = m_dialog.flash().CallFunction(
             "<invoke name=\"ptInRect\" returntype=\"xml\"><arguments><number>" +

@@ -66,7 +66,12 @@ inline void ClickItem(MovieHostDialog& dialog, const QString& name)
     const QPoint at = item->mapToScene(QPointF(item->width() / 2, item->height() / 2)).toPoint();
     QWidget* target = dialog.flash().widget();
     QTest::mousePress(target, Qt::LeftButton, {}, at);
-    QTest::mouseRelease(target, Qt::LeftButton, {}, at);
+    // A press that starts a window drag grabs the pointer; the window system
+    // then delivers the release to the grabber, not to the movie.
+    QWidget* grabber = QWidget::mouseGrabber();
+    QWidget* releaseTo = grabber ? grabber : target;
+    QTest::mouseRelease(releaseTo, Qt::LeftButton, {},
+                        releaseTo->mapFromGlobal(target->mapToGlobal(at)));
     QTest::qWait(5);
 }
 
