@@ -11,6 +11,7 @@
 #include <gtest/gtest.h>
 
 #include <map>
+#include <memory>
 
 using playertest::MovieVolume;
 using playertest::Settle;
@@ -44,6 +45,14 @@ const std::map<unsigned, bool> kDisabledWithoutFile = {
     {0, false},
 };
 
+// Closes the window with Esc, as a user does, and starts the next one.
+std::unique_ptr<PlayerDialog> CloseAndStartAgain(PlayerDialog& dialog)
+{
+    dialog.OnCommand(res::kCmdEscape);
+    EXPECT_TRUE(WaitFor([&] { return !dialog.isVisible(); }));
+    return ShowPlayer();
+}
+
 TEST(PlayerCommands, CommandsThatNeedAFileAreDisabledWithoutOne)
 {
     auto dialog = ShowPlayer();
@@ -60,11 +69,8 @@ TEST(PlayerCommands, VolumeStepsAreSavedAtCloseAndSentAtTheNextStart)
     EXPECT_EQ(MovieVolume(*dialog), 70);
     for (int i = 0; i < 4; ++i)
         dialog->OnCommand(res::kCmdVolumeDown);
-    dialog->OnCommand(res::kCmdEscape);
-    ASSERT_TRUE(WaitFor([&] { return !dialog->isVisible(); }));
+    auto next = CloseAndStartAgain(*dialog);
     EXPECT_EQ(playertest::Profile().value("Volume").toInt(), 30);
-
-    auto next = ShowPlayer();
     ASSERT_TRUE(next);
     EXPECT_EQ(MovieVolume(*next), 30);
 }
@@ -78,11 +84,8 @@ TEST(PlayerCommands, MuteTogglesAndClosingWhileMutedSavesTheVolumeNotZero)
         dialog->OnCommand(res::kCmdMute);
         EXPECT_EQ(dialog->flash().GetVariable("isMuting"), muting);
     }
-    dialog->OnCommand(res::kCmdEscape);
-    ASSERT_TRUE(WaitFor([&] { return !dialog->isVisible(); }));
+    auto next = CloseAndStartAgain(*dialog);
     EXPECT_EQ(playertest::Profile().value("Volume").toInt(), 60);
-
-    auto next = ShowPlayer();
     ASSERT_TRUE(next);
     EXPECT_EQ(MovieVolume(*next), 60);
     EXPECT_NE(next->flash().GetVariable("isMuting"), "true");
