@@ -5,7 +5,7 @@ Item {
     id: page
     anchors.fill: parent
 
-    // Rows stand about 19 pixels apart from y 40 down to y 293.
+    // Rows stand about 19 pixels apart, their tops from y 40 down to y 293.
     readonly property var rows: [
         { label: "FLV name:", variable: "flv_name" },
         { label: "Duration:", variable: "duration" },
@@ -26,7 +26,7 @@ Item {
     Repeater {
         model: page.rows
         Loader {
-            y: Math.round(40 + index * (293 - 40) / (page.rows.length - 1)) - 9
+            y: Math.round(40 + index * (293 - 40) / (page.rows.length - 1))
             width: page.width
             sourceComponent: modelData.heading ? headingRow : infoRow
             property var spec: modelData

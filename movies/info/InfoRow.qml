@@ -18,6 +18,7 @@ Item {
     height: 19
 
     Text {
+        objectName: "label_" + row.variable
         x: row.labelX
         anchors.verticalCenter: parent.verticalCenter
         text: row.label

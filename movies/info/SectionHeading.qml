@@ -9,6 +9,7 @@ Item {
 
     Text {
         id: caption
+        objectName: "heading_" + heading.label
         x: 11
         anchors.verticalCenter: parent.verticalCenter
         text: heading.label

@@ -5,7 +5,10 @@
 #include "flv/FlvInfo.h"
 #include "flv/ui/InfoDialog.h"
 
+#include <QSignalSpy>
 #include <gtest/gtest.h>
+
+#include <iterator>
 
 namespace {
 
@@ -63,6 +66,102 @@ TEST_F(InfoMovie, DeclaresItsSizeAndAnswersTheHitTest)
             "</number></arguments></invoke>");
         EXPECT_EQ(answer, std::string("<number>") + c.answer + "</number>") << c.x << "," << c.y;
     }
+}
+
+QQuickItem* SceneItem(MovieHostDialog& dialog, const QString& name)
+{
+    auto* item = qobject_cast<QQuickItem*>(MovieItem(dialog, name));
+    EXPECT_NE(item, nullptr) << name.toStdString();
+    return item;
+}
+
+TEST_F(InfoMovie, RowsStandInTheirOrderAndPlaces)
+{
+    struct Row
+    {
+        const char* label;
+        const char* variable; // none for a section heading
+        double labelX, fieldX;
+    } rows[] = {
+        {"FLV name:", "flv_name", 11, 98},
+        {"Duration:", "duration", 11, 98},
+        {"FLV size:", "filesize", 11, 98},
+        {"Video", nullptr, 11, 0},
+        {"Encoder:", "video_codec", 29, 138},
+        {"Dimension:", "video_dimension", 29, 138},
+        {"Frame rate:", "video_framerate", 29, 138},
+        {"Bit rate:", "video_bitrate", 29, 138},
+        {"Total frames:", "video_totalframes", 29, 138},
+        {"Audio", nullptr, 11, 0},
+        {"Encoder:", "audio_codec", 29, 138},
+        {"Sample rate:", "audio_samplerate", 29, 138},
+        {"Channels:", "audio_channels", 29, 138},
+        {"Bit rate:", "audio_bitrate", 29, 138},
+    };
+    const int count = int(std::size(rows));
+    for (int i = 0; i < count; ++i) {
+        const Row& row = rows[i];
+        const QString label = row.variable ? QStringLiteral("label_") + row.variable
+                                           : QStringLiteral("heading_") + row.label;
+        QQuickItem* text = SceneItem(m_dialog, label);
+        if (!text)
+            continue;
+        EXPECT_EQ(text->property("text").toString(), QLatin1String(row.label));
+        const QPointF at = text->mapToScene(QPointF(0, 0));
+        EXPECT_DOUBLE_EQ(at.x(), row.labelX) << row.label;
+        // Tops from 40 down to 293, evenly about 19.5 apart.
+        const double top = text->parentItem()->mapToScene(QPointF(0, 0)).y();
+        EXPECT_NEAR(top, 40 + i * (293.0 - 40) / (count - 1), 1.0) << row.label;
+        if (!row.variable)
+            continue;
+        QQuickItem* field = SceneItem(m_dialog, QStringLiteral("field_") + row.variable);
+        if (!field)
+            continue;
+        const QPointF fieldAt = field->mapToScene(QPointF(0, 0));
+        EXPECT_NEAR(fieldAt.x(), row.fieldX, 2.0) << row.variable;
+        EXPECT_NEAR(fieldAt.y() + field->height() / 2, at.y() + text->height() / 2, 0.5)
+            << row.variable << " shares its label's line";
+        EXPECT_LE(fieldAt.x() + field->width(), 280.0) << row.variable;
+    }
+}
+
+TEST_F(InfoMovie, TheCloseButtonStandsAt262And7AndClosesOnThePress)
+{
+    QQuickItem* close = SceneItem(m_dialog, QStringLiteral("CloseBut"));
+    ASSERT_NE(close, nullptr);
+    EXPECT_EQ(close->mapToScene(QPointF(0, 0)), QPointF(262, 7));
+    EXPECT_EQ(QSizeF(close->width(), close->height()), QSizeF(13, 13));
+
+    QSignalSpy commands(m_dialog.flash().control(), &flash::Control::FSCommand);
+    QTest::mousePress(m_dialog.flash().widget(), Qt::LeftButton, {}, QPoint(268, 13));
+    // Sent on the press: no release has happened yet.
+    ASSERT_TRUE(commands.count() == 1 || commands.wait(1000));
+    ASSERT_EQ(commands.count(), 1);
+    EXPECT_EQ(commands[0][0].value<std::string>(), "CloseWindow");
+    EXPECT_EQ(commands[0][1].value<std::string>(), "");
+    QTest::mouseRelease(QWidget::mouseGrabber() ? QWidget::mouseGrabber()
+                                                : m_dialog.flash().widget(),
+                        Qt::LeftButton, {}, QPoint(268, 13));
+}
+
+TEST_F(InfoMovie, SetWindowActiveChangesTheCaptionBarsLook)
+{
+    const auto captionImage = [this] { return m_dialog.grab(QRect(0, 0, 280, 27)).toImage(); };
+    const auto setActive = [this](bool active) {
+        m_dialog.flash().CallFunction(std::string("<invoke name=\"SetWindowActive\" "
+                                                  "returntype=\"xml\"><arguments>") +
+                                      (active ? "<true/>" : "<false/>") + "</arguments></invoke>");
+        QTest::qWait(250); // the colour change is animated
+    };
+    setActive(true);
+    const QImage active = captionImage();
+    EXPECT_EQ(Property("CaptionBar", "frame").toInt(), 1);
+    setActive(false);
+    EXPECT_EQ(Property("CaptionBar", "frame").toInt(), 2);
+    EXPECT_NE(captionImage(), active);
+    setActive(true);
+    EXPECT_EQ(Property("CaptionBar", "frame").toInt(), 1);
+    EXPECT_EQ(captionImage(), active);
 }
 
 TEST_F(InfoMovie, FieldsNeverWrittenShowTheirNames)
