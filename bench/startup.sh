@@ -5,7 +5,8 @@
 #     screen (the window takes the video's size in the frame that shows it),
 #     beside the whole run of `mpv --frames=1` on the same file; target 1.5x.
 #   playback: CPU time (user + system) and peak resident memory for 20 s of
-#     1280x720 H.264, beside mpv playing the same 20 s; targets 1.3x each.
+#     1280x720 H.264, beside mpv playing the same 20 s; targets 1.3x each;
+#     then the same with the OpenGL scene graph forced, for reference.
 # Files are made by ffmpeg once into $BENCH_DIR (else build-bench/); the
 # player comes from $BUILD_DIR (else build/). Prints each ratio and verdict.
 set -euo pipefail
@@ -103,16 +104,17 @@ try:
           f"ratio {ratio:.2f} (target <= 1.5: {'met' if ratio <= 1.5 else 'NOT met'})")
 
     cpu_mpv, mem_mpv = timed(s, MPV + ["--length=20", play_file], 21, lambda p: None)
-    # As it starts by default, then with Qt Quick's software scene graph
-    # (where no GPU is, the OpenGL one runs on the CPU as well).
-    for label, extra in (("", {}), (" [QT_QUICK_BACKEND=software]", {"QT_QUICK_BACKEND": "software"})):
+    # As it starts (the runtime picks Qt Quick's scene graph itself: software
+    # where OpenGL would run on the CPU, as under Xvfb), then, for reference
+    # and without a verdict, forced onto the OpenGL scene graph.
+    for label, extra in (("", {}), (" [QSG_RHI_BACKEND=opengl]", {"QSG_RHI_BACKEND": "opengl"})):
         cpu_ours, mem_ours = timed(s, [program, play_file], 20, close_player(s), extra)
         for name, a, b, unit in (("CPU time", cpu_ours, cpu_mpv, "s"),
                                  ("peak memory", mem_ours / 1024, mem_mpv / 1024, "MiB")):
             r = a / b
+            verdict = f" (target <= 1.3: {'met' if r <= 1.3 else 'NOT met'})" if not extra else ""
             print(f"{name} for 20 s of 720p H.264{label}: uzeraz {a:.1f} {unit}, "
-                  f"mpv {b:.1f} {unit}, ratio {r:.2f} "
-                  f"(target <= 1.3: {'met' if r <= 1.3 else 'NOT met'})")
+                  f"mpv {b:.1f} {unit}, ratio {r:.2f}{verdict}")
 finally:
     s.close()
 PY
