@@ -218,3 +218,31 @@ TEST_F(PlayerPlayback, InformationNeedsAFile)
 }
 
 } // namespace
+
+TEST_F(PlayerPlayback, ContextMenuInFullScreenShowsThePointerWhileItIsOpen)
+{
+    ASSERT_TRUE(OpenAndWaitForPicture(*m_dialog, s_mp3));
+    ASSERT_TRUE(WaitFor([&] { return m_dialog->size() == QSize(650, 426); }));
+    m_dialog->ToggleFullScreen();
+    ASSERT_TRUE(WaitFor([&] { return m_dialog->isFullScreen(); }));
+    QWidget* movie = m_dialog->flash().widget();
+    const QPoint point(movie->width() / 2, movie->height() / 2);
+    QTest::mouseMove(movie, point);
+    // Left alone, the full-screen bars go after a few seconds and the pointer with them.
+    auto pointerHidden = [&] { return movie->cursor().shape() == Qt::BlankCursor; };
+    ASSERT_TRUE(WaitFor(pointerHidden, 10000));
+
+    bool seen = false;
+    bool hiddenWhileOpen = true;
+    QTimer::singleShot(200, [&] {
+        if (QWidget* menu = QApplication::activePopupWidget()) {
+            seen = true;
+            hiddenWhileOpen = pointerHidden();
+            menu->close();
+        }
+    });
+    QTest::mouseClick(movie, Qt::RightButton, {}, point);
+    ASSERT_TRUE(WaitFor([&] { return seen; }, 2000));
+    EXPECT_FALSE(hiddenWhileOpen);
+    EXPECT_TRUE(WaitFor(pointerHidden, 2000));
+}
