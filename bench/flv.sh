@@ -21,14 +21,7 @@ if [ -z "${UZERAZ_FLV:-}" ]; then
   UZERAZ_FLV=$cache/build/bin/uzeraz-flv
 fi
 
-make_file() {
-  local out=$1
-  shift
-  [ -s "$out" ] && return 0
-  echo "bench: generating $(basename "$out") (once)" >&2
-  ffmpeg -hide_banner -loglevel error -nostdin -y "$@" -f flv "$out.part"
-  mv "$out.part" "$out"
-}
+. "$root/bench/media.sh"
 make_file "$cache/hour.flv" \
   -f lavfi -i "testsrc=size=320x240:rate=25:duration=3600" \
   -f lavfi -i "sine=frequency=440:sample_rate=44100:duration=3600" \

@@ -19,14 +19,7 @@ if [ -z "${UZERAZ_PROGRAM:-}" ]; then
   UZERAZ_PROGRAM=$build/bin/uzeraz
 fi
 
-make_file() {
-  local out=$1
-  shift
-  [ -s "$out" ] && return 0
-  echo "bench: generating $(basename "$out") (once)" >&2
-  ffmpeg -hide_banner -loglevel error -nostdin -y "$@" -f flv "$out.part"
-  mv "$out.part" "$out"
-}
+. "$root/bench/media.sh"
 make_file "$cache/start-640x360.flv" \
   -f lavfi -i "testsrc2=size=640x360:rate=25:duration=10" \
   -f lavfi -i "sine=frequency=440:sample_rate=44100:duration=10" \
