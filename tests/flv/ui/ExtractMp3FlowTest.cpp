@@ -11,7 +11,16 @@
 #include <QFileInfo>
 #include <gtest/gtest.h>
 
+#include <QCursor>
+#include <QGuiApplication>
+
+#include <atomic>
+#include <chrono>
+#include <thread>
+
+#include <fcntl.h>
 #include <sys/stat.h>
+#include <unistd.h>
 
 namespace {
 
@@ -162,6 +171,58 @@ TEST_F(ExtractMp3Flow, ACancelledDialogDoesNothing)
     EXPECT_EQ(m_answers.fileDialogs, 1);
     EXPECT_TRUE(m_answers.messages.empty());
     EXPECT_EQ(Entries(m_dir.path()), QStringList{QStringLiteral("clip.flv")});
+}
+
+// The copy runs on the UI thread. Fed through a pipe, its input shows when
+// the copy is under way: the writer looks at the pointer once the copy has
+// opened the pipe and the UI thread waits in it.
+TEST_F(ExtractMp3Flow, ThePointerIsBusyWhileTheCopyRunsAndOnlyThen)
+{
+    FlvWriter w;
+    w.Audio(0, 0x2F, FlvWriter::Pattern(4000, 7)).Video(0, 0x22, FlvWriter::Pattern(100, 1));
+    const std::string fifo = m_dir.File("piped.flv");
+    ASSERT_EQ(mkfifo(fifo.c_str(), 0600), 0);
+    FlvInfo info;
+    info.path = fifo;
+
+    std::atomic<int> shapeDuringCopy{-1};
+    std::thread writer([&] {
+        int fd = -1;
+        // Non-blocking until the copy opens the pipe, so a flow that never
+        // gets that far cannot hang the test.
+        for (int i = 0; i < 10000 && fd < 0; ++i) {
+            fd = ::open(fifo.c_str(), O_WRONLY | O_NONBLOCK | O_CLOEXEC);
+            if (fd < 0)
+                std::this_thread::sleep_for(std::chrono::milliseconds(1));
+        }
+        if (fd < 0)
+            return;
+        const QCursor* cursor = QGuiApplication::overrideCursor();
+        shapeDuringCopy = cursor ? int(cursor->shape()) : int(Qt::ArrowCursor);
+        ::fcntl(fd, F_SETFL, 0);
+        const auto& bytes = w.bytes();
+        for (std::size_t done = 0; done < bytes.size();) {
+            const ssize_t n = ::write(fd, bytes.data() + done, bytes.size() - done);
+            if (n <= 0)
+                break;
+            done += std::size_t(n);
+        }
+        ::close(fd);
+    });
+
+    const std::string out = m_dir.File("piped.mp3");
+    m_answers.files.push_back(QString::fromStdString(out));
+    bool busyAtMessage = true;
+    m_answers.onMessage = [&] { busyAtMessage = QGuiApplication::overrideCursor() != nullptr; };
+    RunExtractMp3Flow(nullptr, fifo, info);
+    writer.join();
+
+    EXPECT_EQ(shapeDuringCopy.load(), int(Qt::WaitCursor));
+    EXPECT_FALSE(busyAtMessage) << "the report comes with the normal pointer";
+    EXPECT_EQ(QGuiApplication::overrideCursor(), nullptr);
+    // A pipe cannot be walked by seeking, so the copy reports failure; what
+    // matters here is the pointer around it.
+    EXPECT_EQ(m_answers.messages.size(), 1u);
 }
 
 TEST_F(ExtractMp3Flow, ARealMp3TrackDecodes)

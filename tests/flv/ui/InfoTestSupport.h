@@ -94,6 +94,7 @@ public:
     std::deque<QString> files;
     std::deque<QMessageBox::StandardButton> buttons;
     std::vector<SeenMessage> messages;
+    std::function<void()> onMessage; // runs as each message box is seen
     int fileDialogs = 0;
     QString proposedName;
     QString proposedDirectory;
@@ -106,6 +107,8 @@ private:
             return;
         if (auto* box = qobject_cast<QMessageBox*>(modal)) {
             messages.push_back({box->icon(), box->text()});
+            if (onMessage)
+                onMessage();
             QMessageBox::StandardButton b = QMessageBox::Ok;
             if (!buttons.empty()) {
                 b = buttons.front();
