@@ -12,6 +12,8 @@
 #include <QWidget>
 #include <gtest/gtest.h>
 
+#include <cctype>
+
 namespace {
 
 const char* const kVariables[] = {
@@ -85,6 +87,11 @@ struct TextCase
     const char* expected;
 };
 
+void PrintTo(const TextCase& c, std::ostream* os)
+{
+    *os << c.what;
+}
+
 class InfoDialogTexts : public testing::TestWithParam<TextCase>
 {
 };
@@ -121,7 +128,14 @@ INSTANTIATE_TEST_SUITE_P(
         TextCase{"no audio: channels", [](FlvInfo&) {}, "audio_channels", ""},
         TextCase{"no audio: rate", [](FlvInfo&) {}, "audio_samplerate", "0"},
         TextCase{"stereo", [](FlvInfo& i) { i.channels = 2; }, "audio_channels", "Stereo"},
-        TextCase{"path as given", [](FlvInfo&) {}, "flv_name", "/videos/a.flv"}));
+        TextCase{"path as given", [](FlvInfo&) {}, "flv_name", "/videos/a.flv"}),
+    [](const testing::TestParamInfo<TextCase>& info) {
+        std::string name = info.param.what;
+        for (char& c : name)
+            if (!std::isalnum(static_cast<unsigned char>(c)))
+                c = '_';
+        return name;
+    });
 
 TEST(InfoDialog, StandsOnePixelRightOfItsOwner)
 {
