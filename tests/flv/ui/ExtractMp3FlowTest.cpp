@@ -64,11 +64,24 @@ TEST_F(ExtractMp3Flow, ProposesTheSameNameWithMp3AndReportsSuccess)
     EXPECT_EQ(m_answers.proposedName, QStringLiteral("clip.mp3"));
     EXPECT_EQ(QFileInfo(m_answers.proposedDirectory).canonicalFilePath(),
               QFileInfo(QString::fromStdString(m_dir.path())).canonicalFilePath());
+    EXPECT_EQ(m_answers.nameFilters, QStringList{QStringLiteral("MP3 Files(*.mp3)")});
+    EXPECT_EQ(m_answers.defaultSuffix, QStringLiteral("mp3"));
+    EXPECT_TRUE(m_answers.confirmsOverwrite);
     EXPECT_EQ(Read(m_dir.File("clip.mp3")), m_expected);
     ASSERT_EQ(m_answers.messages.size(), 1u);
     EXPECT_EQ(m_answers.messages[0].icon, QMessageBox::Information);
+    EXPECT_EQ(m_answers.messages[0].buttons, QMessageBox::Ok);
+    EXPECT_EQ(m_answers.messages[0].caption, QCoreApplication::applicationName());
     EXPECT_EQ(m_answers.messages[0].text,
               QString::fromStdString("Extract MP3 from " + m_flv + " successed."));
+}
+
+TEST_F(ExtractMp3Flow, ANameTypedWithoutExtensionGetsMp3)
+{
+    m_answers.files.push_back(QStringLiteral("sound"));
+    RunExtractMp3Flow(nullptr, m_flv, m_info);
+    EXPECT_EQ(Read(m_dir.File("sound.mp3")), m_expected);
+    EXPECT_FALSE(QFileInfo::exists(QString::fromStdString(m_dir.File("sound"))));
 }
 
 TEST_F(ExtractMp3Flow, AMissingFolderIsCreatedOnYes)
@@ -79,6 +92,7 @@ TEST_F(ExtractMp3Flow, AMissingFolderIsCreatedOnYes)
     RunExtractMp3Flow(nullptr, m_flv, m_info);
     ASSERT_EQ(m_answers.messages.size(), 2u);
     EXPECT_EQ(m_answers.messages[0].icon, QMessageBox::Question);
+    EXPECT_EQ(m_answers.messages[0].buttons, QMessageBox::Yes | QMessageBox::No);
     EXPECT_EQ(m_answers.messages[0].text,
               QString::fromStdString("Directory \"" + m_dir.File("new/deeper") +
                                      "\" does not exist. Would you like to create it now?"));
@@ -103,6 +117,7 @@ TEST_F(ExtractMp3Flow, AnInvalidFolderIsRefused)
     RunExtractMp3Flow(nullptr, m_flv, m_info);
     ASSERT_EQ(m_answers.messages.size(), 1u);
     EXPECT_EQ(m_answers.messages[0].icon, QMessageBox::Critical);
+    EXPECT_EQ(m_answers.messages[0].buttons, QMessageBox::Ok);
     EXPECT_EQ(m_answers.messages[0].text,
               QString::fromStdString("Directory \"" + folder + "\" is not valid!"));
     EXPECT_EQ(Entries(m_dir.path()), QStringList{QStringLiteral("clip.flv")});
@@ -116,6 +131,7 @@ TEST_F(ExtractMp3Flow, AFolderThatCannotBeCreatedIsReported)
     RunExtractMp3Flow(nullptr, m_flv, m_info);
     ASSERT_EQ(m_answers.messages.size(), 2u);
     EXPECT_EQ(m_answers.messages[1].icon, QMessageBox::Critical);
+    EXPECT_EQ(m_answers.messages[1].buttons, QMessageBox::Ok);
     EXPECT_EQ(m_answers.messages[1].text,
               QStringLiteral("Failed to create directory:\n/proc/uzeraz-test"));
 }
@@ -139,6 +155,8 @@ TEST_F(ExtractMp3Flow, AFailedCopyIsReportedAndLeavesNothing)
         RunExtractMp3Flow(nullptr, m_flv, m_info);
         ASSERT_FALSE(m_answers.messages.empty()) << c.what;
         EXPECT_EQ(m_answers.messages.back().icon, QMessageBox::Warning) << c.what;
+        EXPECT_EQ(m_answers.messages.back().buttons, QMessageBox::Ok) << c.what;
+        EXPECT_EQ(m_answers.messages.back().caption, QCoreApplication::applicationName());
         EXPECT_EQ(m_answers.messages.back().text,
                   QString::fromStdString("Extract MP3 from " + m_flv + " failed."))
             << c.what;

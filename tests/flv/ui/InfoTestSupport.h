@@ -79,6 +79,8 @@ struct SeenMessage
 {
     QMessageBox::Icon icon;
     QString text;
+    QMessageBox::StandardButtons buttons;
+    QString caption;
 };
 
 // Answers the modal dialogs that come up, in order: a file dialog gets the
@@ -98,6 +100,9 @@ public:
     int fileDialogs = 0;
     QString proposedName;
     QString proposedDirectory;
+    QStringList nameFilters;
+    QString defaultSuffix;
+    bool confirmsOverwrite = false;
 
 private:
     void Answer()
@@ -106,7 +111,8 @@ private:
         if (!modal || !modal->isVisible())
             return;
         if (auto* box = qobject_cast<QMessageBox*>(modal)) {
-            messages.push_back({box->icon(), box->text()});
+            messages.push_back(
+                {box->icon(), box->text(), box->standardButtons(), box->windowTitle()});
             if (onMessage)
                 onMessage();
             QMessageBox::StandardButton b = QMessageBox::Ok;
@@ -126,6 +132,10 @@ private:
             if (auto* edit = dialog->findChild<QLineEdit*>(QStringLiteral("fileNameEdit")))
                 proposedName = edit->text();
             proposedDirectory = dialog->directory().absolutePath();
+            nameFilters = dialog->nameFilters();
+            defaultSuffix = dialog->defaultSuffix();
+            confirmsOverwrite = !dialog->testOption(QFileDialog::DontConfirmOverwrite) &&
+                                dialog->acceptMode() == QFileDialog::AcceptSave;
             QString file;
             if (!files.empty()) {
                 file = files.front();
