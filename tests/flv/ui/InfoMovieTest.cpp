@@ -229,12 +229,45 @@ TEST_F(InfoMovie, DraggingTheSliderScrollsTheText)
     ClickItem(m_dialog, QStringLiteral("ExtendInfoTab"));
     QWidget* target = m_dialog.flash().widget();
     QTest::mousePress(target, Qt::LeftButton, {}, QPoint(268, 60));
-    for (int y = 60; y <= 400; y += 20)
+    for (int y = 60; y <= 400; y += 20) {
         QTest::mouseMove(target, QPoint(268, y));
+        // Every move sets the scroll from where the slider stands.
+        EXPECT_DOUBLE_EQ(Scroll(), (SliderY() - 52) * MaxScroll() / 190) << "at " << y;
+        if (y == 140) {
+            EXPECT_GT(SliderY(), 52);
+            EXPECT_LT(SliderY(), 242);
+        }
+    }
     QTest::mouseRelease(target, Qt::LeftButton, {}, QPoint(268, 400));
     QTest::qWait(5);
     EXPECT_DOUBLE_EQ(SliderY(), 242); // bounded
     EXPECT_DOUBLE_EQ(Scroll(), MaxScroll());
+    // Released outside, the drag is over: moves no longer carry the slider.
+    QTest::mouseMove(target, QPoint(268, 100));
+    EXPECT_DOUBLE_EQ(SliderY(), 242);
+}
+
+TEST_F(InfoMovie, ATabChangesThePageOnlyWhenReleasedOnIt)
+{
+    auto* tab = qobject_cast<QQuickItem*>(MovieItem(m_dialog, QStringLiteral("ExtendInfoTab")));
+    ASSERT_NE(tab, nullptr);
+    const QPoint on = tab->mapToScene(QPointF(tab->width() / 2, tab->height() / 2)).toPoint();
+    QWidget* target = m_dialog.flash().widget();
+    QTest::mousePress(target, Qt::LeftButton, {}, on);
+    QTest::qWait(5);
+    EXPECT_NE(MovieItem(m_dialog, QStringLiteral("field_duration")), nullptr)
+        << "a press alone leaves the page";
+    QTest::mouseMove(target, QPoint(140, 200));
+    QTest::mouseRelease(target, Qt::LeftButton, {}, QPoint(140, 200));
+    QTest::qWait(5);
+    EXPECT_NE(MovieItem(m_dialog, QStringLiteral("field_duration")), nullptr)
+        << "a release off the tab leaves the page";
+    ClickItem(m_dialog, QStringLiteral("ExtendInfoTab"));
+    EXPECT_NE(MovieItem(m_dialog, QStringLiteral("ExtendTextField")), nullptr);
+    ClickItem(m_dialog, QStringLiteral("ExtendInfoTab")); // the current tab: stays
+    EXPECT_NE(MovieItem(m_dialog, QStringLiteral("ExtendTextField")), nullptr);
+    ClickItem(m_dialog, QStringLiteral("InfoTab"));
+    EXPECT_NE(MovieItem(m_dialog, QStringLiteral("field_duration")), nullptr);
 }
 
 TEST_F(InfoMovie, TextThatFitsNeverScrolls)
