@@ -19,7 +19,8 @@ Item {
     }
 
     Rectangle {
-        x: 4; y: 38; width: 257; height: 276
+        // Ends short of the scroll track, which stands at x 260.
+        x: 4; y: 38; width: 254; height: 276
         radius: 4
         color: Theme.panel
         border.color: Theme.rule

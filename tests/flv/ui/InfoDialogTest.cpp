@@ -171,22 +171,26 @@ TEST(InfoDialog, TheCloseButtonClosesIt)
 
 TEST(InfoDialog, Screenshots)
 {
+    testsupport::TempDir dir;
+    const std::string file = dir.File("Holiday at the lake.flv");
+    ASSERT_TRUE(
+        testsupport::RunFfmpeg({"-f",   "lavfi", "-i",        "testsrc2=size=640x360:rate=25:d=20",
+                                "-f",   "lavfi", "-i",        "sine=f=440:r=44100:d=20",
+                                "-c:v", "flv",   "-b:v",      "800k",
+                                "-g",   "25",    "-c:a",      "libmp3lame",
+                                "-b:a", "128k",  "-flvflags", "add_keyframe_index",
+                                file})
+            .ok());
     FlvInfo info;
-    info.path = "/home/user/Videos/Holiday at the lake.flv";
-    info.durationMs = 754120;
-    info.fileSize = 48234567;
-    info.videoCodec = "H.264/AVC";
-    info.width = 1280;
-    info.height = 720;
-    info.frameRate100 = 2500;
-    info.videoBitRate = 2450000;
-    info.totalFrames = 18853;
-    info.audioCodec = "MP3";
-    info.sampleRate = 44100;
-    info.channels = 2;
-    info.audioBitRate = 128000;
-    for (int i = 0; i < 40; ++i)
-        info.metaInfo += "property" + std::to_string(i) + " = " + std::to_string(i * 12.5) + "\n";
+    ASSERT_EQ(info.Scan(file), 1);
+    // What the player window adds from its movie's reports: the size and a
+    // long metadata text (one line a keyframe), so the track has to scroll.
+    info.width = 640;
+    info.height = 360;
+    info.metaInfo = "duration = 20\nwidth = 640\nheight = 360\nframerate = 25\n";
+    for (int second = 0; second < 20; ++second)
+        info.metaInfo +=
+            "keyframes.times." + std::to_string(second) + " = " + std::to_string(second) + "\n";
 
     InfoDialog dialog;
     dialog.m_info = &info;
