@@ -65,6 +65,8 @@ Stage {
 
     function openFLV(path) {
         ns.close();
+        // A file without pictures must not keep showing the previous file's last one.
+        tvvideo.clear();
         ns.play(String(path));
         _root.videoWidth = 0;
         _root.videoHeight = 0;
@@ -331,6 +333,12 @@ Stage {
         height: 240
         stream: ns
         smoothing: true
+        // A double click on the picture toggles full screen, as in other players.
+        MouseArea {
+            anchors.fill: parent
+            acceptedButtons: Qt.LeftButton
+            onDoubleClicked: if (num(_root.PlayingState) >= 1) Movie.fscommand("FullScreen", "")
+        }
     }
     PlayToolsBar {
         id: playToolsBar

@@ -69,6 +69,13 @@ void VideoItem::showFrame()
     QQuickWindow* win = window();
     if (!win || !isVisible() || width() < 1 || height() < 1)
         return;
+    // A stream without pictures (an audio-only file after a video) would only
+    // redraw the previous file's last picture.
+    if (m_stream->videoWidth() <= 0 || m_stream->videoHeight() <= 0) {
+        if (!m_frames[m_shown].isNull() || m_texture)
+            clear();
+        return;
+    }
     // The engine scales to the pixels the item covers on the screen.
     const qreal ratio = win->effectiveDevicePixelRatio();
     const QSize pixels(static_cast<int>(std::ceil(width() * ratio)),

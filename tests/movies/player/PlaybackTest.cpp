@@ -3,7 +3,11 @@
 #include "PlayerMedia.h"
 #include "PlayerMovie.h"
 
+#include <QCoreApplication>
+#include <QImage>
+#include <QMouseEvent>
 #include <QQuickItem>
+#include <QWidget>
 
 #include <algorithm>
 #include <cstdlib>
@@ -212,6 +216,53 @@ TEST_F(PlaybackTest, AFileThatCannotBePlayedKeepsTheState)
     EXPECT_EQ(Get("PlayingState"), "-1");
     EXPECT_EQ(Get("videoName"), "Tavrin ZAZ Uzeraz - missing.flv");
     EXPECT_TRUE(ArgsOf("onDimension").empty());
+}
+
+// The mean brightness of the picture in the middle of the video box.
+int VideoBrightness(QWidget* view, QQuickItem* video)
+{
+    const QImage image = view->grab().toImage();
+    const QPointF c = video->mapToScene(QPointF(video->width() / 2, video->height() / 2));
+    long sum = 0;
+    int n = 0;
+    for (int dy = -20; dy <= 20; dy += 4)
+        for (int dx = -20; dx <= 20; dx += 4, ++n)
+            sum += qGray(image.pixel(int(c.x()) + dx, int(c.y()) + dy));
+    return int(sum / n);
+}
+
+TEST_F(PlaybackTest, AFileWithoutPicturesDoesNotKeepTheLastOne)
+{
+    OpenAndWaitForPicture(Media("320x240"));
+    RunFrames(10);
+    QQuickItem* video = Item("tvvideo");
+    ASSERT_NE(video, nullptr);
+    ASSERT_GT(VideoBrightness(m_control->widget(), video), 40); // the test pattern
+    ClearCommands();
+    OpenFLV(Media("audio"));
+    ASSERT_TRUE(RunUntil([&] { return Get("PlayingState") == "1"; }, 10000));
+    RunFrames(10);
+    EXPECT_LT(VideoBrightness(m_control->widget(), video), 10);
+}
+
+TEST_F(PlaybackTest, ADoubleClickOnThePictureAsksForFullScreen)
+{
+    const QPointF centre = CentreOf("tvvideo");
+    auto doubleClick = [&] {
+        ClearCommands();
+        Click(centre);
+        QMouseEvent twice(QEvent::MouseButtonDblClick, centre,
+                          m_control->widget()->mapToGlobal(centre), Qt::LeftButton, Qt::LeftButton,
+                          Qt::NoModifier);
+        QCoreApplication::sendEvent(m_control->widget(), &twice);
+        MouseRelease(centre);
+        RunFrames(2);
+    };
+    doubleClick();
+    EXPECT_TRUE(ArgsOf("FullScreen").empty()) << "no file open yet";
+    OpenAndWaitForPicture(Media("320x240"));
+    doubleClick();
+    EXPECT_EQ(ArgsOf("FullScreen").size(), 1u);
 }
 
 TEST_F(PlaybackTest, TheCaptionTakesTheFileName)
