@@ -2,6 +2,7 @@
 
 #include "CopyDataClient.h"
 #include "NamedMutex.h"
+#include "WireMessage.h"
 
 #include <climits>
 #include <memory>
@@ -45,16 +46,24 @@ bool HandOffToRunningInstance(const std::string& filePath, std::chrono::millisec
     if (mutex.create() || mutex.lastError() != desktop::kErrorAlreadyExists)
         return false;
 
-    // The running instance's folder is not ours: resolve the name here.
-    const std::string path = AbsoluteHandOffPath(filePath);
+    // The running instance's folder is not ours: resolve the name here. A
+    // path too long for any record could never be opened: only activate.
+    std::string path = AbsoluteHandOffPath(filePath);
+    if (path.size() + 1 > desktop::kMaxCopyDataBytes)
+        path.clear();
     const auto deadline = std::chrono::steady_clock::now() + wait;
     for (;;) {
         const desktop::WindowId window = desktop::FindWindowByTitle(kPlayerWindowTitle);
         if (window != 0) {
-            if (!path.empty())
-                desktop::SendCopyData(window, path + '\0');
-            desktop::ActivateWindow(window);
-            return true;
+            // A window that closes between the question and the hand-off
+            // never opens the file: wait for its lock as for a starting one.
+            const bool delivered = path.empty() ? desktop::ActivateWindow(window)
+                                                : desktop::SendCopyData(window, path + '\0');
+            if (delivered) {
+                if (!path.empty())
+                    desktop::ActivateWindow(window);
+                return true;
+            }
         }
         if (mutex.create())
             return false; // the holder went away: we are the instance now

@@ -132,8 +132,10 @@ std::optional<WireMessage> CopyDataServer::answer(const WireMessage& request)
 {
     switch (request.type) {
     case WireType::FindWindow:
+        // Only a window on screen counts: one not shown yet is still starting,
+        // one hidden is closing, and a file handed to either would never show.
         for (const Registration& r : m_windows) {
-            if (r.window && r.title == request.bytes)
+            if (r.window && r.window->isVisible() && r.title == request.bytes)
                 return WireMessage{
                     WireType::WindowFound, static_cast<std::uint64_t>(r.window->winId()), {}};
         }

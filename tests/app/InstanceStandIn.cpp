@@ -62,6 +62,10 @@ int main(int argc, char** argv)
     if (HoldsInstanceLock() && !server.listen())
         Log("listen-failed");
     server.setCopyDataHandler([&window](quintptr dwData, const std::string& data) {
+        if (EnvInt("UZERAZ_TEST_EXIT_ON_COPYDATA")) {
+            Log("gone");
+            _exit(0); // closing between the sender's question and its record
+        }
         std::this_thread::sleep_for(
             std::chrono::milliseconds(EnvInt("UZERAZ_TEST_HANDLER_DELAY_MS")));
         Log("copydata", std::string(dwData == window.winId() ? "self " : "other ") +

@@ -235,6 +235,20 @@ TEST_F(HandOff, AKilledInstanceLeavesNothingThatBlocksTheNextStart)
     EXPECT_EQ(copies[0].pid, next);
 }
 
+TEST_F(HandOff, AnInstanceThatClosesDuringTheHandOffLeavesTheFileToTheNewStart)
+{
+    const pid_t closing = startInstance({{"UZERAZ_TEST_EXIT_ON_COPYDATA", "1"}});
+    const pid_t next = start({"/v/late.flv"});
+    ASSERT_TRUE(waitForEvent("window", next)) << "the file was lost with the closing window";
+    ASSERT_EQ(waitExit(closing), 0);
+    EXPECT_GE(indexOf("gone", closing), 0);
+    EXPECT_EQ(indexOf("handed-off", next), -1);
+    const std::vector<Event> instances = eventsNamed("instance");
+    ASSERT_EQ(instances.size(), 2u);
+    EXPECT_EQ(instances[1].pid, next);
+    EXPECT_EQ(instances[1].details, "lock=1");
+}
+
 TEST_F(HandOff, AStartWhileTheInstanceIsStillStartingWaitsForItsWindow)
 {
     const pid_t starting = start({}, {{"UZERAZ_TEST_WINDOW_DELAY_MS", "1500"}});

@@ -112,6 +112,7 @@ protected:
 TEST_F(CopyDataChannel, FindsOnlyTheExactTitle)
 {
     QWidget about; // registered windows without the title never match
+    about.show();
     m_server.registerWindow(&about, "");
     const struct
     {
@@ -138,12 +139,27 @@ TEST_F(CopyDataChannel, AWindowThatIsGoneIsNotFound)
 {
     auto* later = new QWidget;
     m_server.registerWindow(later, "Information");
+    EXPECT_EQ(RunBeside([&] { return FindWindowByTitle("Information", 2000ms, m_socket); }), 0u)
+        << "not shown yet";
+    later->show();
     EXPECT_NE(RunBeside([&] { return FindWindowByTitle("Information", 2000ms, m_socket); }), 0u);
     delete later;
     EXPECT_EQ(RunBeside([&] { return FindWindowByTitle("Information", 2000ms, m_socket); }), 0u);
     m_server.unregisterWindow(&m_window);
     EXPECT_EQ(RunBeside([&] { return FindWindowByTitle("Tavrin ZAZ Uzeraz", 2000ms, m_socket); }),
               0u);
+}
+
+TEST_F(CopyDataChannel, AClosingWindowIsNotFound)
+{
+    ASSERT_EQ(RunBeside([&] { return FindWindowByTitle("Tavrin ZAZ Uzeraz", 2000ms, m_socket); }),
+              id());
+    m_window.hide(); // what closing does before the window goes away
+    EXPECT_EQ(RunBeside([&] { return FindWindowByTitle("Tavrin ZAZ Uzeraz", 2000ms, m_socket); }),
+              0u);
+    m_window.showMinimized(); // a minimised window is still there to be found
+    EXPECT_EQ(RunBeside([&] { return FindWindowByTitle("Tavrin ZAZ Uzeraz", 2000ms, m_socket); }),
+              id());
 }
 
 TEST_F(CopyDataChannel, DeliversTheRawRecordAndAnswersAfterTheHandler)
@@ -310,6 +326,7 @@ TEST(CopyDataServerListen, ReplacesAStaleSocketOrFile)
         CopyDataServer next;
         ASSERT_TRUE(next.listen(target)) << target;
         QWidget window;
+        window.show();
         next.registerWindow(&window, "Tavrin ZAZ Uzeraz");
         EXPECT_EQ(RunBeside([&] { return FindWindowByTitle("Tavrin ZAZ Uzeraz", 2000ms, target); }),
                   static_cast<WindowId>(window.winId()));
@@ -338,6 +355,7 @@ TEST(PeerCredentials, AnotherUsersRecordIsIgnored)
     ASSERT_TRUE(server.listen(path));
     ASSERT_EQ(chmod(path.c_str(), 0777), 0); // let the other user reach it at all
     QWidget window;
+    window.show();
     server.registerWindow(&window, "Tavrin ZAZ Uzeraz");
     int received = 0;
     server.setCopyDataHandler([&](quintptr, const std::string&) { ++received; });
