@@ -1,6 +1,7 @@
 // uzeraz-flv: what the player knows of an FLV file, and its MP3 track.
 #include "Commands.h"
 
+#include <algorithm>
 #include <cerrno>
 #include <cstdio>
 #include <cstring>
@@ -8,17 +9,46 @@
 
 namespace {
 
-const char kUsage[] =
-    "Usage: uzeraz-flv info [--json | --texts] FILE...\n"
-    "       uzeraz-flv extract-mp3 FILE OUT\n"
-    "       uzeraz-flv --help | --version\n"
-    "\n"
-    "info          prints what a scan of each FLV file finds, one name=value a line,\n"
-    "              files separated by a blank line; --json prints one JSON array;\n"
-    "              --texts prints the Information window's texts instead.\n"
-    "extract-mp3   copies the MP3 audio track of FILE to OUT ('-': standard output).\n"
-    "\n"
-    "Exit status: 0 success, 1 a file was rejected or the copy failed, 2 usage error.\n";
+// One row a subcommand: its name, its usage line and what it does (both
+// shown by --help), and the function that runs it.
+struct ToolCommand
+{
+    const char* name;
+    const char* usage;
+    const char* help;
+    int (*run)(const std::vector<std::string>& args);
+};
+
+const ToolCommand kCommands[] = {
+    {"info", "info [--json | --texts] FILE...",
+     "prints what a scan of each FLV file finds, one name=value a line,\n"
+     "files separated by a blank line; --json prints one JSON array;\n"
+     "--texts prints the Information window's texts instead.",
+     RunInfoCommand},
+    {"extract-mp3", "extract-mp3 FILE OUT",
+     "copies the MP3 audio track of FILE to OUT ('-': standard output).", RunExtractCommand},
+};
+
+std::string Usage()
+{
+    std::string text;
+    for (const ToolCommand& c : kCommands)
+        text += std::string(text.empty() ? "Usage: uzeraz-flv " : "       uzeraz-flv ") + c.usage +
+                "\n";
+    text += "       uzeraz-flv --help | --version\n\n";
+    for (const ToolCommand& c : kCommands) {
+        std::string name = c.name;
+        std::string help = c.help;
+        const std::string indent(14, ' ');
+        name.resize(std::max<std::size_t>(name.size() + 1, indent.size()), ' ');
+        for (std::size_t at = 0; (at = help.find('\n', at)) != std::string::npos;
+             at += indent.size() + 1)
+            help.insert(at + 1, indent);
+        text += name + help + "\n";
+    }
+    text += "\nExit status: 0 success, 1 a file was rejected or the copy failed, 2 usage error.\n";
+    return text;
+}
 
 } // namespace
 
@@ -33,25 +63,26 @@ int main(int argc, char** argv)
     signal(SIGPIPE, SIG_IGN);
     std::vector<std::string> args(argv + 1, argv + argc);
     if (args.empty()) {
-        std::fputs(kUsage, stderr);
+        std::fputs(Usage().c_str(), stderr);
         return kExitUsage;
     }
     const std::string command = args.front();
     args.erase(args.begin());
     int status = kExitUsage;
     if (command == "--help" || command == "-h") {
-        std::fputs(kUsage, stdout);
+        std::fputs(Usage().c_str(), stdout);
         status = kExitOk;
     } else if (command == "--version") {
         std::printf("uzeraz-flv %s\n", UZERAZ_VERSION);
         status = kExitOk;
-    } else if (command == "info") {
-        status = RunInfoCommand(args);
-    } else if (command == "extract-mp3") {
-        status = RunExtractCommand(args);
     } else {
-        PrintError("unknown command " + command + " (try --help)");
-        return kExitUsage;
+        const auto row = std::find_if(std::begin(kCommands), std::end(kCommands),
+                                      [&](const ToolCommand& c) { return command == c.name; });
+        if (row == std::end(kCommands)) {
+            PrintError("unknown command " + command + " (try --help)");
+            return kExitUsage;
+        }
+        status = row->run(args);
     }
     if (std::fflush(stdout) != 0 || std::ferror(stdout)) {
         PrintError(std::string("standard output: ") + std::strerror(errno));
