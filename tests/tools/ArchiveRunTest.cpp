@@ -171,18 +171,36 @@ TEST_F(ArchiveRun, AFolderPrintsAsItsFilesNamedOneByOne)
     EXPECT_EQ(json.out, namedJson.out);
 }
 
-TEST_F(ArchiveRun, AnUnreadableFolderIsReportedAndTheRunGoesOn)
+TEST_F(ArchiveRun, UnreadableFoldersAndFilesAreReportedAndTheRunGoesOn)
 {
-    if (geteuid() == 0)
-        GTEST_SKIP() << "permissions do not hold for root (the links above cover it)";
     ASSERT_EQ(mkdir(File("good/locked").c_str(), 0000), 0);
-    ProcessResult r = Tool({"info", "--jsonl", "-r", File("good")});
+    // Unreadable, a file is reported whatever its name: its signature can't be read.
+    for (const char* name : {"good/locked.flv", "good/secret.bin"}) {
+        Put(name, Clip(1));
+        ASSERT_EQ(chmod(File(name).c_str(), 0000), 0);
+    }
+    std::vector<std::string> args{UZERAZ_FLV_TOOL, "info", "--jsonl", "-r", File("good")};
+    if (geteuid() == 0) {
+        // Modes do not hold for root: the tool runs as nobody, from a copy
+        // that nobody can reach (the build folder may be root's own).
+        ASSERT_EQ(chmod(m_dir.path().c_str(), 0755), 0);
+        std::string tool = testsupport::ReadFileBytes(UZERAZ_FLV_TOOL);
+        ASSERT_TRUE(FlvWriter(FlvWriter::Empty{})
+                        .Raw(FlvWriter::Bytes(tool.begin(), tool.end()))
+                        .WriteFile(File("uzeraz-flv")));
+        ASSERT_EQ(chmod(File("uzeraz-flv").c_str(), 0755), 0);
+        args[0] = File("uzeraz-flv");
+        args.insert(args.begin(), {"setpriv", "--reuid=65534", "--regid=65534", "--clear-groups"});
+    }
+    ProcessResult r = testsupport::RunProcess(args);
     chmod(File("good/locked").c_str(), 0755);
     EXPECT_EQ(r.exitCode, 1);
+    const std::string denied = "Permission denied";
     EXPECT_EQ(ParseJsonLines(r.out),
               (std::vector<std::string>{File("good/a.flv") + "\tok",
-                                        File("good/locked") +
-                                            "\tcannot read folder: Permission denied"}));
+                                        File("good/locked") + "\tcannot read folder: " + denied,
+                                        File("good/locked.flv") + "\tcannot open: " + denied,
+                                        File("good/secret.bin") + "\tcannot open: " + denied}));
 }
 
 TEST_F(ArchiveRun, OneWorkerAndEightPrintTheSameBytes)

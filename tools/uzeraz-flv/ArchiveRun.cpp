@@ -7,6 +7,7 @@
 
 #include <algorithm>
 #include <atomic>
+#include <chrono>
 #include <condition_variable>
 #include <cstdio>
 #include <cstring>
@@ -86,11 +87,16 @@ public:
         }
     }
 
-    // Writes what is pending before the progress line is drawn again.
+    // On a terminal, what is pending goes out before the progress line is
+    // drawn again; into a pipe, at least every 100 ms, so that a program
+    // reading the lines as they come is not kept waiting for a full buffer.
     void Flush()
     {
-        if (m_stdoutIsTerminal)
+        auto now = std::chrono::steady_clock::now();
+        if (m_stdoutIsTerminal || now - m_lastFlush >= std::chrono::milliseconds(100)) {
             std::fflush(stdout);
+            m_lastFlush = now;
+        }
     }
 
     int Finish()
@@ -125,6 +131,7 @@ private:
     const ArchiveOptions& m_options;
     ProgressLine m_progress;
     bool m_stdoutIsTerminal = false;
+    std::chrono::steady_clock::time_point m_lastFlush = std::chrono::steady_clock::now();
     bool m_printedAny = false;
     int m_status = 0;
 };
