@@ -5,10 +5,10 @@
 #include "app/SingleInstance.h"
 #include "host/ResString.h"
 #include "platform/desktop/CopyDataServer.h"
-#include "player/PlayerDialog.h"
-#include "player/PlayerProfile.h"
 #include "res/ResourceIds.h"
 #include "shell/FlvAssociation.h"
+#include "windows/player/PlayerDialog.h"
+#include "windows/player/PlayerProfile.h"
 
 #include <QApplication>
 #include <QDesktopServices>

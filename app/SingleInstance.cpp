@@ -1,8 +1,8 @@
-#include "SingleInstance.h"
+#include "app/SingleInstance.h"
 
-#include "CopyDataClient.h"
-#include "NamedMutex.h"
-#include "WireMessage.h"
+#include "platform/desktop/CopyDataClient.h"
+#include "platform/desktop/NamedMutex.h"
+#include "platform/desktop/WireMessage.h"
 
 #include <climits>
 #include <memory>

@@ -5,9 +5,9 @@
 //   UZERAZ_TEST_WINDOW_DELAY_MS   show the window this late (still starting)
 //   UZERAZ_TEST_HANDLER_DELAY_MS  take this long to "open" a handed-off file
 //   UZERAZ_TEST_MINIMIZED         show the window minimised
-#include "CommandLine.h"
 #include "CopyDataServer.h"
-#include "SingleInstance.h"
+#include "app/CommandLine.h"
+#include "app/SingleInstance.h"
 
 #include <QApplication>
 #include <QByteArray>
