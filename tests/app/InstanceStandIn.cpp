@@ -8,6 +8,7 @@
 #include "CopyDataServer.h"
 #include "app/CommandLine.h"
 #include "app/SingleInstance.h"
+#include "res/MovieContract.h"
 
 #include <QApplication>
 #include <QByteArray>
@@ -57,7 +58,7 @@ int main(int argc, char** argv)
     Log("instance", HoldsInstanceLock() ? "lock=1" : "lock=0");
 
     QWidget window;
-    window.setWindowTitle(kPlayerWindowTitle);
+    window.setWindowTitle(contract::kPlayerWindowTitle);
     desktop::CopyDataServer server;
     if (HoldsInstanceLock() && !server.listen())
         Log("listen-failed");
@@ -79,7 +80,7 @@ int main(int argc, char** argv)
             window.showMinimized();
         else
             window.show();
-        server.registerWindow(&window, kPlayerWindowTitle);
+        server.registerWindow(&window, contract::kPlayerWindowTitle);
         Log("window", window.isMinimized() ? "minimized=1" : "minimized=0");
     });
     return app.exec();

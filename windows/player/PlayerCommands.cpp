@@ -6,6 +6,7 @@
 #include "host/MovieRequest.h"
 #include "res/CommandIds.h"
 #include "res/Menus.h"
+#include "res/MovieContract.h"
 #include "res/ResourceIds.h"
 #include "shell/FlvAssociation.h"
 #include "windows/about/AboutDialog.h"
@@ -53,10 +54,10 @@ struct AspectEntry
     unsigned id;
 };
 constexpr AspectEntry kAspectItems[] = {
-    {0, res::kCmdAspectStretch},
-    {1, res::kCmdAspectOriginal},
-    {2, res::kCmdAspect4x3},
-    {3, res::kCmdAspect16x9},
+    {contract::kAspectStretch, res::kCmdAspectStretch},
+    {contract::kAspectOriginal, res::kCmdAspectOriginal},
+    {contract::kAspect4x3, res::kCmdAspect4x3},
+    {contract::kAspect16x9, res::kCmdAspect16x9},
 };
 
 QAction* FindAction(QMenu& menu, unsigned id)
@@ -94,7 +95,7 @@ bool PlayerDialog::IsCommandDisabled(unsigned id)
     switch (id) {
     case res::kCmdExtractMp3:
         // Only an MP3 track can be written out as it is stored.
-        return playing < 1 || !flv::IsMp3AudioHeader(m_flvInfo.audioHeader);
+        return playing < contract::kPlaying || !flv::IsMp3AudioHeader(m_flvInfo.audioHeader);
     case res::kCmdFullScreen:
     case res::kCmdZoom50:
     case res::kCmdZoom100:
@@ -103,7 +104,7 @@ bool PlayerDialog::IsCommandDisabled(unsigned id)
     case res::kCmdJumpForward:
     case res::kCmdJumpBackward:
     case res::kCmdPlayPause:
-        return playing < 1;
+        return playing < contract::kPlaying;
     default:
         return false;
     }
@@ -142,7 +143,7 @@ void PlayerDialog::OnRButtonDown(const QPoint& point)
 {
     // The menu opens where the pointer is now, not where the press was.
     (void)point;
-    Send(BuildTextRequest(res::kReqAppMessage, "show_menu"));
+    Send(BuildTextRequest(res::kReqAppMessage, contract::kShowMenu));
 
     // Made up fresh for every click, so greying and ticks are current.
     QMenu menu(this);
@@ -154,7 +155,7 @@ void PlayerDialog::OnRButtonDown(const QPoint& point)
         if (IsCommandDisabled(id))
             action->setEnabled(false);
     }
-    const int aspect = ReadLeadingInt(GetVariable("AspectRatio"));
+    const int aspect = ReadLeadingInt(GetVariable(contract::var::kAspectRatio));
     for (const AspectEntry& entry : kAspectItems) {
         if (entry.value == aspect) {
             if (QAction* action = FindAction(menu, entry.id)) {
@@ -175,38 +176,38 @@ void PlayerDialog::OnRButtonDown(const QPoint& point)
     if (command != 0)
         OnCommand(command);
 
-    Send(BuildTextRequest(res::kReqAppMessage, "hide_menu"));
+    Send(BuildTextRequest(res::kReqAppMessage, contract::kHideMenu));
 }
 
 void PlayerDialog::OnPlayPause()
 {
-    if (PlayingState() < 1)
+    if (PlayingState() < contract::kPlaying)
         return;
     Send(BuildRequest(res::kReqPausePlay));
 }
 
 void PlayerDialog::OnJumpForward()
 {
-    if (PlayingState() < 1)
+    if (PlayingState() < contract::kPlaying)
         return;
     Send(BuildNumberRequest(res::kReqMovieSeeking, 5));
 }
 
 void PlayerDialog::OnJumpBackward()
 {
-    if (PlayingState() < 1)
+    if (PlayingState() < contract::kPlaying)
         return;
     Send(BuildNumberRequest(res::kReqMovieSeeking, -5));
 }
 
 void PlayerDialog::OnVolumeUp()
 {
-    Send(BuildTextRequest(res::kReqVolumeText, "+"));
+    Send(BuildTextRequest(res::kReqVolumeText, contract::kVolumeUp));
 }
 
 void PlayerDialog::OnVolumeDown()
 {
-    Send(BuildTextRequest(res::kReqVolumeText, "-"));
+    Send(BuildTextRequest(res::kReqVolumeText, contract::kVolumeDown));
 }
 
 void PlayerDialog::wheelEvent(QWheelEvent* event)
@@ -222,31 +223,30 @@ void PlayerDialog::wheelEvent(QWheelEvent* event)
 
 void PlayerDialog::SetZoomRate(int rate)
 {
-    if (PlayingState() < 1)
+    if (PlayingState() < contract::kPlaying)
         return;
     LeaveFullScreen();
     Send(BuildNumberRequest(res::kReqSetZoomRate, rate));
 }
 
-// The movie's codes: 3 is 50 %, 1 is 100 %, 2 is 200 %.
 void PlayerDialog::OnZoom50()
 {
-    SetZoomRate(3);
+    SetZoomRate(contract::kZoomHalf);
 }
 
 void PlayerDialog::OnZoom100()
 {
-    SetZoomRate(1);
+    SetZoomRate(contract::kZoomActual);
 }
 
 void PlayerDialog::OnZoom200()
 {
-    SetZoomRate(2);
+    SetZoomRate(contract::kZoomDouble);
 }
 
 void PlayerDialog::SetAspectRatio(int value)
 {
-    SetVariable("AspectRatio", std::to_string(value));
+    SetVariable(contract::var::kAspectRatio, std::to_string(value));
     Send(BuildRequest(res::kReqResetLayout));
 }
 
@@ -274,11 +274,10 @@ void PlayerDialog::OnExtractMp3()
 
 void PlayerDialog::OnInformation()
 {
-    if (PlayingState() < 1)
+    if (PlayingState() < contract::kPlaying)
         return;
     // In full screen the window would cover its own owner's dialog.
-    const bool fullScreen = GetVariable("isFullScreen") == "1";
-    InfoDialog info(fullScreen ? nullptr : this);
+    InfoDialog info(IsFullScreen() ? nullptr : this);
     info.m_info = &m_flvInfo;
     info.exec();
 }
@@ -291,7 +290,7 @@ void PlayerDialog::OnAbout()
 
 void PlayerDialog::OnEscape()
 {
-    if (GetVariable("isFullScreen") == "1")
+    if (IsFullScreen())
         ToggleFullScreen();
     else
         PostClose();

@@ -91,6 +91,7 @@ private:
     void SetVariable(const std::string& name, const std::string& value);
     std::string Send(const std::string& request);
     int PlayingState();
+    bool IsFullScreen();
 
     QIcon m_hIcon;
     // Wheel travel not yet turned into volume steps (touchpads send small
