@@ -1,6 +1,6 @@
 // The texts of the Information window, made from a record here so that the
-// window only sends them to its movie. One a field of FlvInfoFields.h, named
-// by its movie variable, in the order they are sent.
+// window only sends them to its movie: one for each field of FlvInfoFields.h,
+// named by its movie variable, in the order they are sent.
 #pragma once
 
 #include "FlvInfo.h"
