@@ -12,6 +12,7 @@
 #include "windows/about/AboutDialog.h"
 #include "windows/info/InfoDialog.h"
 #include "windows/player/ExtractMp3Flow.h"
+#include "windows/player/PlayerCommand.h"
 
 #include <QCursor>
 #include <QMenu>
@@ -22,43 +23,44 @@
 
 namespace {
 
-struct CommandEntry
-{
-    unsigned id;
-    void (PlayerDialog::*handler)();
+// One row a command, in menu order (the Aspect Ratio items are below); the
+// keyboard-only Esc last.
+constexpr PlayerCommand kCommands[] = {
+    {res::kCmdOpen, CommandNeeds::Nothing, &PlayerDialog::OnOpen},
+    {res::kCmdPlayPause, CommandNeeds::File, &PlayerDialog::OnPlayPause},
+    {res::kCmdJumpForward, CommandNeeds::File, &PlayerDialog::OnJumpForward},
+    {res::kCmdJumpBackward, CommandNeeds::File, &PlayerDialog::OnJumpBackward},
+    {res::kCmdMute, CommandNeeds::Nothing, &PlayerDialog::OnMute},
+    {res::kCmdVolumeUp, CommandNeeds::Nothing, &PlayerDialog::OnVolumeUp},
+    {res::kCmdVolumeDown, CommandNeeds::Nothing, &PlayerDialog::OnVolumeDown},
+    {res::kCmdZoom50, CommandNeeds::File, &PlayerDialog::OnZoom50},
+    {res::kCmdZoom100, CommandNeeds::File, &PlayerDialog::OnZoom100},
+    {res::kCmdZoom200, CommandNeeds::File, &PlayerDialog::OnZoom200},
+    {res::kCmdFullScreen, CommandNeeds::File, &PlayerDialog::ToggleFullScreen},
+    // Only an MP3 track can be written out as it is stored.
+    {res::kCmdExtractMp3, CommandNeeds::Mp3Audio, &PlayerDialog::OnExtractMp3},
+    {res::kCmdInformation, CommandNeeds::File, &PlayerDialog::OnInformation},
+    {res::kCmdSetAsDefault, CommandNeeds::Nothing, &PlayerDialog::OnSetAsDefault},
+    {res::kCmdAlwaysOnTop, CommandNeeds::Nothing, &PlayerDialog::ToggleAlwaysOnTop},
+    {res::kCmdAbout, CommandNeeds::Nothing, &PlayerDialog::OnAbout},
+    {res::kCmdEscape, CommandNeeds::Nothing, &PlayerDialog::OnEscape},
 };
 
-// Commands with a handler of their own; the menu-only ones are carried out
-// by OnCommand directly.
-constexpr CommandEntry kCommandTable[] = {
-    {res::kCmdPlayPause, &PlayerDialog::OnPlayPause},
-    {res::kCmdOpen, &PlayerDialog::OnOpen},
-    {res::kCmdJumpForward, &PlayerDialog::OnJumpForward},
-    {res::kCmdJumpBackward, &PlayerDialog::OnJumpBackward},
-    {res::kCmdVolumeUp, &PlayerDialog::OnVolumeUp},
-    {res::kCmdVolumeDown, &PlayerDialog::OnVolumeDown},
-    {res::kCmdZoom50, &PlayerDialog::OnZoom50},
-    {res::kCmdZoom100, &PlayerDialog::OnZoom100},
-    {res::kCmdZoom200, &PlayerDialog::OnZoom200},
-    {res::kCmdExtractMp3, &PlayerDialog::OnExtractMp3},
-    {res::kCmdInformation, &PlayerDialog::OnInformation},
-    {res::kCmdFullScreen, &PlayerDialog::ToggleFullScreen},
-    {res::kCmdEscape, &PlayerDialog::OnEscape},
-    {res::kCmdAbout, &PlayerDialog::OnAbout},
-};
-
-// AspectRatio values and the menu item that sets and shows each.
-struct AspectEntry
-{
-    int value;
-    unsigned id;
-};
-constexpr AspectEntry kAspectItems[] = {
+constexpr AspectItem kAspectItems[] = {
     {contract::kAspectStretch, res::kCmdAspectStretch},
     {contract::kAspectOriginal, res::kCmdAspectOriginal},
     {contract::kAspect4x3, res::kCmdAspect4x3},
     {contract::kAspect16x9, res::kCmdAspect16x9},
 };
+
+template <typename Row> const Row* FindRow(std::span<const Row> rows, unsigned id)
+{
+    for (const Row& row : rows) {
+        if (row.id == id)
+            return &row;
+    }
+    return nullptr;
+}
 
 QAction* FindAction(QMenu& menu, unsigned id)
 {
@@ -76,7 +78,7 @@ QAction* FindAction(QMenu& menu, unsigned id)
 void AddItems(QMenu& menu, std::span<const res::MenuItem> items)
 {
     for (const res::MenuItem& item : items) {
-        const QString text = QString::fromUtf8(item.text.data(), qsizetype(item.text.size()));
+        const QString text = QString::fromStdString(item.Label());
         if (item.IsSeparator()) {
             menu.addSeparator();
         } else if (!item.subMenu.empty()) {
@@ -89,54 +91,38 @@ void AddItems(QMenu& menu, std::span<const res::MenuItem> items)
 
 } // namespace
 
+std::span<const PlayerCommand> PlayerCommands()
+{
+    return kCommands;
+}
+
+std::span<const AspectItem> AspectItems()
+{
+    return kAspectItems;
+}
+
 bool PlayerDialog::IsCommandDisabled(unsigned id)
 {
+    // Read for every id, separators and unknown ones included.
     const int playing = PlayingState();
-    switch (id) {
-    case res::kCmdExtractMp3:
-        // Only an MP3 track can be written out as it is stored.
-        return playing < contract::kPlaying || !flv::IsMp3AudioHeader(m_flvInfo.audioHeader);
-    case res::kCmdFullScreen:
-    case res::kCmdZoom50:
-    case res::kCmdZoom100:
-    case res::kCmdZoom200:
-    case res::kCmdInformation:
-    case res::kCmdJumpForward:
-    case res::kCmdJumpBackward:
-    case res::kCmdPlayPause:
-        return playing < contract::kPlaying;
-    default:
+    const PlayerCommand* command = FindRow(PlayerCommands(), id);
+    switch (command ? command->needs : CommandNeeds::Nothing) {
+    case CommandNeeds::Nothing:
         return false;
+    case CommandNeeds::File:
+        return playing < contract::kPlaying;
+    case CommandNeeds::Mp3Audio:
+        return playing < contract::kPlaying || !flv::IsMp3AudioHeader(m_flvInfo.audioHeader);
     }
+    return false;
 }
 
 void PlayerDialog::OnCommand(unsigned id)
 {
-    for (const CommandEntry& entry : kCommandTable) {
-        if (entry.id == id) {
-            (this->*entry.handler)();
-            return;
-        }
-    }
-    for (const AspectEntry& entry : kAspectItems) {
-        if (entry.id == id) {
-            SetAspectRatio(entry.value);
-            return;
-        }
-    }
-    switch (id) {
-    case res::kCmdMute:
-        Send(BuildRequest(res::kReqMute));
-        break;
-    case res::kCmdSetAsDefault:
-        SetAsDefaultPlayer();
-        break;
-    case res::kCmdAlwaysOnTop:
-        ToggleAlwaysOnTop();
-        break;
-    default:
-        break;
-    }
+    if (const PlayerCommand* command = FindRow(PlayerCommands(), id))
+        (this->*command->handler)();
+    else if (const AspectItem* aspect = FindRow(AspectItems(), id))
+        SetAspectRatio(aspect->value);
 }
 
 void PlayerDialog::OnRButtonDown(const QPoint& point)
@@ -156,7 +142,7 @@ void PlayerDialog::OnRButtonDown(const QPoint& point)
             action->setEnabled(false);
     }
     const int aspect = ReadLeadingInt(GetVariable(contract::var::kAspectRatio));
-    for (const AspectEntry& entry : kAspectItems) {
+    for (const AspectItem& entry : AspectItems()) {
         if (entry.value == aspect) {
             if (QAction* action = FindAction(menu, entry.id)) {
                 action->setCheckable(true);
@@ -198,6 +184,11 @@ void PlayerDialog::OnJumpBackward()
     if (PlayingState() < contract::kPlaying)
         return;
     Send(BuildNumberRequest(res::kReqMovieSeeking, -5));
+}
+
+void PlayerDialog::OnMute()
+{
+    Send(BuildRequest(res::kReqMute));
 }
 
 void PlayerDialog::OnVolumeUp()
@@ -248,6 +239,11 @@ void PlayerDialog::SetAspectRatio(int value)
 {
     SetVariable(contract::var::kAspectRatio, std::to_string(value));
     Send(BuildRequest(res::kReqResetLayout));
+}
+
+void PlayerDialog::OnSetAsDefault()
+{
+    SetAsDefaultPlayer();
 }
 
 bool PlayerDialog::IsAlwaysOnTop() const
