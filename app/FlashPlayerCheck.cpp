@@ -1,6 +1,6 @@
-#include "FlashPlayerCheck.h"
+#include "app/FlashPlayerCheck.h"
 
-#include "ControlLoader.h"
+#include "platform/flash/ControlLoader.h"
 
 #include <cstdint>
 #include <exception>

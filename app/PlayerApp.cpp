@@ -2,35 +2,27 @@
 
 #include "app/CommandLine.h"
 #include "app/FlashPlayerCheck.h"
+#include "app/InstanceService.h"
 #include "app/SingleInstance.h"
+#include "host/AppMessage.h"
 #include "host/ResString.h"
-#include "platform/desktop/CopyDataServer.h"
-#include "player/PlayerDialog.h"
-#include "player/PlayerProfile.h"
 #include "res/ResourceIds.h"
 #include "shell/FlvAssociation.h"
+#include "windows/player/PlayerDialog.h"
+#include "windows/player/PlayerProfile.h"
 
-#include <QApplication>
+#include <QCoreApplication>
 #include <QDesktopServices>
-#include <QMessageBox>
 #include <QUrl>
 
 #include <cstdio>
 
 namespace {
 
-// The string table keeps the other platform's line ends.
-QString MessageText(unsigned id)
-{
-    return QString::fromUtf8(LoadResString(id))
-        .replace(QStringLiteral("\r\n"), QStringLiteral("\n"));
-}
-
 void RefuseToRun()
 {
-    QMessageBox box(QMessageBox::Warning, QApplication::applicationName(),
-                    MessageText(res::kMsgRuntimeTooOld), QMessageBox::Yes | QMessageBox::No);
-    if (box.exec() == QMessageBox::Yes)
+    if (ShowAppMessage(nullptr, QMessageBox::Warning, LoadResString(res::kMsgRuntimeTooOld),
+                       QMessageBox::Yes | QMessageBox::No) == QMessageBox::Yes)
         QDesktopServices::openUrl(QUrl(QString::fromUtf8(LoadResString(res::kStrRuntimeAddress))));
 }
 
@@ -39,14 +31,9 @@ void RunPlayer(const std::string& filePath)
     PlayerDialog dialog(nullptr);
     dialog.m_filePath = filePath;
 
-    // The lock holder serves later starts: they find this window by its title.
-    desktop::CopyDataServer server;
-    if (HoldsInstanceLock() && server.listen()) {
-        server.registerWindow(&dialog, kPlayerWindowTitle);
-        server.setCopyDataHandler([&dialog](quintptr dwData, const std::string& data) {
-            dialog.OnCopyData(dwData, data);
-        });
-    }
+    InstanceService service(dialog, [&dialog](quintptr dwData, const std::string& data) {
+        dialog.OnCopyData(dwData, data);
+    });
     dialog.exec();
 }
 

@@ -1,4 +1,2 @@
 # The text readers of the .flv association.
-if(TARGET shell)
-  uzeraz_add_fuzzer(shell_text SOURCE "${CMAKE_CURRENT_LIST_DIR}/shell_text.cpp" LIBRARIES shell)
-endif()
+uzeraz_add_fuzzer(shell_text SOURCE "${CMAKE_CURRENT_LIST_DIR}/shell_text.cpp" LIBRARIES shell)

@@ -5,13 +5,7 @@ if(UZERAZ_QT)
     uzeraz-movie/main.cpp
     uzeraz-movie/MovieConsole.cpp
     uzeraz-movie/MovieConsole.h)
-  target_link_libraries(uzeraz-movie PRIVATE flash_control Qt6::Gui Qt6::Widgets)
-  if(TARGET res_movies)
-    target_link_libraries(uzeraz-movie PRIVATE res_movies)
-    target_compile_definitions(uzeraz-movie PRIVATE UZERAZ_HAVE_RES_MOVIES=1)
-  endif()
+  target_link_libraries(uzeraz-movie PRIVATE platform_flash res Qt6::Gui Qt6::Widgets)
   # Finds the runtime plugin in the build tree as the program does.
-  if(TARGET uzeraz_runtime)
-    add_dependencies(uzeraz-movie uzeraz_runtime)
-  endif()
+  add_dependencies(uzeraz-movie uzeraz_runtime)
 endif()

@@ -1,5 +1,5 @@
 // Several real processes of the stand-in, sharing one runtime folder.
-#include "SingleInstance.h"
+#include "app/SingleInstance.h"
 #include "NamedMutex.h"
 
 #include "support/FfmpegFixture.h"

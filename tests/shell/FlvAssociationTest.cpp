@@ -378,7 +378,6 @@ TEST_F(FlvAssociationTest, UsesTheTypeThatTheSystemGivesFlv)
     EXPECT_FALSE(shell::ReadTextFile(m_data + "/mime/packages/TavrinZAZUzeraz-flv.xml"));
 }
 
-#ifdef UZERAZ_HAVE_RES_ICONS
 // The program's own icon, as the build renders it into the resources.
 TEST_F(FlvAssociationTest, InstallsTheProgramsIconFromItsResources)
 {
@@ -394,7 +393,6 @@ TEST_F(FlvAssociationTest, InstallsTheProgramsIconFromItsResources)
     ASSERT_TRUE(svg);
     EXPECT_NE(svg->find("<svg"), std::string::npos);
 }
-#endif
 
 TEST_F(FlvAssociationTest, RegistersTheRunningProgramByDefault)
 {

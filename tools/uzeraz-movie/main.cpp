@@ -7,9 +7,7 @@
 #include "ControlLoader.h"
 #include "MovieConsole.h"
 
-#ifdef UZERAZ_HAVE_RES_MOVIES
 #include "res/MovieResource.h"
-#endif
 
 #include <QApplication>
 #include <QTemporaryFile>
@@ -81,7 +79,6 @@ int main(int argc, char** argv)
     // An embedded movie is written to a file this program created itself.
     QTemporaryFile copy;
     if (resource) {
-#ifdef UZERAZ_HAVE_RES_MOVIES
         const std::optional<QByteArray> bytes = res::FindSwfResource(*resource);
         if (!bytes) {
             std::cout << "error no movie resource " << *resource << std::endl;
@@ -92,10 +89,6 @@ int main(int argc, char** argv)
             return 1;
         }
         bundle = QFile::encodeName(copy.fileName()).toStdString();
-#else
-        std::cout << "error this build carries no movies" << std::endl;
-        return 1;
-#endif
     }
 
     std::unique_ptr<flash::Control> control = flash::CreateControl();

@@ -1,0 +1,208 @@
+// The Information window with the real control and movie: what the movie
+// holds after the window opens, where the window stands, how it closes.
+#include "support/qt/QtTestSupport.h"
+
+#include "flv/FlvInfo.h"
+#include "flv/FlvInfoFields.h"
+#include "support/FfmpegFixture.h"
+#include "windows/info/InfoDialog.h"
+
+#include <QDir>
+#include <QImage>
+#include <QSignalSpy>
+#include <QWidget>
+#include <gtest/gtest.h>
+
+#include <cctype>
+
+namespace {
+
+// The variables as the movie holds them; each first-page field must show its
+// variable's text too, with the unit where the movie adds one.
+std::map<std::string, std::string> OpenAndRead(FlvInfo& info, QWidget* owner = nullptr)
+{
+    InfoDialog dialog(owner);
+    dialog.m_info = &info;
+    dialog.show();
+    QTest::qWait(20);
+    std::map<std::string, std::string> values;
+    for (const FlvInfoField& field : InfoFields()) {
+        const std::string name = field.variable;
+        values[name] = dialog.flash().GetVariable(name);
+        if (*field.label == '\0')
+            continue; // not a row of the first page
+        QString shown = ItemText(dialog, QStringLiteral("field_") + QLatin1String(field.variable));
+        shown.remove(QStringLiteral(" kbps"));
+        EXPECT_EQ(shown.toStdString(), values[name]) << name;
+    }
+    return values;
+}
+
+TEST(InfoDialog, ShowsTheRecordOfARealFile)
+{
+    testsupport::TempDir dir;
+    const std::string file = dir.File("clip & co.flv");
+    ASSERT_TRUE(
+        testsupport::RunFfmpeg({"-f", "lavfi", "-i", "testsrc=size=320x240:rate=25:d=3", "-f",
+                                "lavfi", "-i", "sine=f=440:r=22050:d=3", "-c:v", "flv", "-c:a",
+                                "libmp3lame", "-ac", "1", "-ar", "22050", file})
+            .ok());
+    FlvInfo info;
+    ASSERT_EQ(info.Scan(file), 1);
+    // What the player window adds from its movie's reports.
+    info.width = 320;
+    info.height = 240;
+    info.metaInfo = "duration = 3\nwidth = 320\n";
+
+    std::map<std::string, std::string> shown = OpenAndRead(info);
+    EXPECT_EQ(shown["flv_name"], file);
+    EXPECT_EQ(shown["video_codec"], "Sorenson H.263");
+    EXPECT_EQ(shown["video_dimension"], "320 x 240");
+    EXPECT_EQ(shown["audio_codec"], "MP3");
+    EXPECT_EQ(shown["audio_samplerate"], "22050");
+    EXPECT_EQ(shown["audio_channels"], "Mono");
+    EXPECT_EQ(shown["MetaInfo"], "duration = 3\nwidth = 320\n");
+    EXPECT_EQ(shown["video_totalframes"], std::to_string(info.totalFrames));
+    EXPECT_GE(info.totalFrames, 74);
+    // Frames over whole seconds of the last timestamp: never below the real 25.
+    EXPECT_GE(std::stod(shown["video_framerate"]), 25.0) << shown["video_framerate"];
+    EXPECT_EQ(shown["video_framerate"].find('.'), shown["video_framerate"].size() - 3);
+    // The last tag of a three-second clip stands just before or at 3 s.
+    EXPECT_GE(info.durationMs, 2800);
+    EXPECT_LE(info.durationMs, 3100);
+    char expected[16];
+    std::snprintf(expected, sizeof expected, "00:%02d.%03d", int(info.durationMs / 1000),
+                  int(info.durationMs % 1000));
+    EXPECT_EQ(shown["duration"], expected);
+}
+
+struct TextCase
+{
+    const char* what;
+    std::function<void(FlvInfo&)> fill;
+    const char* variable;
+    const char* expected;
+};
+
+void PrintTo(const TextCase& c, std::ostream* os)
+{
+    *os << c.what;
+}
+
+class InfoDialogTexts : public testing::TestWithParam<TextCase>
+{
+};
+
+TEST_P(InfoDialogTexts, ReachTheMovie)
+{
+    FlvInfo info;
+    info.path = "/videos/a.flv";
+    GetParam().fill(info);
+    const std::map<std::string, std::string> values = OpenAndRead(info);
+    ASSERT_TRUE(values.count(GetParam().variable)) << "no field " << GetParam().variable;
+    EXPECT_EQ(values.at(GetParam().variable), GetParam().expected) << GetParam().what;
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Table, InfoDialogTexts,
+    testing::Values(
+        TextCase{"hours stay minutes", [](FlvInfo& i) { i.durationMs = 3723004; }, "duration",
+                 "62:03.004"},
+        TextCase{"under a second", [](FlvInfo& i) { i.durationMs = 999; }, "duration", "00:00.999"},
+        TextCase{"three digit minutes", [](FlvInfo& i) { i.durationMs = 6000000; }, "duration",
+                 "100:00.000"},
+        TextCase{"kilobytes", [](FlvInfo& i) { i.fileSize = 1536; }, "filesize", "1.5 KB"},
+        TextCase{"ten megabytes", [](FlvInfo& i) { i.fileSize = 10485760; }, "filesize",
+                 "10240.0 KB"},
+        TextCase{"empty", [](FlvInfo& i) { i.fileSize = 0; }, "filesize", "0.0 KB"},
+        TextCase{"frame rate", [](FlvInfo& i) { i.frameRate100 = 2997; }, "video_framerate",
+                 "29.97"},
+        TextCase{"no frame rate", [](FlvInfo&) {}, "video_framerate", "0.00"},
+        TextCase{"499 bit/s", [](FlvInfo& i) { i.videoBitRate = 499; }, "video_bitrate", "0"},
+        TextCase{"500 bit/s", [](FlvInfo& i) { i.videoBitRate = 500; }, "video_bitrate", "1"},
+        TextCase{"1499 bit/s", [](FlvInfo& i) { i.audioBitRate = 1499; }, "audio_bitrate", "1"},
+        TextCase{"1500 bit/s", [](FlvInfo& i) { i.audioBitRate = 1500; }, "audio_bitrate", "2"},
+        TextCase{"size not yet known", [](FlvInfo&) {}, "video_dimension", "0 x 0"},
+        TextCase{"no audio: codec", [](FlvInfo&) {}, "audio_codec", ""},
+        TextCase{"no audio: channels", [](FlvInfo&) {}, "audio_channels", ""},
+        TextCase{"no audio: rate", [](FlvInfo&) {}, "audio_samplerate", "0"},
+        TextCase{"stereo", [](FlvInfo& i) { i.channels = 2; }, "audio_channels", "Stereo"},
+        TextCase{"path as given", [](FlvInfo&) {}, "flv_name", "/videos/a.flv"}),
+    [](const testing::TestParamInfo<TextCase>& info) {
+        std::string name = info.param.what;
+        for (char& c : name)
+            if (!std::isalnum(static_cast<unsigned char>(c)))
+                c = '_';
+        return name;
+    });
+
+TEST(InfoDialog, StandsOnePixelRightOfItsOwner)
+{
+    QWidget owner;
+    owner.setGeometry(100, 100, 330, 306);
+    owner.show();
+    QTest::qWait(10);
+    const QRect frame = owner.frameGeometry();
+
+    FlvInfo info;
+    InfoDialog dialog(&owner);
+    dialog.m_info = &info;
+    dialog.show();
+    QTest::qWait(20);
+    EXPECT_EQ(dialog.x(), frame.x() + frame.width() + 1);
+    EXPECT_EQ(dialog.y(), frame.y());
+    EXPECT_EQ(dialog.size(), QSize(280, 320));
+}
+
+TEST(InfoDialog, TheCloseButtonClosesIt)
+{
+    FlvInfo info;
+    InfoDialog dialog;
+    dialog.m_info = &info;
+    QSignalSpy finished(&dialog, &QDialog::finished);
+    dialog.show();
+    QTest::qWait(20);
+    ASSERT_TRUE(dialog.isVisible());
+    ClickItem(dialog, QStringLiteral("CloseBut"));
+    EXPECT_TRUE(finished.wait(1000) || finished.count() == 1);
+    EXPECT_FALSE(dialog.isVisible());
+}
+
+TEST(InfoDialog, Screenshots)
+{
+    testsupport::TempDir dir;
+    const std::string file = dir.File("Holiday at the lake.flv");
+    ASSERT_TRUE(
+        testsupport::RunFfmpeg({"-f",   "lavfi", "-i",        "testsrc2=size=640x360:rate=25:d=20",
+                                "-f",   "lavfi", "-i",        "sine=f=440:r=44100:d=20",
+                                "-c:v", "flv",   "-b:v",      "800k",
+                                "-g",   "25",    "-c:a",      "libmp3lame",
+                                "-b:a", "128k",  "-flvflags", "add_keyframe_index",
+                                file})
+            .ok());
+    FlvInfo info;
+    ASSERT_EQ(info.Scan(file), 1);
+    // What the player window adds from its movie's reports: the size and a
+    // long metadata text (one line a keyframe), so the track has to scroll.
+    info.width = 640;
+    info.height = 360;
+    info.metaInfo = "duration = 20\nwidth = 640\nheight = 360\nframerate = 25\n";
+    for (int second = 0; second < 20; ++second)
+        info.metaInfo +=
+            "keyframes.times." + std::to_string(second) + " = " + std::to_string(second) + "\n";
+
+    InfoDialog dialog;
+    dialog.m_info = &info;
+    dialog.show();
+    QTest::qWait(50);
+    QDir().mkpath(QStringLiteral(UZERAZ_SCREENSHOT_DIR));
+    const QImage first = dialog.grab().toImage();
+    EXPECT_TRUE(first.save(QStringLiteral(UZERAZ_SCREENSHOT_DIR "/info-page1.png")));
+    ClickItem(dialog, QStringLiteral("ExtendInfoTab"));
+    QTest::qWait(300); // let the tabs' colour change finish
+    const QImage second = dialog.grab().toImage();
+    EXPECT_TRUE(second.save(QStringLiteral(UZERAZ_SCREENSHOT_DIR "/info-page2.png")));
+    EXPECT_NE(first, second);
+}
+
+} // namespace

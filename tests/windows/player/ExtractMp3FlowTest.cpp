@@ -1,0 +1,263 @@
+// "Extract MP3..." from the Save dialog to the closing message, with the
+// dialogs answered by the test as a user would.
+#include "support/qt/QtTestSupport.h"
+
+#include "flv/FlvInfo.h"
+#include "support/FfmpegFixture.h"
+#include "support/FlvWriter.h"
+#include "windows/player/ExtractMp3Flow.h"
+
+#include <QDir>
+#include <QFileInfo>
+#include <gtest/gtest.h>
+
+#include <QCursor>
+#include <QGuiApplication>
+
+#include <atomic>
+#include <chrono>
+#include <thread>
+
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+namespace {
+
+using testsupport::FlvWriter;
+
+class ExtractMp3Flow : public testing::Test
+{
+protected:
+    void SetUp() override
+    {
+        m_flv = m_dir.File("clip.flv");
+        FlvWriter w;
+        w.Audio(0, 0x2F, FlvWriter::Pattern(300, 1))
+            .Video(0, 0x22, FlvWriter::Pattern(50, 2))
+            .Audio(26, 0x2F, FlvWriter::Pattern(200, 3));
+        ASSERT_TRUE(w.WriteFile(m_flv));
+        const auto a = FlvWriter::Pattern(300, 1);
+        const auto b = FlvWriter::Pattern(200, 3);
+        m_expected.assign(a.begin(), a.end());
+        m_expected.append(b.begin(), b.end());
+        ASSERT_EQ(m_info.Scan(m_flv), 1);
+    }
+    std::string Read(const std::string& path) { return testsupport::ReadFileBytes(path); }
+    QStringList Entries(const std::string& folder)
+    {
+        return QDir(QString::fromStdString(folder))
+            .entryList(QDir::AllEntries | QDir::NoDotAndDotDot | QDir::Hidden);
+    }
+
+    testsupport::TempDir m_dir;
+    std::string m_flv;
+    std::string m_expected;
+    FlvInfo m_info;
+    DialogAnswers m_answers;
+};
+
+TEST_F(ExtractMp3Flow, ProposesTheSameNameWithMp3AndReportsSuccess)
+{
+    m_answers.files.push_back(QString::fromStdString(m_dir.File("clip.mp3")));
+    RunExtractMp3Flow(nullptr, m_flv, m_info);
+    EXPECT_EQ(m_answers.proposedName, QStringLiteral("clip.mp3"));
+    EXPECT_EQ(QFileInfo(m_answers.proposedDirectory).canonicalFilePath(),
+              QFileInfo(QString::fromStdString(m_dir.path())).canonicalFilePath());
+    EXPECT_EQ(m_answers.nameFilters, QStringList{QStringLiteral("MP3 Files(*.mp3)")});
+    EXPECT_EQ(m_answers.defaultSuffix, QStringLiteral("mp3"));
+    EXPECT_TRUE(m_answers.confirmsOverwrite);
+    EXPECT_EQ(Read(m_dir.File("clip.mp3")), m_expected);
+    ASSERT_EQ(m_answers.messages.size(), 1u);
+    EXPECT_EQ(m_answers.messages[0].icon, QMessageBox::Information);
+    EXPECT_EQ(m_answers.messages[0].buttons, QMessageBox::Ok);
+    EXPECT_EQ(m_answers.messages[0].caption, QStringLiteral("uzeraz")); // the program's own name
+    EXPECT_EQ(m_answers.messages[0].text,
+              QString::fromStdString("Extract MP3 from " + m_flv + " successed."));
+}
+
+TEST_F(ExtractMp3Flow, ANameTypedWithoutExtensionGetsMp3)
+{
+    m_answers.files.push_back(QStringLiteral("sound"));
+    RunExtractMp3Flow(nullptr, m_flv, m_info);
+    EXPECT_EQ(Read(m_dir.File("sound.mp3")), m_expected);
+    EXPECT_FALSE(QFileInfo::exists(QString::fromStdString(m_dir.File("sound"))));
+}
+
+TEST_F(ExtractMp3Flow, AMissingFolderIsCreatedOnYes)
+{
+    const std::string out = m_dir.File("new/deeper/sound.mp3");
+    m_answers.files.push_back(QString::fromStdString(out));
+    m_answers.buttons = {QMessageBox::Yes, QMessageBox::Ok};
+    RunExtractMp3Flow(nullptr, m_flv, m_info);
+    ASSERT_EQ(m_answers.messages.size(), 2u);
+    EXPECT_EQ(m_answers.messages[0].icon, QMessageBox::Question);
+    EXPECT_EQ(m_answers.messages[0].buttons, QMessageBox::Yes | QMessageBox::No);
+    EXPECT_EQ(m_answers.messages[0].text,
+              QString::fromStdString("Directory \"" + m_dir.File("new/deeper") +
+                                     "\" does not exist. Would you like to create it now?"));
+    EXPECT_EQ(m_answers.messages[1].icon, QMessageBox::Information);
+    EXPECT_EQ(Read(out), m_expected);
+}
+
+TEST_F(ExtractMp3Flow, NoWritesNothing)
+{
+    m_answers.files.push_back(QString::fromStdString(m_dir.File("new/sound.mp3")));
+    m_answers.buttons = {QMessageBox::No};
+    RunExtractMp3Flow(nullptr, m_flv, m_info);
+    ASSERT_EQ(m_answers.messages.size(), 1u);
+    EXPECT_EQ(m_answers.messages[0].icon, QMessageBox::Question);
+    EXPECT_EQ(Entries(m_dir.path()), QStringList{QStringLiteral("clip.flv")});
+}
+
+TEST_F(ExtractMp3Flow, AnInvalidFolderIsRefused)
+{
+    const std::string folder = m_dir.File("bad\x01name");
+    m_answers.files.push_back(QString::fromStdString(folder + "/sound.mp3"));
+    RunExtractMp3Flow(nullptr, m_flv, m_info);
+    ASSERT_EQ(m_answers.messages.size(), 1u);
+    EXPECT_EQ(m_answers.messages[0].icon, QMessageBox::Critical);
+    EXPECT_EQ(m_answers.messages[0].buttons, QMessageBox::Ok);
+    EXPECT_EQ(m_answers.messages[0].text,
+              QString::fromStdString("Directory \"" + folder + "\" is not valid!"));
+    EXPECT_EQ(Entries(m_dir.path()), QStringList{QStringLiteral("clip.flv")});
+}
+
+TEST_F(ExtractMp3Flow, AFolderThatCannotBeCreatedIsReported)
+{
+    // Nothing can be created below /proc, not even by root.
+    m_answers.files.push_back(QStringLiteral("/proc/uzeraz-test/sound.mp3"));
+    m_answers.buttons = {QMessageBox::Yes, QMessageBox::Ok};
+    RunExtractMp3Flow(nullptr, m_flv, m_info);
+    ASSERT_EQ(m_answers.messages.size(), 2u);
+    EXPECT_EQ(m_answers.messages[1].icon, QMessageBox::Critical);
+    EXPECT_EQ(m_answers.messages[1].buttons, QMessageBox::Ok);
+    EXPECT_EQ(m_answers.messages[1].text,
+              QStringLiteral("Failed to create directory:\n/proc/uzeraz-test"));
+}
+
+TEST_F(ExtractMp3Flow, AFailedCopyIsReportedAndLeavesNothing)
+{
+    struct Case
+    {
+        const char* what;
+        std::string output;
+        std::string folder;
+    } cases[] = {
+        {"output is the input", m_flv, m_dir.path()},
+        {"folder where no file can be made", "/proc/sound.mp3", ""},
+    };
+    for (const Case& c : cases) {
+        m_answers.messages.clear();
+        m_answers.files.push_back(QString::fromStdString(c.output));
+        // Replacing the existing input is confirmed, then the copy refuses it.
+        m_answers.buttons = {QMessageBox::Yes, QMessageBox::Ok};
+        RunExtractMp3Flow(nullptr, m_flv, m_info);
+        ASSERT_FALSE(m_answers.messages.empty()) << c.what;
+        EXPECT_EQ(m_answers.messages.back().icon, QMessageBox::Warning) << c.what;
+        EXPECT_EQ(m_answers.messages.back().buttons, QMessageBox::Ok) << c.what;
+        EXPECT_EQ(m_answers.messages.back().caption,
+                  QStringLiteral("uzeraz")); // the program's own name
+        EXPECT_EQ(m_answers.messages.back().text,
+                  QString::fromStdString("Extract MP3 from " + m_flv + " failed."))
+            << c.what;
+        EXPECT_EQ(Entries(m_dir.path()), QStringList{QStringLiteral("clip.flv")}) << c.what;
+        EXPECT_EQ(m_info.Scan(m_flv), 1) << "the input is untouched: " << c.what;
+    }
+}
+
+TEST_F(ExtractMp3Flow, ReplacingAFileAsksFirst)
+{
+    const std::string out = m_dir.File("old.mp3");
+    {
+        FILE* f = std::fopen(out.c_str(), "wb");
+        ASSERT_NE(f, nullptr);
+        std::fputs("previous content that is longer than nothing", f);
+        std::fclose(f);
+    }
+    m_answers.files.push_back(QString::fromStdString(out));
+    m_answers.buttons = {QMessageBox::Yes, QMessageBox::Ok};
+    RunExtractMp3Flow(nullptr, m_flv, m_info);
+    ASSERT_EQ(m_answers.messages.size(), 2u);
+    EXPECT_TRUE(m_answers.messages[0].text.contains(QStringLiteral("old.mp3")));
+    EXPECT_EQ(Read(out), m_expected);
+}
+
+TEST_F(ExtractMp3Flow, ACancelledDialogDoesNothing)
+{
+    m_answers.files.push_back(QString());
+    RunExtractMp3Flow(nullptr, m_flv, m_info);
+    EXPECT_EQ(m_answers.fileDialogs, 1);
+    EXPECT_TRUE(m_answers.messages.empty());
+    EXPECT_EQ(Entries(m_dir.path()), QStringList{QStringLiteral("clip.flv")});
+}
+
+// The copy runs on the UI thread. Fed through a pipe, its input shows when
+// the copy is under way: the writer looks at the pointer once the copy has
+// opened the pipe and the UI thread waits in it.
+TEST_F(ExtractMp3Flow, ThePointerIsBusyWhileTheCopyRunsAndOnlyThen)
+{
+    FlvWriter w;
+    w.Audio(0, 0x2F, FlvWriter::Pattern(4000, 7)).Video(0, 0x22, FlvWriter::Pattern(100, 1));
+    const std::string fifo = m_dir.File("piped.flv");
+    ASSERT_EQ(mkfifo(fifo.c_str(), 0600), 0);
+    FlvInfo info;
+    info.path = fifo;
+
+    std::atomic<int> shapeDuringCopy{-1};
+    std::thread writer([&] {
+        int fd = -1;
+        // Non-blocking until the copy opens the pipe, so a flow that never
+        // gets that far cannot hang the test.
+        for (int i = 0; i < 10000 && fd < 0; ++i) {
+            fd = ::open(fifo.c_str(), O_WRONLY | O_NONBLOCK | O_CLOEXEC);
+            if (fd < 0)
+                std::this_thread::sleep_for(std::chrono::milliseconds(1));
+        }
+        if (fd < 0)
+            return;
+        const QCursor* cursor = QGuiApplication::overrideCursor();
+        shapeDuringCopy = cursor ? int(cursor->shape()) : int(Qt::ArrowCursor);
+        ::fcntl(fd, F_SETFL, 0);
+        const auto& bytes = w.bytes();
+        for (std::size_t done = 0; done < bytes.size();) {
+            const ssize_t n = ::write(fd, bytes.data() + done, bytes.size() - done);
+            if (n <= 0)
+                break;
+            done += std::size_t(n);
+        }
+        ::close(fd);
+    });
+
+    const std::string out = m_dir.File("piped.mp3");
+    m_answers.files.push_back(QString::fromStdString(out));
+    bool busyAtMessage = true;
+    m_answers.onMessage = [&] { busyAtMessage = QGuiApplication::overrideCursor() != nullptr; };
+    RunExtractMp3Flow(nullptr, fifo, info);
+    writer.join();
+
+    EXPECT_EQ(shapeDuringCopy.load(), int(Qt::WaitCursor));
+    EXPECT_FALSE(busyAtMessage) << "the report comes with the normal pointer";
+    EXPECT_EQ(QGuiApplication::overrideCursor(), nullptr);
+    // A pipe cannot be walked by seeking, so the copy reports failure; what
+    // matters here is the pointer around it.
+    EXPECT_EQ(m_answers.messages.size(), 1u);
+}
+
+TEST_F(ExtractMp3Flow, ARealMp3TrackDecodes)
+{
+    const std::string flv = m_dir.File("real.flv");
+    ASSERT_TRUE(testsupport::RunFfmpeg({"-f", "lavfi", "-i", "sine=f=330:r=44100:d=4", "-c:a",
+                                        "libmp3lame", "-b:a", "96k", flv})
+                    .ok());
+    FlvInfo info;
+    ASSERT_EQ(info.Scan(flv), 1);
+    const std::string out = m_dir.File("real.mp3");
+    m_answers.files.push_back(QString::fromStdString(out));
+    RunExtractMp3Flow(nullptr, flv, info);
+    ASSERT_EQ(m_answers.messages.size(), 1u);
+    EXPECT_EQ(m_answers.messages[0].icon, QMessageBox::Information);
+    EXPECT_NEAR(testsupport::DecodedAudioSeconds(out), 4.0, 0.2);
+}
+
+} // namespace

@@ -1,0 +1,34 @@
+// A player window shown offscreen with the real control and player movie,
+// and helpers to wait for what the movie does between events.
+#pragma once
+
+#include "support/qt/QtTestSupport.h"
+#include "windows/player/PlayerDialog.h"
+
+#include <QSettings>
+
+#include <functional>
+#include <memory>
+#include <string>
+
+namespace playertest {
+
+using ::Settle;
+using ::WaitFor;
+
+inline QSettings Profile()
+{
+    return QSettings(QStringLiteral("Tavrin Digital"), QStringLiteral("Tavrin ZAZ Uzeraz"));
+}
+
+// A volume the movie holds now, by the same "=" question the window asks at close.
+int MovieVolume(PlayerDialog& dialog);
+
+// Shows a new player window (its movie loaded, its saved volume sent, the
+// initial file opened) and waits until it is exposed.
+std::unique_ptr<PlayerDialog> ShowPlayer(const std::string& initialFile = {});
+
+// Opens file and waits until the movie plays it and has reported its size.
+bool OpenAndWaitForPicture(PlayerDialog& dialog, const std::string& file);
+
+} // namespace playertest

@@ -1,0 +1,29 @@
+#include "windows/info/InfoDialog.h"
+
+#include "flv/FlvInfo.h"
+#include "flv/FlvInfoTexts.h"
+#include "res/ResourceIds.h"
+#include "res/WindowTemplates.h"
+
+InfoDialog::InfoDialog(QWidget* parent) : MovieHostDialog(res::kInfoTemplate.id, parent) {}
+
+bool InfoDialog::OnInitDialog()
+{
+    if (m_flash.IsBound())
+        connect(m_flash.control(), &flash::Control::FSCommand, this,
+                &MovieHostDialog::OnCloseCommand);
+    LoadMovie(res::kMovieInfo);
+
+    if (m_info) {
+        // Sent once, in the movie's order; later reports show the next time.
+        for (const FlvInfoText& field : MakeInfoTexts(*m_info))
+            m_flash.SetVariable(field.name, field.text);
+    }
+
+    // Beside the owner: one pixel right of its right edge, at its top.
+    if (QWidget* owner = parentWidget()) {
+        const QRect frame = owner->window()->frameGeometry();
+        move(frame.right() + 2, frame.top());
+    }
+    return true;
+}

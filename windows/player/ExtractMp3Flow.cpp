@@ -1,0 +1,101 @@
+#include "windows/player/ExtractMp3Flow.h"
+
+#include "flv/FlvInfo.h"
+#include "flv/FlvPaths.h"
+#include "host/AppMessage.h"
+#include "host/ResString.h"
+#include "res/ResourceIds.h"
+#include "windows/player/FileFilter.h"
+
+#include <QFile>
+#include <QFileDialog>
+#include <QFileInfo>
+#include <QGuiApplication>
+
+namespace {
+
+std::string EncodePath(const QString& path)
+{
+    return QFile::encodeName(path).toStdString();
+}
+
+QString DecodePath(const std::string& path)
+{
+    return QFile::decodeName(QByteArray::fromStdString(path));
+}
+
+// The Save dialog; empty when the user cancels.
+std::string AskOutputPath(QWidget* owner, const std::string& defaultName)
+{
+    const std::string extension = LoadResString(res::kStrMp3Extension);
+    QFileDialog dialog(owner);
+    dialog.setObjectName(QStringLiteral("ExtractMp3SaveDialog"));
+    dialog.setAcceptMode(QFileDialog::AcceptSave);
+    dialog.setFileMode(QFileDialog::AnyFile);
+    dialog.setNameFilters(
+        QString::fromStdString(ConvertFilterToQt(LoadResString(res::kStrMp3Filter)))
+            .split(QStringLiteral(";;")));
+    dialog.setDefaultSuffix(QString::fromStdString(extension));
+    const QFileInfo proposed(DecodePath(defaultName));
+    dialog.setDirectory(proposed.absolutePath());
+    dialog.selectFile(proposed.fileName());
+    if (dialog.exec() != QDialog::Accepted || dialog.selectedFiles().isEmpty())
+        return {};
+    return EncodePath(dialog.selectedFiles().constFirst());
+}
+
+bool DirectoryExists(const std::string& directory)
+{
+    return QFileInfo(DecodePath(directory)).isDir();
+}
+
+} // namespace
+
+int EnsureDirectory(QWidget* owner, const std::string& directory)
+{
+    if (!IsValidDirectoryPath(directory)) {
+        ShowAppMessage(
+            owner, QMessageBox::Critical,
+            FormatString(LoadResString(res::kMsgDirectoryInvalid).c_str(), directory.c_str()));
+        return 0;
+    }
+    if (DirectoryExists(directory))
+        return 1;
+    const auto answer = ShowAppMessage(
+        owner, QMessageBox::Question,
+        FormatString(LoadResString(res::kMsgDirectoryMissing).c_str(), directory.c_str()),
+        QMessageBox::Yes | QMessageBox::No);
+    if (answer != QMessageBox::Yes)
+        return 0;
+    if (CreateDirectoryPath(directory))
+        return 1;
+    ShowAppMessage(
+        owner, QMessageBox::Critical,
+        FormatString(LoadResString(res::kMsgDirectoryCreateFailed).c_str(), directory.c_str()));
+    return 0;
+}
+
+void RunExtractMp3Flow(QWidget* owner, const std::string& filePath, FlvInfo& info)
+{
+    const std::string defaultName =
+        ReplaceExtension(filePath, LoadResString(res::kStrMp3Extension));
+    const std::string outputPath = AskOutputPath(owner, defaultName);
+    if (outputPath.empty())
+        return;
+    if (!EnsureDirectory(owner, DirectoryOf(outputPath)))
+        return;
+
+    // The copy runs on the UI thread; a long file shows the busy pointer meanwhile.
+    QGuiApplication::setOverrideCursor(Qt::WaitCursor);
+    const int result = info.ExtractAudio(outputPath);
+    QGuiApplication::restoreOverrideCursor();
+
+    if (result)
+        ShowAppMessage(
+            owner, QMessageBox::Information,
+            FormatString(LoadResString(res::kMsgExtractSucceeded).c_str(), filePath.c_str()));
+    else
+        ShowAppMessage(
+            owner, QMessageBox::Warning,
+            FormatString(LoadResString(res::kMsgExtractFailed).c_str(), filePath.c_str()));
+}

@@ -1,0 +1,293 @@
+// The commands behind the context menu and the keyboard, and the menu itself.
+#include "windows/player/PlayerDialog.h"
+
+#include "flv/FlvCodecs.h"
+#include "host/MovieAnswer.h"
+#include "host/MovieRequest.h"
+#include "res/CommandIds.h"
+#include "res/Menus.h"
+#include "res/MovieContract.h"
+#include "res/ResourceIds.h"
+#include "shell/FlvAssociation.h"
+#include "windows/about/AboutDialog.h"
+#include "windows/info/InfoDialog.h"
+#include "windows/player/ExtractMp3Flow.h"
+#include "windows/player/PlayerCommand.h"
+
+#include <QCursor>
+#include <QMenu>
+#include <QWheelEvent>
+#include <QWindow>
+
+#include <string>
+
+namespace {
+
+// One row a command, in menu order (the Aspect Ratio items are below); the
+// keyboard-only Esc last.
+constexpr PlayerCommand kCommands[] = {
+    {res::kCmdOpen, CommandNeeds::Nothing, &PlayerDialog::OnOpen},
+    {res::kCmdPlayPause, CommandNeeds::File, &PlayerDialog::OnPlayPause},
+    {res::kCmdJumpForward, CommandNeeds::File, &PlayerDialog::OnJumpForward},
+    {res::kCmdJumpBackward, CommandNeeds::File, &PlayerDialog::OnJumpBackward},
+    {res::kCmdMute, CommandNeeds::Nothing, &PlayerDialog::OnMute},
+    {res::kCmdVolumeUp, CommandNeeds::Nothing, &PlayerDialog::OnVolumeUp},
+    {res::kCmdVolumeDown, CommandNeeds::Nothing, &PlayerDialog::OnVolumeDown},
+    {res::kCmdZoom50, CommandNeeds::File, &PlayerDialog::OnZoom50},
+    {res::kCmdZoom100, CommandNeeds::File, &PlayerDialog::OnZoom100},
+    {res::kCmdZoom200, CommandNeeds::File, &PlayerDialog::OnZoom200},
+    {res::kCmdFullScreen, CommandNeeds::File, &PlayerDialog::ToggleFullScreen},
+    // Only an MP3 track can be written out as it is stored.
+    {res::kCmdExtractMp3, CommandNeeds::Mp3Audio, &PlayerDialog::OnExtractMp3},
+    {res::kCmdInformation, CommandNeeds::File, &PlayerDialog::OnInformation},
+    {res::kCmdSetAsDefault, CommandNeeds::Nothing, &PlayerDialog::OnSetAsDefault},
+    {res::kCmdAlwaysOnTop, CommandNeeds::Nothing, &PlayerDialog::ToggleAlwaysOnTop},
+    {res::kCmdAbout, CommandNeeds::Nothing, &PlayerDialog::OnAbout},
+    {res::kCmdEscape, CommandNeeds::Nothing, &PlayerDialog::OnEscape},
+};
+
+constexpr AspectItem kAspectItems[] = {
+    {contract::kAspectStretch, res::kCmdAspectStretch},
+    {contract::kAspectOriginal, res::kCmdAspectOriginal},
+    {contract::kAspect4x3, res::kCmdAspect4x3},
+    {contract::kAspect16x9, res::kCmdAspect16x9},
+};
+
+template <typename Row> const Row* FindRow(std::span<const Row> rows, unsigned id)
+{
+    for (const Row& row : rows) {
+        if (row.id == id)
+            return &row;
+    }
+    return nullptr;
+}
+
+QAction* FindAction(QMenu& menu, unsigned id)
+{
+    for (QAction* action : menu.actions()) {
+        if (action->menu()) {
+            if (QAction* inner = FindAction(*action->menu(), id))
+                return inner;
+        } else if (!action->isSeparator() && action->data().toUInt() == id) {
+            return action;
+        }
+    }
+    return nullptr;
+}
+
+void AddItems(QMenu& menu, std::span<const res::MenuItem> items)
+{
+    for (const res::MenuItem& item : items) {
+        const QString text = QString::fromStdString(item.Label());
+        if (item.IsSeparator()) {
+            menu.addSeparator();
+        } else if (!item.subMenu.empty()) {
+            AddItems(*menu.addMenu(text), item.subMenu);
+        } else {
+            menu.addAction(text)->setData(item.id);
+        }
+    }
+}
+
+} // namespace
+
+std::span<const PlayerCommand> PlayerCommands()
+{
+    return kCommands;
+}
+
+std::span<const AspectItem> AspectItems()
+{
+    return kAspectItems;
+}
+
+bool PlayerDialog::IsCommandDisabled(unsigned id)
+{
+    // Read for every id, separators and unknown ones included.
+    const int playing = PlayingState();
+    const PlayerCommand* command = FindRow(PlayerCommands(), id);
+    switch (command ? command->needs : CommandNeeds::Nothing) {
+    case CommandNeeds::Nothing:
+        return false;
+    case CommandNeeds::File:
+        return playing < contract::kPlaying;
+    case CommandNeeds::Mp3Audio:
+        return playing < contract::kPlaying || !flv::IsMp3AudioHeader(m_flvInfo.audioHeader);
+    }
+    return false;
+}
+
+void PlayerDialog::OnCommand(unsigned id)
+{
+    if (const PlayerCommand* command = FindRow(PlayerCommands(), id))
+        (this->*command->handler)();
+    else if (const AspectItem* aspect = FindRow(AspectItems(), id))
+        SetAspectRatio(aspect->value);
+}
+
+void PlayerDialog::OnRButtonDown(const QPoint& point)
+{
+    // The menu opens where the pointer is now, not where the press was.
+    (void)point;
+    Send(BuildTextRequest(res::kReqAppMessage, contract::kShowMenu));
+
+    // Made up fresh for every click, so greying and ticks are current.
+    QMenu menu(this);
+    AddItems(menu, res::FindMenuPopup(res::kMenuPlayerContext));
+    const QList<QAction*> actions = menu.actions();
+    for (qsizetype position = 0; position < actions.size(); ++position) {
+        QAction* action = actions[position];
+        const unsigned id = action->menu() || action->isSeparator() ? 0 : action->data().toUInt();
+        if (IsCommandDisabled(id))
+            action->setEnabled(false);
+    }
+    const int aspect = ReadLeadingInt(GetVariable(contract::var::kAspectRatio));
+    for (const AspectItem& entry : AspectItems()) {
+        if (entry.value == aspect) {
+            if (QAction* action = FindAction(menu, entry.id)) {
+                action->setCheckable(true);
+                action->setChecked(true);
+            }
+        }
+    }
+    if (IsAlwaysOnTop()) {
+        if (QAction* action = FindAction(menu, res::kCmdAlwaysOnTop)) {
+            action->setCheckable(true);
+            action->setChecked(true);
+        }
+    }
+
+    QAction* chosen = menu.exec(QCursor::pos());
+    const unsigned command = chosen ? chosen->data().toUInt() : 0;
+    if (command != 0)
+        OnCommand(command);
+
+    Send(BuildTextRequest(res::kReqAppMessage, contract::kHideMenu));
+}
+
+void PlayerDialog::OnPlayPause()
+{
+    if (PlayingState() < contract::kPlaying)
+        return;
+    Send(BuildRequest(res::kReqPausePlay));
+}
+
+void PlayerDialog::OnJumpForward()
+{
+    if (PlayingState() < contract::kPlaying)
+        return;
+    Send(BuildNumberRequest(res::kReqMovieSeeking, 5));
+}
+
+void PlayerDialog::OnJumpBackward()
+{
+    if (PlayingState() < contract::kPlaying)
+        return;
+    Send(BuildNumberRequest(res::kReqMovieSeeking, -5));
+}
+
+void PlayerDialog::OnMute()
+{
+    Send(BuildRequest(res::kReqMute));
+}
+
+void PlayerDialog::OnVolumeUp()
+{
+    Send(BuildTextRequest(res::kReqVolumeText, contract::kVolumeUp));
+}
+
+void PlayerDialog::OnVolumeDown()
+{
+    Send(BuildTextRequest(res::kReqVolumeText, contract::kVolumeDown));
+}
+
+void PlayerDialog::wheelEvent(QWheelEvent* event)
+{
+    constexpr int kNotch = 120;
+    m_wheelDelta += event->angleDelta().y();
+    for (; m_wheelDelta >= kNotch; m_wheelDelta -= kNotch)
+        OnVolumeUp();
+    for (; m_wheelDelta <= -kNotch; m_wheelDelta += kNotch)
+        OnVolumeDown();
+    event->accept();
+}
+
+void PlayerDialog::SetZoomRate(int rate)
+{
+    if (PlayingState() < contract::kPlaying)
+        return;
+    LeaveFullScreen();
+    Send(BuildNumberRequest(res::kReqSetZoomRate, rate));
+}
+
+void PlayerDialog::OnZoom50()
+{
+    SetZoomRate(contract::kZoomHalf);
+}
+
+void PlayerDialog::OnZoom100()
+{
+    SetZoomRate(contract::kZoomActual);
+}
+
+void PlayerDialog::OnZoom200()
+{
+    SetZoomRate(contract::kZoomDouble);
+}
+
+void PlayerDialog::SetAspectRatio(int value)
+{
+    SetVariable(contract::var::kAspectRatio, std::to_string(value));
+    Send(BuildRequest(res::kReqResetLayout));
+}
+
+void PlayerDialog::OnSetAsDefault()
+{
+    SetAsDefaultPlayer();
+}
+
+bool PlayerDialog::IsAlwaysOnTop() const
+{
+    return windowFlags().testFlag(Qt::WindowStaysOnTopHint);
+}
+
+void PlayerDialog::ToggleAlwaysOnTop()
+{
+    // Changed on the native window in place: setWindowFlags() would hide the
+    // dialog, and hiding a dialog ends its modal run.
+    const Qt::WindowFlags flags = windowFlags() ^ Qt::WindowStaysOnTopHint;
+    overrideWindowFlags(flags);
+    if (QWindow* window = windowHandle())
+        window->setFlags(flags);
+}
+
+void PlayerDialog::OnExtractMp3()
+{
+    if (IsCommandDisabled(res::kCmdExtractMp3))
+        return;
+    RunExtractMp3Flow(this, m_filePath, m_flvInfo);
+}
+
+void PlayerDialog::OnInformation()
+{
+    if (PlayingState() < contract::kPlaying)
+        return;
+    // In full screen the window would cover its own owner's dialog.
+    InfoDialog info(IsFullScreen() ? nullptr : this);
+    info.m_info = &m_flvInfo;
+    info.exec();
+}
+
+void PlayerDialog::OnAbout()
+{
+    AboutDialog about(nullptr);
+    about.exec();
+}
+
+void PlayerDialog::OnEscape()
+{
+    if (IsFullScreen())
+        ToggleFullScreen();
+    else
+        PostClose();
+}

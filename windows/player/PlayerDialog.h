@@ -1,0 +1,107 @@
+// The player window: the movie that plays the file and draws the window, the
+// context menu and keyboard table around it, and every way a file gets in.
+#pragma once
+
+#include "flv/FlvInfo.h"
+#include "host/MovieHostDialog.h"
+
+#include <QIcon>
+#include <QList>
+#include <QUrl>
+
+#include <string>
+
+class QCloseEvent;
+class QDragEnterEvent;
+class QDropEvent;
+class QKeyEvent;
+class QResizeEvent;
+class QWheelEvent;
+
+class PlayerDialog : public MovieHostDialog
+{
+    Q_OBJECT
+public:
+    explicit PlayerDialog(QWidget* parent = nullptr);
+    ~PlayerDialog() override;
+
+    // The file the window has open, as last handed to the movie. Start-up may
+    // set it before the run; it is opened then.
+    std::string m_filePath;
+    // What is known of the file last given to the scanner.
+    FlvInfo m_flvInfo;
+
+    // Opening (PlayerOpenFiles.cpp).
+    int OpenFile(const std::string& path);
+    void OnOpen();
+    // A record from a second instance; acts only on one addressed to this
+    // window that holds a NUL-terminated path.
+    void OnCopyData(quintptr dwData, const std::string& data);
+    // Opens the first of the dropped files that the scanner accepts.
+    void OnDropFiles(const QList<QUrl>& urls);
+
+    // Movie commands (PlayerMovieCommands.cpp).
+    void OnFSCommand(const std::string& command, const std::string& args);
+    void ToggleFullScreen();
+    void LeaveFullScreen();
+
+    // Commands and the context menu (PlayerCommands.cpp; the table of them is
+    // PlayerCommand.h's).
+    bool IsCommandDisabled(unsigned id);
+    void OnCommand(unsigned id);
+    void OnPlayPause();
+    void OnJumpForward();
+    void OnJumpBackward();
+    void OnMute();
+    void OnVolumeUp();
+    void OnVolumeDown();
+    void OnZoom50();
+    void OnZoom100();
+    void OnZoom200();
+    void OnExtractMp3();
+    void OnInformation();
+    void OnSetAsDefault();
+    void ToggleAlwaysOnTop();
+    void OnAbout();
+    void OnEscape();
+
+protected:
+    bool OnInitDialog() override;
+    void resizeEvent(QResizeEvent* event) override;
+    void closeEvent(QCloseEvent* event) override;
+    void keyPressEvent(QKeyEvent* event) override;
+    // A right press anywhere on the window: the context menu.
+    void OnRButtonDown(const QPoint& point) override;
+    // The wheel anywhere on the window steps the volume, as in other players.
+    void wheelEvent(QWheelEvent* event) override;
+    void dragEnterEvent(QDragEnterEvent* event) override;
+    void dropEvent(QDropEvent* event) override;
+
+private:
+    void CentreOnScreen();
+    void SendSavedVolume();
+    void OnSize(int width, int height);
+    void OnClose();
+    void CreateShortcuts();
+    void ZoomResize(const std::string& args);
+    void SetZoomRate(int rate);
+    void SetAspectRatio(int value);
+    bool IsAlwaysOnTop() const;
+    void PostClose();
+
+    // The movie, through the control (throws flash::ControlError on failure).
+    std::string GetVariable(const std::string& name);
+    void SetVariable(const std::string& name, const std::string& value);
+    std::string Send(const std::string& request);
+    int PlayingState();
+    bool IsFullScreen();
+
+    QIcon m_hIcon;
+    // Wheel travel not yet turned into volume steps (touchpads send small
+    // deltas; a step is one notch of 120).
+    int m_wheelDelta = 0;
+};
+
+// Dispatches posted events and pending window-system events until none is
+// left, so that what was queued before has taken effect when it returns.
+void FlushPendingMessages();
