@@ -68,12 +68,13 @@ bool FlvFileReader::Open(const std::string& path)
     int fd = ::open(path.c_str(), O_RDONLY | O_CLOEXEC | O_NONBLOCK | O_NOCTTY);
     if (fd < 0)
         return Refuse(ScanStatus::CannotOpen, errno);
-    if (fstat(fd, &st) != 0 || !S_ISREG(st.st_mode)) {
+    if (fstat(fd, &st) != 0) {
         int e = errno;
-        bool regular = S_ISREG(st.st_mode);
         ::close(fd);
-        if (regular)
-            return Refuse(ScanStatus::CannotOpen, e);
+        return Refuse(ScanStatus::CannotOpen, e);
+    }
+    if (!S_ISREG(st.st_mode)) {
+        ::close(fd);
         return Refuse(ScanStatus::NotRegularFile, S_ISDIR(st.st_mode) ? EISDIR : EINVAL,
                       KindOf(st.st_mode));
     }

@@ -190,11 +190,13 @@ bool FlvOutputFile::Open(const std::string& path)
         errno = EISDIR;
         return Fail();
     }
-    if (exists && ((st.st_mode & (S_IWUSR | S_IWGRP | S_IWOTH)) == 0 ||
-                   faccessat(AT_FDCWD, target.c_str(), W_OK, AT_EACCESS) != 0)) {
-        if ((st.st_mode & (S_IWUSR | S_IWGRP | S_IWOTH)) == 0)
-            errno = EACCES;
-        return Fail();
+    if (exists) {
+        bool readOnly = (st.st_mode & (S_IWUSR | S_IWGRP | S_IWOTH)) == 0;
+        if (readOnly || faccessat(AT_FDCWD, target.c_str(), W_OK, AT_EACCESS) != 0) {
+            if (readOnly)
+                errno = EACCES;
+            return Fail();
+        }
     }
     m_dirFd = ::open(FolderOf(target).c_str(), O_PATH | O_DIRECTORY | O_CLOEXEC);
     if (m_dirFd < 0)

@@ -110,14 +110,17 @@ TEST_F(FlvMapping, OtherFaultsGoToTheHandlerThatWasThere)
                   return ForeignFault();
               }),
               kTheirs);
-    // None there: the process dies of the fault, as it would without us.
+    // None of the program's own: the process ends as it would without us
+    // (killed by the fault, or by a sanitizer's handler that reports it).
+    int without = InChild([&] { return ForeignFault(); });
+    EXPECT_GT(without, 128);
     EXPECT_EQ(InChild([&] {
                   flv::FlvFileReader reader;
                   if (!reader.Open(m_path) || !reader.mapped())
                       return 4;
                   return ForeignFault();
               }),
-              128 + SIGBUS);
+              without);
 }
 
 TEST_F(FlvMapping, SentSignalsAreLeftAsTheyWere)
@@ -131,7 +134,12 @@ TEST_F(FlvMapping, SentSignalsAreLeftAsTheyWere)
         raise(SIGBUS);
         return 0;
     };
-    EXPECT_EQ(InChild(raiseAfterMapping), 128 + SIGBUS);
+    int without = InChild([] {
+        raise(SIGBUS);
+        return 0;
+    });
+    EXPECT_GT(without, 128);
+    EXPECT_EQ(InChild(raiseAfterMapping), without);
     EXPECT_EQ(InChild([&] {
                   signal(SIGBUS, SIG_IGN);
                   return raiseAfterMapping();
