@@ -63,7 +63,7 @@ FileOutcome InfoFile(const std::string& file, bool texts)
     }
     out.bytes = static_cast<std::uint64_t>(info.fileSize);
     std::vector<Field> fields = texts ? TextFields(info) : RecordFields(info);
-    out.json = "{";
+    out.json.push_back('{'); // (assigning a literal here trips a false GCC 12 -Wrestrict)
     for (std::size_t k = 0; k < fields.size(); ++k) {
         if (k)
             out.json += ", ";
