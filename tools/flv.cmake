@@ -1,8 +1,11 @@
-# uzeraz-flv: the FLV core from the command line (info and MP3 extraction).
+# uzeraz-flv: the FLV core from the command line (info, MP3 extraction, the
+# damage report and the repaired copy).
 add_executable(uzeraz-flv
   uzeraz-flv/main.cpp
   uzeraz-flv/InfoCommand.cpp
   uzeraz-flv/ExtractCommand.cpp
+  uzeraz-flv/CheckCommand.cpp
+  uzeraz-flv/FixCommand.cpp
   uzeraz-flv/JsonText.cpp)
 target_link_libraries(uzeraz-flv PRIVATE flv)
 target_compile_definitions(uzeraz-flv PRIVATE UZERAZ_VERSION="${PROJECT_VERSION}")

@@ -1,4 +1,5 @@
-// uzeraz-flv: what the player knows of an FLV file, and its MP3 track.
+// uzeraz-flv: what the player knows of an FLV file, its MP3 track, its damage
+// and a repaired copy.
 #include "Commands.h"
 
 #include <algorithm>
@@ -27,6 +28,15 @@ const ToolCommand kCommands[] = {
      RunInfoCommand},
     {"extract-mp3", "extract-mp3 FILE OUT",
      "copies the MP3 audio track of FILE to OUT ('-': standard output).", RunExtractCommand},
+    {"check", "check [--json] FILE...",
+     "reports the damage of each FLV file: a line per finding (byte\n"
+     "offset, kind, detail) and a summary line; --json prints one JSON\n"
+     "array. Exit status 0 sound, 1 damaged, 3 unreadable or not FLV.",
+     RunCheckCommand},
+    {"fix", "fix IN OUT",
+     "writes a repaired copy of IN to OUT ('-': standard output) that\n"
+     "every player can seek in, and says what was mended.",
+     RunFixCommand},
 };
 
 std::string Usage()
@@ -46,7 +56,8 @@ std::string Usage()
             help.insert(at + 1, indent);
         text += name + help + "\n";
     }
-    text += "\nExit status: 0 success, 1 a file was rejected or the copy failed, 2 usage error.\n";
+    text += "\nExit status: 0 success, 1 a file was rejected or the copy failed (check: a file\n"
+            "is damaged), 2 usage error, 3 (check, fix) a file is unreadable or not FLV.\n";
     return text;
 }
 

@@ -1,0 +1,59 @@
+#include "FlvCheck.h"
+
+#include "FlvFileReader.h"
+#include "FlvInspection.h"
+#include "FlvMemorySource.h"
+
+#include <cerrno>
+
+namespace flv {
+
+CheckReport CheckSource(FlvByteSource& source)
+{
+    CheckReport report;
+    FlvInspection inspection(source);
+    report.scan = inspection.Begin();
+    if (!report.scan.accepted()) {
+        report.readFailed = source.Failed();
+        return report;
+    }
+    InspectedTag tag;
+    while (inspection.Next(tag))
+        ++report.tags;
+    inspection.Finish();
+    report.readFailed = inspection.readFailed();
+    const FindingList& findings = inspection.findings();
+    report.findings = findings.Sorted();
+    report.totalFindings = findings.total();
+    for (std::size_t k = 0; k < kFindingKinds; ++k)
+        report.counts[k] = findings.count(static_cast<FindingKind>(k));
+    report.facts = inspection.facts();
+    return report;
+}
+
+CheckReport CheckFile(const std::string& path)
+{
+    FlvFileReader reader;
+    if (!reader.Open(path)) {
+        CheckReport report;
+        report.path = path;
+        report.scan.status = ScanStatus::CannotOpen;
+        report.scan.errorNumber = errno;
+        report.errorNumber = errno;
+        return report;
+    }
+    CheckReport report = CheckSource(reader);
+    report.path = path;
+    report.facts.record.path = path;
+    if (reader.Failed())
+        report.errorNumber = reader.errorNumber();
+    return report;
+}
+
+CheckReport CheckBuffer(const std::uint8_t* data, std::size_t size)
+{
+    FlvMemorySource source(data, size);
+    return CheckSource(source);
+}
+
+} // namespace flv
