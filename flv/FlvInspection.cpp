@@ -140,17 +140,25 @@ std::uint32_t FlvInspection::Retime(Track* track, const InspectedTag& tag)
                            ", from " + Seconds(t.lastRaw) + " to " + Seconds(raw));
     t.hasRaw = true;
     t.lastRaw = raw;
+    // A timestamp out of line is set to follow the one before it by the
+    // track's last step. Only when the next one is out of line too has the
+    // timeline itself moved: then every later tag moves with it. So a single
+    // stray timestamp does not shift the rest of the file.
     const std::uint64_t o = static_cast<std::uint64_t>(out);
-    if (t.hasOut && (o < t.lastOut || o - t.lastOut > kLargestStep)) {
+    const bool outOfLine = t.hasOut && (o < t.lastOut || o - t.lastOut > kLargestStep);
+    if (outOfLine) {
         std::uint64_t mended = t.lastOut + t.step;
         if (mended > 0xFFFFFFFF)
             mended = 0xFFFFFFFF;
-        m_shift = static_cast<std::int64_t>(mended) - raw;
+        if (t.strayBefore)
+            m_shift = static_cast<std::int64_t>(mended) - raw;
+        else
+            ++m_moved;
         out = static_cast<std::int64_t>(mended);
-        ++m_moved;
     } else if (t.hasOut) {
         t.step = o - t.lastOut;
     }
+    t.strayBefore = outOfLine && !t.strayBefore;
     t.hasOut = true;
     t.lastOut = static_cast<std::uint64_t>(out);
     return static_cast<std::uint32_t>(out);

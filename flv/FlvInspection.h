@@ -9,8 +9,9 @@
 // writes its own), and the tags of an audio or video track whose codec or
 // sample format differs from the track's first (players decode one format
 // a track). A track's timestamp that goes back or jumps more than 10 s is
-// moved to follow the one before it by the track's last step, and every
-// later tag moves with it, so the timeline stays whole.
+// moved to follow the one before it by the track's last step; when the next
+// one is out of line too, every later tag moves with it, so the timeline
+// stays whole.
 #pragma once
 
 #include "FlvFacts.h"
@@ -87,6 +88,7 @@ private:
         bool hasOut = false;
         std::uint64_t lastOut = 0;
         std::uint64_t step = 0;
+        bool strayBefore = false; // the last timestamp was out of line
     };
 
     void ReportGap(const ChainItem& item);

@@ -52,7 +52,10 @@ TEST(InfoDialog, ShowsTheRecordOfARealFile)
             .ok());
     FlvInfo info;
     ASSERT_EQ(info.Scan(file), 1);
-    // What the player window adds from its movie's reports.
+    // The scan reads the size from the first picture; the player window
+    // sets it again from what it decodes, and adds the metadata.
+    EXPECT_EQ(info.width, 320);
+    EXPECT_EQ(info.height, 240);
     info.width = 320;
     info.height = 240;
     info.metaInfo = "duration = 3\nwidth = 320\n";
@@ -67,8 +70,10 @@ TEST(InfoDialog, ShowsTheRecordOfARealFile)
     EXPECT_EQ(shown["MetaInfo"], "duration = 3\nwidth = 320\n");
     EXPECT_EQ(shown["video_totalframes"], std::to_string(info.totalFrames));
     EXPECT_GE(info.totalFrames, 74);
-    // Frames over whole seconds of the last timestamp: never below the real 25.
+    // Frames over the exact duration up to the last timestamp: a little
+    // above the real 25, since the last frame's own 40 ms are not counted.
     EXPECT_GE(std::stod(shown["video_framerate"]), 25.0) << shown["video_framerate"];
+    EXPECT_LT(std::stod(shown["video_framerate"]), 25.5) << shown["video_framerate"];
     EXPECT_EQ(shown["video_framerate"].find('.'), shown["video_framerate"].size() - 3);
     // The last tag of a three-second clip stands just before or at 3 s.
     EXPECT_GE(info.durationMs, 2800);
