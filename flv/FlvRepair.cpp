@@ -129,8 +129,9 @@ std::vector<std::string> MendsOf(const FlvInspection& inspection, std::size_t in
         mends.push_back(Count(n(FindingKind::Unreadable), "stretch", "stretches") +
                         " of bytes that are no tag dropped");
     if (n(FindingKind::TagType))
-        mends.push_back(Count(n(FindingKind::TagType), "tag", "tags") +
-                        " of unknown types dropped");
+        mends.push_back(
+            Count(n(FindingKind::TagType), "tag of an unknown type", "tags of unknown types") +
+            " dropped");
     if (n(FindingKind::Encrypted))
         mends.push_back(Count(n(FindingKind::Encrypted), "encrypted tag", "encrypted tags") +
                         " dropped");
@@ -141,10 +142,11 @@ std::vector<std::string> MendsOf(const FlvInspection& inspection, std::size_t in
                         " in the timeline closed");
     if (inspection.droppedForFormat())
         mends.push_back(Count(inspection.droppedForFormat(), "tag", "tags") +
-                        " in another codec or format than their track's dropped");
+                        " of a second codec or format dropped");
     if (n(FindingKind::Script))
-        mends.push_back(Count(n(FindingKind::Script), "script tag", "script tags") +
-                        " that do not parse dropped");
+        mends.push_back(Count(n(FindingKind::Script), "script tag that does not parse",
+                              "script tags that do not parse") +
+                        " dropped");
     mends.push_back("onMetaData written from the measured values, with " +
                     Count(indexed, "key frame", "key frames") + " in its index");
     return mends;
