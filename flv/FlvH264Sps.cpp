@@ -9,14 +9,20 @@ namespace {
 
 constexpr std::size_t kMaxSps = 1024;
 
-void SkipScalingList(FlvBitReader& bits, int count)
+// delta_scale lies in -128..127; anything else is no SPS.
+bool SkipScalingList(FlvBitReader& bits, int count)
 {
     int last = 8, next = 8;
     for (int j = 0; j < count && !bits.failed(); ++j) {
-        if (next != 0)
-            next = (last + bits.Se() + 256) % 256;
+        if (next != 0) {
+            const std::int32_t delta = bits.Se();
+            if (delta < -128 || delta > 127)
+                return false;
+            next = (last + delta + 256) % 256;
+        }
         last = next == 0 ? last : next;
     }
+    return true;
 }
 
 bool HasChromaFormat(std::uint32_t profile)
@@ -67,8 +73,8 @@ std::size_t ParseH264Sps(const std::uint8_t* nal, std::size_t size, PictureSize&
         bits.Skip(1); // qpprime_y_zero_transform_bypass_flag
         if (bits.Flag()) {
             for (int i = 0; i < (chromaFormat != 3 ? 8 : 12); ++i)
-                if (bits.Flag())
-                    SkipScalingList(bits, i < 6 ? 16 : 64);
+                if (bits.Flag() && !SkipScalingList(bits, i < 6 ? 16 : 64))
+                    return 0;
         }
     }
     bits.Ue(); // log2_max_frame_num_minus4

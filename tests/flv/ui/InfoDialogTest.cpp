@@ -70,10 +70,10 @@ TEST(InfoDialog, ShowsTheRecordOfARealFile)
     EXPECT_EQ(shown["MetaInfo"], "duration = 3\nwidth = 320\n");
     EXPECT_EQ(shown["video_totalframes"], std::to_string(info.totalFrames));
     EXPECT_GE(info.totalFrames, 74);
-    // Frames over the exact duration up to the last timestamp: a little
-    // above the real 25, since the last frame's own 40 ms are not counted.
-    EXPECT_GE(std::stod(shown["video_framerate"]), 25.0) << shown["video_framerate"];
-    EXPECT_LT(std::stod(shown["video_framerate"]), 25.5) << shown["video_framerate"];
+    // Frames over the exact duration, the last tag's timestamp: within a
+    // frame of the real 25 (the last video frame's 40 ms are not counted,
+    // and an audio tag may come last).
+    EXPECT_NEAR(std::stod(shown["video_framerate"]), 25.0, 0.5) << shown["video_framerate"];
     EXPECT_EQ(shown["video_framerate"].find('.'), shown["video_framerate"].size() - 3);
     // The last tag of a three-second clip stands just before or at 3 s.
     EXPECT_GE(info.durationMs, 2800);
