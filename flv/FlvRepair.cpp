@@ -302,20 +302,24 @@ std::vector<std::uint8_t> FinalMetaData(const Layout& layout, std::size_t& index
     }
 }
 
+// Buffers the copy for its sink, in pieces of up to `capacity` bytes.
 class Output
 {
 public:
-    explicit Output(const RepairSink& sink) : m_sink(sink) { m_buffer.reserve(kCopyBuffer); }
+    Output(const RepairSink& sink, std::size_t capacity) : m_sink(sink), m_capacity(capacity)
+    {
+        m_buffer.reserve(capacity);
+    }
     bool Put(const std::uint8_t* data, std::size_t n)
     {
         m_written += n;
         while (n > 0) {
-            std::size_t room = kCopyBuffer - m_buffer.size();
+            std::size_t room = m_capacity - m_buffer.size();
             std::size_t take = n < room ? n : room;
             m_buffer.insert(m_buffer.end(), data, data + take);
             data += take;
             n -= take;
-            if (m_buffer.size() == kCopyBuffer && !Flush())
+            if (m_buffer.size() == m_capacity && !Flush())
                 return false;
         }
         return true;
@@ -332,6 +336,7 @@ public:
 
 private:
     const RepairSink& m_sink;
+    std::size_t m_capacity;
     std::vector<std::uint8_t> m_buffer;
     std::uint64_t m_written = 0;
 };
@@ -383,7 +388,11 @@ RepairResult RepairSource(FlvByteSource& in, const RepairSink& sink)
     std::size_t indexed = 0;
     const std::vector<std::uint8_t> metaData = FinalMetaData(layout, indexed);
 
-    Output out(sink);
+    // A small file needs no buffer of the full size.
+    const std::uint64_t expected = TagsStart(metaData.size()) + layout.tagBytes;
+    const std::size_t buffered =
+        static_cast<std::size_t>(expected < kCopyBuffer ? expected : kCopyBuffer);
+    Output out(sink, buffered);
     std::uint8_t header[kFileHeaderSize + kPreviousTagSizeBytes] = {
         'F',
         'L',
@@ -409,7 +418,7 @@ RepairResult RepairSource(FlvByteSource& in, const RepairSink& sink)
     FlvInspection copy(in);
     if (!copy.Begin().accepted())
         return Fail(in.Failed() ? RepairStatus::ReadFailed : RepairStatus::InputChanged);
-    std::unique_ptr<std::uint8_t[]> buffer(new std::uint8_t[kCopyBuffer]);
+    std::unique_ptr<std::uint8_t[]> buffer(new std::uint8_t[buffered]);
     InspectedTag tag;
     std::uint64_t tags = 0, bytes = 0;
     while (copy.Next(tag)) {
@@ -420,7 +429,7 @@ RepairResult RepairSource(FlvByteSource& in, const RepairSink& sink)
         if (!out.Put(tagHeader, sizeof tagHeader))
             return Fail(RepairStatus::WriteFailed);
         for (std::uint64_t at = 0; at < size;) {
-            std::size_t got = copy.ReadBody(at, buffer.get(), kCopyBuffer);
+            std::size_t got = copy.ReadBody(at, buffer.get(), buffered);
             if (got == 0)
                 return Fail(in.Failed() ? RepairStatus::ReadFailed : RepairStatus::InputChanged);
             if (!out.Put(buffer.get(), got))

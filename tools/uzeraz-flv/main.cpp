@@ -23,8 +23,10 @@ struct ToolCommand
 const ToolCommand kCommands[] = {
     {"info", "info [--json | --texts] FILE...",
      "prints what a scan of each FLV file finds, one name=value a line,\n"
-     "files separated by a blank line; --json prints one JSON array;\n"
-     "--texts prints the Information window's texts instead.",
+     "files separated by a blank line, then what its onMetaData declares\n"
+     "(declared.NAME, and disagrees.NAME where the file holds otherwise);\n"
+     "--json prints one JSON array; --texts prints the Information\n"
+     "window's texts instead.",
      RunInfoCommand},
     {"extract-mp3", "extract-mp3 FILE OUT",
      "copies the MP3 audio track of FILE to OUT ('-': standard output).", RunExtractCommand},
