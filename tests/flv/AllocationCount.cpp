@@ -44,3 +44,17 @@ void operator delete(void* p, std::size_t) noexcept
 {
     std::free(p);
 }
+
+// The library's temporary buffers come from these: they must pair with the
+// same allocator as the rest.
+void* operator new(std::size_t size, const std::nothrow_t&) noexcept
+{
+    if (t_counting)
+        t_allocated += size;
+    return std::malloc(size ? size : 1);
+}
+
+void operator delete(void* p, const std::nothrow_t&) noexcept
+{
+    std::free(p);
+}
