@@ -1,5 +1,6 @@
 #include "host/MovieHostDialog.h"
 
+#include "host/ControlErrorBox.h"
 #include "host/FileErrorText.h"
 #include "host/MovieAnswer.h"
 #include "host/MovieFiles.h"
@@ -13,6 +14,9 @@
 #include <QMessageBox>
 #include <QMouseEvent>
 #include <QWindow>
+
+#include <cerrno>
+#include <fcntl.h>
 
 namespace {
 
@@ -35,7 +39,9 @@ MovieHostDialog::MovieHostDialog(int templateId, QWidget* parent)
 
 MovieHostDialog::~MovieHostDialog()
 {
+    // Deleted while still locked, so no later start takes it for a dead one's.
     host::ForceDeleteFile(m_tempMoviePath, true);
+    m_tempMovieFile.Close();
 }
 
 void MovieHostDialog::setVisible(bool visible)
@@ -46,7 +52,12 @@ void MovieHostDialog::setVisible(bool visible)
         // still hidden, so it is centred at its movie's size when shown.
         if (m_flash.Create(this))
             m_flash.widget()->setGeometry(rect());
-        OnInitDialog();
+        // Not inside an event here, so nothing else would catch it.
+        try {
+            OnInitDialog();
+        } catch (const flash::ControlError& error) {
+            host::ShowControlError(this, error.what());
+        }
     }
     QDialog::setVisible(visible);
 }
@@ -64,6 +75,13 @@ bool MovieHostDialog::LoadMovie(int movieId)
     std::string named = file.IsValid() ? m_tempMoviePath : failure.path;
     if (!error)
         error = host::WriteAll(file.Get(), movie->constData(), std::size_t(movie->size()));
+    // The lock belongs to the open file, not to one descriptor: a duplicate
+    // keeps it while the close reports what the writes came to.
+    if (!error) {
+        m_tempMovieFile = host::UniqueFd(::fcntl(file.Get(), F_DUPFD_CLOEXEC, 0));
+        if (!m_tempMovieFile.IsValid())
+            error = errno;
+    }
     if (int closeError = file.Close(); !error)
         error = closeError;
     if (error) {

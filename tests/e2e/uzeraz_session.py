@@ -19,6 +19,11 @@ class SessionError(RuntimeError):
     pass
 
 
+# Every way a user closes a window: Esc (the program's), Alt+F4 (the window
+# manager's key) and the window manager's own close request.
+CLOSE_WAYS = ("Escape", "alt+F4", "window manager")
+
+
 def wait_until(predicate, timeout=10.0, interval=0.05):
     """predicate()'s first true value, or None when timeout passed first."""
     deadline = time.monotonic() + timeout
@@ -182,6 +187,25 @@ class Session:
         for k in keys:
             self.xdotool("key", "--clearmodifiers", k)
             time.sleep(0.15)
+
+    def close_by_window_manager(self, window):
+        """Asks the window manager to close the window, as a task bar does."""
+        subprocess.run(["wmctrl", "-i", "-c", hex(window)], env=self.env(), check=True,
+                       timeout=20, capture_output=True)
+
+    def close_window(self, window, way):
+        """Closes the window by one of CLOSE_WAYS: a key, or the window manager."""
+        if way == "window manager":
+            self.close_by_window_manager(window)
+        else:
+            self.key(window, way)
+
+    def movie_files(self):
+        """The movie files in the session's private movie folder."""
+        try:
+            return sorted(os.listdir(os.path.join(self.runtime, "uzeraz-movies")))
+        except FileNotFoundError:
+            return []
 
     def screenshot(self, path, window="root"):
         subprocess.run(["import", "-display", self.display, "-window", str(window), path],

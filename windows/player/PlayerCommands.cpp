@@ -291,7 +291,14 @@ void PlayerDialog::OnAbout()
 
 void PlayerDialog::OnEscape()
 {
-    if (GetVariable("isFullScreen") == "1")
+    // A movie that cannot answer is in no full screen of its own: Esc closes
+    // (the close says what failed, if anything needs saying).
+    bool fullScreen = false;
+    try {
+        fullScreen = GetVariable("isFullScreen") == "1";
+    } catch (const flash::ControlError&) {
+    }
+    if (fullScreen)
         ToggleFullScreen();
     else
         PostClose();

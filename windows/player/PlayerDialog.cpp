@@ -1,5 +1,6 @@
 #include "windows/player/PlayerDialog.h"
 
+#include "host/ControlErrorBox.h"
 #include "host/MovieAnswer.h"
 #include "host/MovieRequest.h"
 #include "res/CommandIds.h"
@@ -12,10 +13,8 @@
 #include <QApplication>
 #include <QCloseEvent>
 #include <QKeyEvent>
-#include <QMessageBox>
 #include <QResizeEvent>
 #include <QScreen>
-#include <QSettings>
 #include <QShortcut>
 #include <QTimer>
 
@@ -56,10 +55,7 @@ bool PlayerDialog::OnInitDialog()
             OpenFile(m_filePath);
     } catch (const flash::ControlError& error) {
         CentreOnScreen();
-        QString text = QString::fromUtf8(error.what());
-        if (text.isEmpty())
-            text = QStringLiteral("An unknown error occurred in the movie control.");
-        QMessageBox::critical(this, QApplication::applicationName(), text);
+        host::ShowControlError(this, error.what());
     }
     return true;
 }
@@ -76,9 +72,10 @@ void PlayerDialog::CentreOnScreen()
 
 void PlayerDialog::SendSavedVolume()
 {
-    QSettings profile(kProfileOrganization, kProfileApplication);
     bool numeric = false;
-    int volume = profile.value(kProfileVolume).toInt(&numeric);
+    int volume = 0;
+    if (std::unique_ptr<QSettings> profile = OpenProfile())
+        volume = profile->value(kProfileVolume).toInt(&numeric);
     if (!numeric)
         volume = kDefaultVolume;
     Send(BuildNumberRequest(res::kReqVolumeNumber, volume));
@@ -137,10 +134,21 @@ void PlayerDialog::closeEvent(QCloseEvent* event)
 
 void PlayerDialog::OnClose()
 {
-    int volume = ReadValueAnswer(Send(BuildTextRequest(res::kReqVolumeText, "=")));
-    QSettings profile(kProfileOrganization, kProfileApplication);
-    profile.setValue(kProfileVolume, volume);
-    profile.sync();
+    // Nothing stops a close: a movie that cannot tell its volume leaves the
+    // saved one as it was. A window without a movie told the user so when
+    // it opened; one whose movie fails now says so once, as it goes.
+    int volume = 0;
+    try {
+        volume = ReadValueAnswer(Send(BuildTextRequest(res::kReqVolumeText, "=")));
+    } catch (const flash::ControlError& error) {
+        if (HasMovie())
+            host::ShowControlError(this, error.what());
+        return;
+    }
+    if (std::unique_ptr<QSettings> profile = OpenProfile()) {
+        profile->setValue(kProfileVolume, volume);
+        profile->sync();
+    }
 }
 
 void PlayerDialog::PostClose()

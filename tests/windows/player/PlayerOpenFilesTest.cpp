@@ -51,11 +51,16 @@ TEST_F(PlayerOpenFiles, ScannerGatesEveryOpen)
     // The movie got the path unchanged; "&" went through escaped.
     EXPECT_EQ(m_dialog->flash().GetVariable("videoName"), "Tavrin ZAZ Uzeraz - a & b.flv");
 
-    EXPECT_EQ(m_dialog->OpenFile(m_text), 0);
-    EXPECT_EQ(m_dialog->m_filePath, m_flv);
-    EXPECT_EQ(m_dialog->m_flvInfo.path, m_text);
-    EXPECT_EQ(m_dialog->OpenFile(m_dir.File("missing.flv")), 0);
-    EXPECT_EQ(m_dialog->m_filePath, m_flv);
+    // A rejected file changes nothing of the open one: its record stays.
+    const std::int64_t size = m_dialog->m_flvInfo.fileSize;
+    ASSERT_GT(size, 0);
+    for (const std::string& rejected : {m_text, m_dir.File("missing.flv"), m_dir.path()}) {
+        EXPECT_EQ(m_dialog->OpenFile(rejected), 0) << rejected;
+        EXPECT_EQ(m_dialog->m_filePath, m_flv);
+        EXPECT_EQ(m_dialog->m_flvInfo.path, m_flv);
+        EXPECT_EQ(m_dialog->m_flvInfo.fileSize, size);
+        EXPECT_EQ(m_dialog->m_flvInfo.audioHeader, 0x2F);
+    }
 }
 
 TEST_F(PlayerOpenFiles, CopyDataIsCheckedBeforeItIsOpened)
@@ -94,10 +99,10 @@ TEST_F(PlayerOpenFiles, DropOpensTheFirstAcceptedFile)
     EXPECT_EQ(m_dialog->m_filePath, m_flv);
     m_dialog->OnDropFiles({url(m_otherFlv), url(m_flv)});
     EXPECT_EQ(m_dialog->m_filePath, m_otherFlv);
-    // Nothing accepted: the file stays, the record describes the last one tried.
+    // Nothing accepted: the file and its record stay.
     m_dialog->OnDropFiles({QUrl(QStringLiteral("https://example.org/x.flv")), url(m_text)});
     EXPECT_EQ(m_dialog->m_filePath, m_otherFlv);
-    EXPECT_EQ(m_dialog->m_flvInfo.path, m_text);
+    EXPECT_EQ(m_dialog->m_flvInfo.path, m_otherFlv);
 }
 
 TEST_F(PlayerOpenFiles, FilesDroppedOnTheMovieReachTheWindow)
