@@ -1,6 +1,7 @@
 #include "app/InstanceService.h"
 
 #include "app/SingleInstance.h"
+#include "res/MovieContract.h"
 
 InstanceService::InstanceService(QWidget& window,
                                  desktop::CopyDataServer::CopyDataHandler onCopyData)
@@ -11,6 +12,6 @@ InstanceService::InstanceService(QWidget& window,
         m_offReason = SingleInstanceOffText(m_server.socketPath(), m_server.listenError());
         return;
     }
-    m_server.registerWindow(&window, kPlayerWindowTitle);
+    m_server.registerWindow(&window, contract::kPlayerWindowTitle);
     m_server.setCopyDataHandler(std::move(onCopyData));
 }

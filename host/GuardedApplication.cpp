@@ -1,6 +1,6 @@
 #include "host/GuardedApplication.h"
 
-#include "host/ControlErrorBox.h"
+#include "host/AppMessage.h"
 #include "platform/flash/control.h"
 
 GuardedApplication::GuardedApplication(int& argc, char** argv) : QApplication(argc, argv) {}
@@ -10,7 +10,16 @@ bool GuardedApplication::notify(QObject* receiver, QEvent* event)
     try {
         return QApplication::notify(receiver, event);
     } catch (const flash::ControlError& error) {
-        host::ShowControlError(activeWindow(), error.what());
+        ShowControlError(error.what());
         return false;
     }
+}
+
+void GuardedApplication::ShowControlError(const char* what)
+{
+    if (m_showingError)
+        return;
+    m_showingError = true;
+    ::ShowControlError(activeWindow(), what);
+    m_showingError = false;
 }

@@ -12,4 +12,11 @@ public:
     GuardedApplication(int& argc, char** argv);
 
     bool notify(QObject* receiver, QEvent* event) override;
+
+private:
+    void ShowControlError(const char* what);
+
+    // A failure while the box is up (the box itself changes activation,
+    // which talks to the movie) must not stack boxes without end.
+    bool m_showingError = false;
 };

@@ -1,5 +1,6 @@
 import QtQuick
 import Uzeraz.Movie 1.0
+import "Contract.js" as Contract
 import "Theme.js" as Theme
 
 // What the play-tools bar draws; rebuilt each time the bar comes back.
@@ -93,7 +94,7 @@ Item {
         width: 22
         height: 19
         icon: "open"
-        onReleased: Movie.fscommand("OpenFLV", "")
+        onReleased: Movie.fscommand(Contract.Command.OpenFLV, "")
     }
     IconButton {
         id: muteBut

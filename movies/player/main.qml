@@ -1,5 +1,6 @@
 import QtQuick
 import Uzeraz.Movie 1.0
+import "Contract.js" as Contract
 import "PlayerLogic.js" as Logic
 import "Theme.js" as Theme
 
@@ -26,7 +27,7 @@ Stage {
     property bool waitingForPicture: false
     property bool muted: false
     // PlayingState for bindings.
-    property int playingState: -1
+    property int playingState: Contract.Playing.NoFile
     // What the caption, time and zoom fields show; set together with their
     // variables, which start undefined.
     property string captionText: Logic.CaptionText
@@ -36,6 +37,10 @@ Stage {
     function num(v) {
         var n = Number(v);
         return isNaN(n) ? 0 : n;
+    }
+    // The host writes the flag; anything but 0 is the full-screen layout.
+    function isFullScreen() {
+        return num(_root[Contract.Variable.isFullScreen]) !== 0;
     }
     // The duration in seconds, or undefined while it is not known.
     function knownDuration() {
@@ -55,7 +60,7 @@ Stage {
             stateListener.splice(i, 1);
     }
     function changeState(n) {
-        _root.PlayingState = n;
+        _root[Contract.Variable.PlayingState] = n;
         playingState = n;
         var listeners = stateListener.slice();
         for (var i = 0; i < listeners.length; ++i)
@@ -68,8 +73,8 @@ Stage {
         // A file without pictures must not keep showing the previous file's last one.
         tvvideo.clear();
         ns.play(String(path));
-        _root.videoWidth = 0;
-        _root.videoHeight = 0;
+        _root[Contract.Variable.videoWidth] = 0;
+        _root[Contract.Variable.videoHeight] = 0;
         // A new file never inherits the previous file's length.
         _root.videoDuration = undefined;
         waitingForPicture = true;
@@ -80,10 +85,10 @@ Stage {
         for (var key in info) {
             var text = String(info[key]);
             if (key === "code")
-                Movie.fscommand("onStatus", text);
+                Movie.fscommand(Contract.Command.onStatus, text);
             if (text.indexOf("Start") >= 0) {
                 waitingForPicture = false;
-                changeState(1);
+                changeState(Contract.Playing.Playing);
             }
             if (text.indexOf("Stop") >= 0) {
                 pausePlay();
@@ -97,23 +102,23 @@ Stage {
             var value = info[key];
             if (key === "duration") {
                 _root.videoDuration = value;
-                Movie.fscommand("onDuration", String(value));
+                Movie.fscommand(Contract.Command.onDuration, String(value));
             }
             if (value !== null && (typeof value === "object" || typeof value === "function"))
                 continue;
-            Movie.fscommand("onMetaInfo", key + " = " + String(value));
+            Movie.fscommand(Contract.Command.onMetaInfo, key + " = " + String(value));
         }
     }
 
     function pausePlay() {
-        var state = num(_root.PlayingState);
-        if (state === 1) {
+        var state = num(_root[Contract.Variable.PlayingState]);
+        if (state === Contract.Playing.Playing) {
             ns.pause();
-            return changeState(2);
+            return changeState(Contract.Playing.Paused);
         }
-        if (state === 2) {
+        if (state === Contract.Playing.Paused) {
             ns.resume();
-            return changeState(1);
+            return changeState(Contract.Playing.Playing);
         }
         return undefined;
     }
@@ -131,9 +136,10 @@ Stage {
     }
 
     function resetLayout() {
-        var fullScreen = num(_root.isFullScreen) !== 0;
-        var l = Logic.layout(width, height, fullScreen, num(_root.AspectRatio),
-                             num(_root.videoWidth), num(_root.videoHeight),
+        var fullScreen = isFullScreen();
+        var l = Logic.layout(width, height, fullScreen, num(_root[Contract.Variable.AspectRatio]),
+                             num(_root[Contract.Variable.videoWidth]),
+                             num(_root[Contract.Variable.videoHeight]),
                              num(_root.CaptionBarHeight), num(_root.PlayToolsBarHeight));
         background.width = l.background.width;
         background.height = l.background.height;
@@ -165,10 +171,11 @@ Stage {
             Movie.fscommand(rate, "");
             return;
         }
-        var size = Logic.zoomSize(Number(rate), num(_root.videoWidth), num(_root.videoHeight),
-                                  num(_root.AspectRatio), num(_root.CaptionBarHeight),
-                                  num(_root.PlayToolsBarHeight));
-        Movie.fscommand("SetZoom", size.width + "x" + size.height);
+        var size = Logic.zoomSize(Number(rate), num(_root[Contract.Variable.videoWidth]),
+                                  num(_root[Contract.Variable.videoHeight]),
+                                  num(_root[Contract.Variable.AspectRatio]),
+                                  num(_root.CaptionBarHeight), num(_root.PlayToolsBarHeight));
+        Movie.fscommand(Contract.Command.SetZoom, size.width + "x" + size.height);
     }
 
     function currentSoundVolume() {
@@ -196,10 +203,10 @@ Stage {
 
     function ptInRect(x, y) {
         if (resizeBar.visible && resizeBar.hit(x, y))
-            return 2;
-        if (captionBar.visible && captionBar.hit(x, y))
-            return 1;
-        return 0;
+            return Contract.Drag.Resize;
+        if (captionBar.visible)
+            return captionBar.hit(x, y);
+        return Contract.Drag.None;
     }
 
     function setWindowActive(flag) {
@@ -207,9 +214,9 @@ Stage {
     }
 
     function appMessage(msg) {
-        if (msg === "show_menu")
+        if (msg === Contract.AppMessage.ShowMenu)
             Mouse.show();
-        else if (msg === "hide_menu" && num(_root.isFullScreen) !== 0 && playToolsBar.showDelay === 0)
+        else if (msg === Contract.AppMessage.HideMenu && isFullScreen() && playToolsBar.showDelay === 0)
             Mouse.hide();
     }
 
@@ -223,7 +230,7 @@ Stage {
         if (!Logic.inside(x, y, tvvideo.x, tvvideo.y, tvvideo.width, tvvideo.height))
             return;
         zoomBar.show();
-        playToolsBar.show(num(_root.isFullScreen) !== 0);
+        playToolsBar.show(isFullScreen());
     }
 
     function frameScript() {
@@ -239,16 +246,16 @@ Stage {
         }
         _root.DownloadPosition = ns.bytesTotal > 0 ? ns.bytesLoaded * 100 / ns.bytesTotal : 0;
         if (!waitingForPicture
-                && (num(_root.videoWidth) !== tvvideo.videoWidth
-                    || num(_root.videoHeight) !== tvvideo.videoHeight)) {
+                && (num(_root[Contract.Variable.videoWidth]) !== tvvideo.videoWidth
+                    || num(_root[Contract.Variable.videoHeight]) !== tvvideo.videoHeight)) {
             var w = tvvideo.videoWidth;
             var h = tvvideo.videoHeight;
-            _root.videoWidth = w;
-            _root.videoHeight = h;
+            _root[Contract.Variable.videoWidth] = w;
+            _root[Contract.Variable.videoHeight] = h;
             tvvideo.width = w;
             tvvideo.height = h;
-            Movie.fscommand("onDimension", w + "x" + h);
-            setZoomRate(1);
+            Movie.fscommand(Contract.Command.onDimension, w + "x" + h);
+            setZoomRate(Contract.Zoom.Actual);
             zoomBar.show();
             _root.ZoomRate = zoomText = "100%";
         }
@@ -261,30 +268,30 @@ Stage {
     onResized: resetLayout()
 
     Component.onCompleted: {
-        _root.FlashWidth = width;
-        _root.FlashHeight = height;
-        _root.CaptionBarHeight = 27;
-        _root.PlayToolsBarHeight = 39;
-        _root.videoWidth = 0;
-        _root.videoHeight = 0;
+        _root[Contract.Variable.FlashWidth] = width;
+        _root[Contract.Variable.FlashHeight] = height;
+        _root.CaptionBarHeight = Theme.captionBarHeight;
+        _root.PlayToolsBarHeight = Theme.playToolsBarHeight;
+        _root[Contract.Variable.videoWidth] = 0;
+        _root[Contract.Variable.videoHeight] = 0;
         _root.PlayingPosition = 0;
         _root.DownloadPosition = 0;
-        _root.PlayingState = -1;
-        _root.isFullScreen = 0;
-        _root.AspectRatio = 1;
+        _root[Contract.Variable.PlayingState] = Contract.Playing.NoFile;
+        _root[Contract.Variable.isFullScreen] = 0;
+        _root[Contract.Variable.AspectRatio] = Contract.Aspect.Original;
         _root.isMuting = false;
         lastVolume = snd.volume;
 
-        ExternalInterface.addCallback("OpenFLV", openFLV);
-        ExternalInterface.addCallback("PausePlay", pausePlay);
-        ExternalInterface.addCallback("ResetLayout", resetLayout);
-        ExternalInterface.addCallback("SetZoomRate", setZoomRate);
-        ExternalInterface.addCallback("MovieSeeking", movieSeeking);
-        ExternalInterface.addCallback("Mute", mute);
-        ExternalInterface.addCallback("VolumeChanging", volumeChanging);
-        ExternalInterface.addCallback("ptInRect", ptInRect);
-        ExternalInterface.addCallback("SetWindowActive", setWindowActive);
-        ExternalInterface.addCallback("onAppMessage", appMessage);
+        ExternalInterface.addCallback(Contract.Callback.OpenFLV, openFLV);
+        ExternalInterface.addCallback(Contract.Callback.PausePlay, pausePlay);
+        ExternalInterface.addCallback(Contract.Callback.ResetLayout, resetLayout);
+        ExternalInterface.addCallback(Contract.Callback.SetZoomRate, setZoomRate);
+        ExternalInterface.addCallback(Contract.Callback.MovieSeeking, movieSeeking);
+        ExternalInterface.addCallback(Contract.Callback.Mute, mute);
+        ExternalInterface.addCallback(Contract.Callback.VolumeChanging, volumeChanging);
+        ExternalInterface.addCallback(Contract.Callback.ptInRect, ptInRect);
+        ExternalInterface.addCallback(Contract.Callback.SetWindowActive, setWindowActive);
+        ExternalInterface.addCallback(Contract.Callback.onAppMessage, appMessage);
     }
 
     NetStream {
@@ -306,7 +313,7 @@ Stage {
         id: background
         objectName: "Background"
         x: 0
-        y: 27
+        y: Theme.captionBarHeight
         width: 330
         height: 280
         color: Theme.background
@@ -314,21 +321,21 @@ Stage {
         Rectangle {
             x: 5
             width: parent.width - 10
-            height: Math.max(0, parent.height - 1 - 39)
+            height: Math.max(0, parent.height - 1 - Theme.playToolsBarHeight)
             color: Theme.video
         }
     }
     CaptionBar {
         id: captionBar
         title: timeline.captionText
-        onClosePressed: Movie.fscommand("CloseWindow", "")
-        onMinimizePressed: Movie.fscommand("MiniWindow", "")
+        onClosePressed: Movie.fscommand(Contract.Command.CloseWindow, "")
+        onMinimizePressed: Movie.fscommand(Contract.Command.MiniWindow, "")
     }
     Video {
         id: tvvideo
         objectName: "tvvideo"
         x: 5
-        y: 27
+        y: Theme.captionBarHeight
         width: 320
         height: 240
         stream: ns
@@ -337,7 +344,10 @@ Stage {
         MouseArea {
             anchors.fill: parent
             acceptedButtons: Qt.LeftButton
-            onDoubleClicked: if (num(_root.PlayingState) >= 1) Movie.fscommand("FullScreen", "")
+            onDoubleClicked: {
+                if (num(_root[Contract.Variable.PlayingState]) >= Contract.Playing.Playing)
+                    Movie.fscommand(Contract.Command.FullScreen, "");
+            }
         }
     }
     PlayToolsBar {

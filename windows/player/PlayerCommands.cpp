@@ -6,11 +6,13 @@
 #include "host/MovieRequest.h"
 #include "res/CommandIds.h"
 #include "res/Menus.h"
+#include "res/MovieContract.h"
 #include "res/ResourceIds.h"
 #include "shell/FlvAssociation.h"
 #include "windows/about/AboutDialog.h"
 #include "windows/info/InfoDialog.h"
 #include "windows/player/ExtractMp3Flow.h"
+#include "windows/player/PlayerCommand.h"
 
 #include <QCursor>
 #include <QMenu>
@@ -21,43 +23,44 @@
 
 namespace {
 
-struct CommandEntry
-{
-    unsigned id;
-    void (PlayerDialog::*handler)();
+// One row a command, in menu order (the Aspect Ratio items are below); the
+// keyboard-only Esc last.
+constexpr PlayerCommand kCommands[] = {
+    {res::kCmdOpen, CommandNeeds::Nothing, &PlayerDialog::OnOpen},
+    {res::kCmdPlayPause, CommandNeeds::File, &PlayerDialog::OnPlayPause},
+    {res::kCmdJumpForward, CommandNeeds::File, &PlayerDialog::OnJumpForward},
+    {res::kCmdJumpBackward, CommandNeeds::File, &PlayerDialog::OnJumpBackward},
+    {res::kCmdMute, CommandNeeds::Nothing, &PlayerDialog::OnMute},
+    {res::kCmdVolumeUp, CommandNeeds::Nothing, &PlayerDialog::OnVolumeUp},
+    {res::kCmdVolumeDown, CommandNeeds::Nothing, &PlayerDialog::OnVolumeDown},
+    {res::kCmdZoom50, CommandNeeds::File, &PlayerDialog::OnZoom50},
+    {res::kCmdZoom100, CommandNeeds::File, &PlayerDialog::OnZoom100},
+    {res::kCmdZoom200, CommandNeeds::File, &PlayerDialog::OnZoom200},
+    {res::kCmdFullScreen, CommandNeeds::File, &PlayerDialog::ToggleFullScreen},
+    // Only an MP3 track can be written out as it is stored.
+    {res::kCmdExtractMp3, CommandNeeds::Mp3Audio, &PlayerDialog::OnExtractMp3},
+    {res::kCmdInformation, CommandNeeds::File, &PlayerDialog::OnInformation},
+    {res::kCmdSetAsDefault, CommandNeeds::Nothing, &PlayerDialog::OnSetAsDefault},
+    {res::kCmdAlwaysOnTop, CommandNeeds::Nothing, &PlayerDialog::ToggleAlwaysOnTop},
+    {res::kCmdAbout, CommandNeeds::Nothing, &PlayerDialog::OnAbout},
+    {res::kCmdEscape, CommandNeeds::Nothing, &PlayerDialog::OnEscape},
 };
 
-// Commands with a handler of their own; the menu-only ones are carried out
-// by OnCommand directly.
-constexpr CommandEntry kCommandTable[] = {
-    {res::kCmdPlayPause, &PlayerDialog::OnPlayPause},
-    {res::kCmdOpen, &PlayerDialog::OnOpen},
-    {res::kCmdJumpForward, &PlayerDialog::OnJumpForward},
-    {res::kCmdJumpBackward, &PlayerDialog::OnJumpBackward},
-    {res::kCmdVolumeUp, &PlayerDialog::OnVolumeUp},
-    {res::kCmdVolumeDown, &PlayerDialog::OnVolumeDown},
-    {res::kCmdZoom50, &PlayerDialog::OnZoom50},
-    {res::kCmdZoom100, &PlayerDialog::OnZoom100},
-    {res::kCmdZoom200, &PlayerDialog::OnZoom200},
-    {res::kCmdExtractMp3, &PlayerDialog::OnExtractMp3},
-    {res::kCmdInformation, &PlayerDialog::OnInformation},
-    {res::kCmdFullScreen, &PlayerDialog::ToggleFullScreen},
-    {res::kCmdEscape, &PlayerDialog::OnEscape},
-    {res::kCmdAbout, &PlayerDialog::OnAbout},
+constexpr AspectItem kAspectItems[] = {
+    {contract::kAspectStretch, res::kCmdAspectStretch},
+    {contract::kAspectOriginal, res::kCmdAspectOriginal},
+    {contract::kAspect4x3, res::kCmdAspect4x3},
+    {contract::kAspect16x9, res::kCmdAspect16x9},
 };
 
-// AspectRatio values and the menu item that sets and shows each.
-struct AspectEntry
+template <typename Row> const Row* FindRow(std::span<const Row> rows, unsigned id)
 {
-    int value;
-    unsigned id;
-};
-constexpr AspectEntry kAspectItems[] = {
-    {0, res::kCmdAspectStretch},
-    {1, res::kCmdAspectOriginal},
-    {2, res::kCmdAspect4x3},
-    {3, res::kCmdAspect16x9},
-};
+    for (const Row& row : rows) {
+        if (row.id == id)
+            return &row;
+    }
+    return nullptr;
+}
 
 QAction* FindAction(QMenu& menu, unsigned id)
 {
@@ -75,7 +78,7 @@ QAction* FindAction(QMenu& menu, unsigned id)
 void AddItems(QMenu& menu, std::span<const res::MenuItem> items)
 {
     for (const res::MenuItem& item : items) {
-        const QString text = QString::fromUtf8(item.text.data(), qsizetype(item.text.size()));
+        const QString text = QString::fromStdString(item.Label());
         if (item.IsSeparator()) {
             menu.addSeparator();
         } else if (!item.subMenu.empty()) {
@@ -88,61 +91,45 @@ void AddItems(QMenu& menu, std::span<const res::MenuItem> items)
 
 } // namespace
 
+std::span<const PlayerCommand> PlayerCommands()
+{
+    return kCommands;
+}
+
+std::span<const AspectItem> AspectItems()
+{
+    return kAspectItems;
+}
+
 bool PlayerDialog::IsCommandDisabled(unsigned id)
 {
+    // Read for every id, separators and unknown ones included.
     const int playing = PlayingState();
-    switch (id) {
-    case res::kCmdExtractMp3:
-        // Only an MP3 track can be written out as it is stored.
-        return playing < 1 || !flv::IsMp3AudioHeader(m_flvInfo.audioHeader);
-    case res::kCmdFullScreen:
-    case res::kCmdZoom50:
-    case res::kCmdZoom100:
-    case res::kCmdZoom200:
-    case res::kCmdInformation:
-    case res::kCmdJumpForward:
-    case res::kCmdJumpBackward:
-    case res::kCmdPlayPause:
-        return playing < 1;
-    default:
+    const PlayerCommand* command = FindRow(PlayerCommands(), id);
+    switch (command ? command->needs : CommandNeeds::Nothing) {
+    case CommandNeeds::Nothing:
         return false;
+    case CommandNeeds::File:
+        return playing < contract::kPlaying;
+    case CommandNeeds::Mp3Audio:
+        return playing < contract::kPlaying || !flv::IsMp3AudioHeader(m_flvInfo.audioHeader);
     }
+    return false;
 }
 
 void PlayerDialog::OnCommand(unsigned id)
 {
-    for (const CommandEntry& entry : kCommandTable) {
-        if (entry.id == id) {
-            (this->*entry.handler)();
-            return;
-        }
-    }
-    for (const AspectEntry& entry : kAspectItems) {
-        if (entry.id == id) {
-            SetAspectRatio(entry.value);
-            return;
-        }
-    }
-    switch (id) {
-    case res::kCmdMute:
-        Send(BuildRequest(res::kReqMute));
-        break;
-    case res::kCmdSetAsDefault:
-        SetAsDefaultPlayer();
-        break;
-    case res::kCmdAlwaysOnTop:
-        ToggleAlwaysOnTop();
-        break;
-    default:
-        break;
-    }
+    if (const PlayerCommand* command = FindRow(PlayerCommands(), id))
+        (this->*command->handler)();
+    else if (const AspectItem* aspect = FindRow(AspectItems(), id))
+        SetAspectRatio(aspect->value);
 }
 
 void PlayerDialog::OnRButtonDown(const QPoint& point)
 {
     // The menu opens where the pointer is now, not where the press was.
     (void)point;
-    Send(BuildTextRequest(res::kReqAppMessage, "show_menu"));
+    Send(BuildTextRequest(res::kReqAppMessage, contract::kShowMenu));
 
     // Made up fresh for every click, so greying and ticks are current.
     QMenu menu(this);
@@ -154,8 +141,8 @@ void PlayerDialog::OnRButtonDown(const QPoint& point)
         if (IsCommandDisabled(id))
             action->setEnabled(false);
     }
-    const int aspect = ReadLeadingInt(GetVariable("AspectRatio"));
-    for (const AspectEntry& entry : kAspectItems) {
+    const int aspect = ReadLeadingInt(GetVariable(contract::var::kAspectRatio));
+    for (const AspectItem& entry : AspectItems()) {
         if (entry.value == aspect) {
             if (QAction* action = FindAction(menu, entry.id)) {
                 action->setCheckable(true);
@@ -175,38 +162,43 @@ void PlayerDialog::OnRButtonDown(const QPoint& point)
     if (command != 0)
         OnCommand(command);
 
-    Send(BuildTextRequest(res::kReqAppMessage, "hide_menu"));
+    Send(BuildTextRequest(res::kReqAppMessage, contract::kHideMenu));
 }
 
 void PlayerDialog::OnPlayPause()
 {
-    if (PlayingState() < 1)
+    if (PlayingState() < contract::kPlaying)
         return;
     Send(BuildRequest(res::kReqPausePlay));
 }
 
 void PlayerDialog::OnJumpForward()
 {
-    if (PlayingState() < 1)
+    if (PlayingState() < contract::kPlaying)
         return;
     Send(BuildNumberRequest(res::kReqMovieSeeking, 5));
 }
 
 void PlayerDialog::OnJumpBackward()
 {
-    if (PlayingState() < 1)
+    if (PlayingState() < contract::kPlaying)
         return;
     Send(BuildNumberRequest(res::kReqMovieSeeking, -5));
 }
 
+void PlayerDialog::OnMute()
+{
+    Send(BuildRequest(res::kReqMute));
+}
+
 void PlayerDialog::OnVolumeUp()
 {
-    Send(BuildTextRequest(res::kReqVolumeText, "+"));
+    Send(BuildTextRequest(res::kReqVolumeText, contract::kVolumeUp));
 }
 
 void PlayerDialog::OnVolumeDown()
 {
-    Send(BuildTextRequest(res::kReqVolumeText, "-"));
+    Send(BuildTextRequest(res::kReqVolumeText, contract::kVolumeDown));
 }
 
 void PlayerDialog::wheelEvent(QWheelEvent* event)
@@ -222,32 +214,36 @@ void PlayerDialog::wheelEvent(QWheelEvent* event)
 
 void PlayerDialog::SetZoomRate(int rate)
 {
-    if (PlayingState() < 1)
+    if (PlayingState() < contract::kPlaying)
         return;
     LeaveFullScreen();
     Send(BuildNumberRequest(res::kReqSetZoomRate, rate));
 }
 
-// The movie's codes: 3 is 50 %, 1 is 100 %, 2 is 200 %.
 void PlayerDialog::OnZoom50()
 {
-    SetZoomRate(3);
+    SetZoomRate(contract::kZoomHalf);
 }
 
 void PlayerDialog::OnZoom100()
 {
-    SetZoomRate(1);
+    SetZoomRate(contract::kZoomActual);
 }
 
 void PlayerDialog::OnZoom200()
 {
-    SetZoomRate(2);
+    SetZoomRate(contract::kZoomDouble);
 }
 
 void PlayerDialog::SetAspectRatio(int value)
 {
-    SetVariable("AspectRatio", std::to_string(value));
+    SetVariable(contract::var::kAspectRatio, std::to_string(value));
     Send(BuildRequest(res::kReqResetLayout));
+}
+
+void PlayerDialog::OnSetAsDefault()
+{
+    SetAsDefaultPlayer();
 }
 
 bool PlayerDialog::IsAlwaysOnTop() const
@@ -274,11 +270,10 @@ void PlayerDialog::OnExtractMp3()
 
 void PlayerDialog::OnInformation()
 {
-    if (PlayingState() < 1)
+    if (PlayingState() < contract::kPlaying)
         return;
     // In full screen the window would cover its own owner's dialog.
-    const bool fullScreen = GetVariable("isFullScreen") == "1";
-    InfoDialog info(fullScreen ? nullptr : this);
+    InfoDialog info(IsFullScreen() ? nullptr : this);
     info.m_info = &m_flvInfo;
     info.exec();
 }
@@ -295,7 +290,7 @@ void PlayerDialog::OnEscape()
     // (the close says what failed, if anything needs saying).
     bool fullScreen = false;
     try {
-        fullScreen = GetVariable("isFullScreen") == "1";
+        fullScreen = IsFullScreen();
     } catch (const flash::ControlError&) {
     }
     if (fullScreen)

@@ -1,16 +1,16 @@
 #include "windows/player/PlayerDialog.h"
 
-#include "host/ControlErrorBox.h"
+#include "host/AppMessage.h"
 #include "host/MovieAnswer.h"
 #include "host/MovieRequest.h"
 #include "res/CommandIds.h"
 #include "res/Menus.h"
+#include "res/MovieContract.h"
 #include "res/ProgramIcon.h"
 #include "res/ResourceIds.h"
 #include "res/WindowTemplates.h"
 #include "windows/player/PlayerProfile.h"
 
-#include <QApplication>
 #include <QCloseEvent>
 #include <QKeyEvent>
 #include <QResizeEvent>
@@ -27,7 +27,7 @@ PlayerDialog::PlayerDialog(QWidget* parent) : MovieHostDialog(res::kPlayerTempla
     // list it in task bars and switchers only as a normal window.
     setWindowFlags((windowFlags() & ~Qt::WindowType_Mask) | Qt::Window);
     // A second instance finds the window by this title; it never changes.
-    setWindowTitle(QString::fromUtf8(res::kPlayerTemplate.caption));
+    setWindowTitle(QString::fromUtf8(contract::kPlayerWindowTitle));
     setAcceptDrops(true);
     CreateShortcuts();
 }
@@ -55,7 +55,7 @@ bool PlayerDialog::OnInitDialog()
             OpenFile(m_filePath);
     } catch (const flash::ControlError& error) {
         CentreOnScreen();
-        host::ShowControlError(this, error.what());
+        ShowControlError(this, error.what());
     }
     return true;
 }
@@ -139,10 +139,11 @@ void PlayerDialog::OnClose()
     // it opened; one whose movie fails now says so once, as it goes.
     int volume = 0;
     try {
-        volume = ReadValueAnswer(Send(BuildTextRequest(res::kReqVolumeText, "=")));
+        volume =
+            ReadValueAnswer(Send(BuildTextRequest(res::kReqVolumeText, contract::kVolumeQuery)));
     } catch (const flash::ControlError& error) {
         if (HasMovie())
-            host::ShowControlError(this, error.what());
+            ShowControlError(this, error.what());
         return;
     }
     if (std::unique_ptr<QSettings> profile = OpenProfile()) {
@@ -175,5 +176,11 @@ std::string PlayerDialog::Send(const std::string& request)
 
 int PlayerDialog::PlayingState()
 {
-    return ReadLeadingInt(GetVariable("PlayingState"));
+    return ReadLeadingInt(GetVariable(contract::var::kPlayingState));
+}
+
+bool PlayerDialog::IsFullScreen()
+{
+    // Exactly "1"; the window keeps no flag of its own.
+    return GetVariable(contract::var::kIsFullScreen) == "1";
 }

@@ -45,12 +45,14 @@ public:
     void ToggleFullScreen();
     void LeaveFullScreen();
 
-    // Commands and the context menu (PlayerCommands.cpp).
+    // Commands and the context menu (PlayerCommands.cpp; the table of them is
+    // PlayerCommand.h's).
     bool IsCommandDisabled(unsigned id);
     void OnCommand(unsigned id);
     void OnPlayPause();
     void OnJumpForward();
     void OnJumpBackward();
+    void OnMute();
     void OnVolumeUp();
     void OnVolumeDown();
     void OnZoom50();
@@ -58,6 +60,8 @@ public:
     void OnZoom200();
     void OnExtractMp3();
     void OnInformation();
+    void OnSetAsDefault();
+    void ToggleAlwaysOnTop();
     void OnAbout();
     void OnEscape();
 
@@ -82,7 +86,6 @@ private:
     void ZoomResize(const std::string& args);
     void SetZoomRate(int rate);
     void SetAspectRatio(int value);
-    void ToggleAlwaysOnTop();
     bool IsAlwaysOnTop() const;
     void PostClose();
 
@@ -91,6 +94,7 @@ private:
     void SetVariable(const std::string& name, const std::string& value);
     std::string Send(const std::string& request);
     int PlayingState();
+    bool IsFullScreen();
 
     QIcon m_hIcon;
     // Wheel travel not yet turned into volume steps (touchpads send small

@@ -3,6 +3,7 @@
 
 #include "host/MovieAnswer.h"
 #include "host/MovieRequest.h"
+#include "res/MovieContract.h"
 #include "res/ResourceIds.h"
 
 #include <QCoreApplication>
@@ -13,21 +14,21 @@
 
 void PlayerDialog::OnFSCommand(const std::string& command, const std::string& args)
 {
-    if (command == "CloseWindow") {
+    if (command == contract::command::kCloseWindow) {
         PostClose();
-    } else if (command == "MiniWindow") {
+    } else if (command == contract::command::kMiniWindow) {
         showMinimized();
-    } else if (command == "OpenFLV") {
+    } else if (command == contract::command::kOpenFLV) {
         OnOpen();
-    } else if (command == "onDimension") {
-        m_flvInfo.width = ReadLeadingInt(GetVariable("videoWidth"));
-        m_flvInfo.height = ReadLeadingInt(GetVariable("videoHeight"));
+    } else if (command == contract::command::kOnDimension) {
+        m_flvInfo.width = ReadLeadingInt(GetVariable(contract::var::kVideoWidth));
+        m_flvInfo.height = ReadLeadingInt(GetVariable(contract::var::kVideoHeight));
         Send(BuildRequest(res::kReqResetLayout));
-    } else if (command == "FullScreen") {
+    } else if (command == contract::command::kFullScreen) {
         ToggleFullScreen();
-    } else if (command == "SetZoom") {
+    } else if (command == contract::command::kSetZoom) {
         ZoomResize(args);
-    } else if (command == "onMetaInfo") {
+    } else if (command == contract::command::kOnMetaInfo) {
         m_flvInfo.metaInfo += args;
         m_flvInfo.metaInfo += '\n';
     }
@@ -49,24 +50,24 @@ void PlayerDialog::ZoomResize(const std::string& args)
 
 void PlayerDialog::ToggleFullScreen()
 {
-    if (PlayingState() < 1)
+    if (PlayingState() < contract::kPlaying)
         return;
     // The movie reads the flag when its stage changes size, so it is set
     // before the window changes state.
-    if (GetVariable("isFullScreen") == "1") {
-        SetVariable("isFullScreen", "0");
+    if (IsFullScreen()) {
+        SetVariable(contract::var::kIsFullScreen, "0");
         QMetaObject::invokeMethod(this, &QWidget::showNormal, Qt::QueuedConnection);
     } else {
-        SetVariable("isFullScreen", "1");
+        SetVariable(contract::var::kIsFullScreen, "1");
         QMetaObject::invokeMethod(this, &QWidget::showFullScreen, Qt::QueuedConnection);
     }
 }
 
 void PlayerDialog::LeaveFullScreen()
 {
-    if (GetVariable("isFullScreen") != "1")
+    if (!IsFullScreen())
         return;
-    SetVariable("isFullScreen", "0");
+    SetVariable(contract::var::kIsFullScreen, "0");
     const QRect fullScreen = geometry();
     QMetaObject::invokeMethod(this, &QWidget::showNormal, Qt::QueuedConnection);
     FlushPendingMessages();
