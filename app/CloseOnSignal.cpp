@@ -7,7 +7,7 @@
 CloseOnSignal::CloseOnSignal(QWidget& player) : m_player(player)
 {
     // A flow may open another box after the one closed under it: keep at it
-    // until the player's own run has ended.
+    // until the player's own run has ended (and this object with it).
     m_again.setInterval(50);
     connect(&m_again, &QTimer::timeout, this, &CloseOnSignal::Step);
     connect(&m_signals, &desktop::TerminationSignals::received, this, [this](int signalNumber) {
@@ -20,13 +20,11 @@ CloseOnSignal::CloseOnSignal(QWidget& player) : m_player(player)
 
 void CloseOnSignal::Step()
 {
-    if (!m_player.isVisible()) {
-        m_again.stop();
-        return;
-    }
     // The player's run ends only after the runs nested in it (menus, boxes,
     // file dialogs, the About and Information windows): those go first, as
-    // if cancelled, and the player closes once none is left.
+    // if cancelled, and the player closes once none is left. A box of its
+    // start-up comes before the player is shown: it is shown, and closed,
+    // at a later step.
     bool nested = false;
     if (QWidget* popup = QApplication::activePopupWidget()) {
         popup->close();
@@ -39,6 +37,6 @@ void CloseOnSignal::Step()
             nested = true;
         }
     }
-    if (!nested)
+    if (!nested && m_player.isVisible())
         m_player.close();
 }

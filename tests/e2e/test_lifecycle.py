@@ -89,6 +89,15 @@ class Lifecycle(unittest.TestCase):
         self.assertEqual(self.s.profile_value("Volume"), "80")
         self.assertEqual(self.s.movie_files(), [])
 
+    def test_termination_signal_during_a_start_up_box_ends_the_player(self):
+        # No folder for movie files: the start-up's file error box comes up
+        # before the player window is shown.
+        nowhere = os.path.join(self.s.root, "no", "such", "folder")
+        process = self.s.start(env={"XDG_RUNTIME_DIR": nowhere, "TMPDIR": nowhere})
+        self.assertTrue(wait_until(lambda: self.s.windows(title="uzeraz"), 15), "no box")
+        process.send_signal(signal.SIGTERM)
+        self.assertEqual(self.ended(process), 0)
+
     def test_killed_players_file_is_removed_by_the_next_start(self):
         process, window = self.playing()
         [left] = self.s.movie_files()
@@ -140,6 +149,52 @@ class Lifecycle(unittest.TestCase):
                 self.assertEqual(os.path.getsize(path), 0, name)
         private = os.path.join(shared, f"uzeraz-{os.getuid()}", "uzeraz-movies")
         self.assertEqual(os.listdir(private), [])
+
+    def handed_over(self, path):
+        """Hands path to the running player as a second start; its exit status."""
+        status, _, _ = self.s.run(path, timeout=10)
+        return status
+
+    def test_pipe_named_or_handed_over_is_refused_at_once(self):
+        pipe = os.path.join(self.s.root, "pipe.flv")
+        os.mkfifo(pipe)
+        # Named on the command line: the window shows, empty.
+        process = self.s.start(pipe)
+        window = self.s.wait_for_window()
+        self.assertEqual(self.s.geometry(window)[2:], (330, 306))
+        # Handed over: the hand-off is answered at once, the window answers after.
+        self.assertEqual(self.handed_over(pipe), 0)
+        # The window still answers: it opens the next file, and Information
+        # (which needs a playing file) comes up.
+        self.assertEqual(self.handed_over(self.clip), 0)
+        time.sleep(1.0)
+        self.s.key(window, "ctrl+i")
+        self.assertTrue(wait_until(lambda: self.others(window), 10), "the window stopped answering")
+        self.s.xdotool("key", "Escape")
+        self.assertTrue(wait_until(lambda: not self.others(window), 10))
+        self.s.key(window, "Escape")
+        self.assertEqual(self.ended(process), 0)
+
+    def test_rejected_file_keeps_information_and_extraction_on_the_playing_file(self):
+        text = os.path.join(self.s.root, "notes.txt")
+        with open(text, "w") as f:
+            f.write("not a video\n")
+        process, window = self.playing(self.clip)
+        self.assertEqual(self.handed_over(text), 0)
+        time.sleep(0.5)
+        # Extract MP3 still offers the clip's audio: its save dialog comes up.
+        self.s.key(window, "ctrl+e")
+        self.assertTrue(wait_until(lambda: self.s.windows(title="Save As"), 10),
+                        "Extract MP3 was greyed")
+        time.sleep(0.3)
+        self.s.xdotool("key", "Escape")
+        self.assertTrue(wait_until(lambda: not self.s.windows(title="Save As"), 10))
+        self.s.key(window, "ctrl+i")
+        self.assertTrue(wait_until(lambda: self.others(window), 10), "no Information window")
+        self.s.xdotool("key", "Escape")
+        self.assertTrue(wait_until(lambda: not self.others(window), 10))
+        self.s.key(window, "Escape")
+        self.assertEqual(self.ended(process), 0)
 
     def test_pipe_as_the_profile_still_starts_the_player(self):
         folder = os.path.join(self.s.config, "Tavrin Digital")

@@ -16,6 +16,8 @@
 #include <gtest/gtest.h>
 
 #include <fstream>
+#include <sys/stat.h>
+#include <unistd.h>
 #include <functional>
 #include <memory>
 
@@ -196,6 +198,25 @@ TEST_F(PlayerOpenFiles, OpenDialogOffersFlvFilesAndOpensTheChoice)
     });
     m_dialog->OnFSCommand("OpenFLV", "");
     EXPECT_EQ(m_dialog->m_filePath, m_otherFlv);
+}
+
+TEST_F(PlayerOpenFiles, PipeIsRefusedAtOnceEveryWayItComes)
+{
+    const std::string pipe = m_dir.File("pipe.flv");
+    ASSERT_EQ(mkfifo(pipe.c_str(), 0600), 0);
+    ASSERT_EQ(m_dialog->OpenFile(m_flv), 1);
+    // A read of the pipe would wait for a writer for ever: end the test first.
+    alarm(20);
+    EXPECT_EQ(m_dialog->OpenFile(pipe), 0);
+    m_dialog->OnCopyData(quintptr(m_dialog->winId()), Record(pipe));
+    m_dialog->OnDropFiles({QUrl::fromLocalFile(QString::fromStdString(pipe))});
+    EXPECT_EQ(m_dialog->m_filePath, m_flv);
+    EXPECT_EQ(m_dialog->m_flvInfo.path, m_flv);
+    // Named on the command line: the window opens, empty.
+    auto initial = ShowPlayer(pipe);
+    ASSERT_TRUE(initial);
+    EXPECT_EQ(initial->m_flvInfo.path, "");
+    alarm(0);
 }
 
 TEST(PlayerLifetime, MovieFileLivesAsLongAsTheWindow)
