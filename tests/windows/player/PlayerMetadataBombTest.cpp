@@ -184,7 +184,11 @@ TEST_P(PlayerMetadataBomb, StaysWithinBoundsAndTheWindowAnswers)
     RecordProperty("peak_memory_mib", int(PeakMemoryMiB()));
     // The old way of it held the window for minutes; a frame or two is the aim.
     EXPECT_LT(watch.longest, 1000) << "ms without an event";
+#ifndef __SANITIZE_ADDRESS__
+    // The program's budget; under the address sanitizer its shadow and the
+    // freed memory it holds back count as well, so it is measured here only.
     EXPECT_LT(PeakMemoryMiB(), 200);
+#endif
 }
 
 INSTANTIATE_TEST_SUITE_P(Bombs, PlayerMetadataBomb,

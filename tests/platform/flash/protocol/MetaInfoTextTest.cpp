@@ -175,6 +175,7 @@ TEST(MetaInfoText, AtMostAThousandLinesAnd64KiBThenOneLineOfWhatWasLeftOut)
     EXPECT_EQ(MetaInfoText(Value::Object({}), 3), "(3 more entries left out)");
 }
 
+#ifndef __SANITIZE_ADDRESS__
 // The peak resident memory of this process so far, in MiB.
 double PeakMemoryMiB()
 {
@@ -185,6 +186,7 @@ double PeakMemoryMiB()
     }
     return -1;
 }
+#endif
 
 struct Bomb
 {
@@ -223,8 +225,11 @@ TEST(MetaInfoText, BombsAreReadWithinBounds)
         EXPECT_EQ(lines.back(),
                   "(" + std::to_string(bomb.entries - 1000) + " more entries left out)");
     }
-    // The bodies themselves are 16 MiB and 10 MiB of it.
+#ifndef __SANITIZE_ADDRESS__
+    // The bodies themselves are 16 MiB and 10 MiB of it. (Under the address
+    // sanitizer its shadow and held-back memory would count too.)
     EXPECT_LT(PeakMemoryMiB(), 200);
+#endif
 }
 
 } // namespace
