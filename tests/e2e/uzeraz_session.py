@@ -85,11 +85,21 @@ class Session:
         self.display = ":" + number.decode().strip()
 
     def _start_window_manager(self):
-        self.wm = subprocess.Popen(["openbox", "--sm-disable"], env=self.env(),
-                                   stdout=subprocess.DEVNULL, stderr=subprocess.DEVNULL)
+        log_path = os.path.join(self.root, "openbox.log")
+        with open(log_path, "wb") as log:
+            self.wm = subprocess.Popen(["openbox", "--sm-disable"], env=self.env(),
+                                       stdout=log, stderr=subprocess.STDOUT)
         # openbox owns the screen once it has set its supporting window.
-        if not wait_until(lambda: "_NET_SUPPORTING_WM_CHECK(WINDOW)" in self._root_props(), 10):
-            raise SessionError("the window manager did not start")
+        ready = wait_until(lambda: self.wm.poll() is not None or
+                           "_NET_SUPPORTING_WM_CHECK(WINDOW)" in self._root_props(), 20)
+        if not ready or self.wm.poll() is not None:
+            with open(log_path, "rb") as log:
+                said = log.read().decode(errors="replace").strip()[-500:]
+            status = self.wm.poll()
+            self.close()
+            raise SessionError("the window manager did not start on " + self.display +
+                               (f" (it ended with {status})" if status is not None else "") +
+                               (": " + said if said else ""))
 
     def _root_props(self):
         r = subprocess.run(["xprop", "-root", "-display", self.display],

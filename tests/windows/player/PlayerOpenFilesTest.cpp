@@ -16,10 +16,10 @@
 #include <gtest/gtest.h>
 
 #include <fstream>
-#include <sys/stat.h>
-#include <unistd.h>
 #include <functional>
 #include <memory>
+#include <sys/stat.h>
+#include <unistd.h>
 
 using playertest::ShowPlayer;
 
