@@ -4,34 +4,7 @@
 #include "flv/FlvAudioExtractor.h"
 #include "flv/FlvCodecs.h"
 
-#include <cstring>
 #include <unistd.h>
-
-namespace {
-
-std::string Describe(const flv::ExtractResult& r)
-{
-    std::string detail = r.errorNumber ? std::string(": ") + std::strerror(r.errorNumber) : "";
-    switch (r.status) {
-    case flv::ExtractStatus::CannotOpenInput:
-        return "cannot open" + detail;
-    case flv::ExtractStatus::NotFlv:
-        return "not FLV";
-    case flv::ExtractStatus::SameFile:
-        return "output is the input";
-    case flv::ExtractStatus::CannotCreateOutput:
-        return "cannot create output" + detail;
-    case flv::ExtractStatus::ReadFailed:
-        return "read failed" + detail;
-    case flv::ExtractStatus::WriteFailed:
-        return "write failed" + detail;
-    case flv::ExtractStatus::Ok:
-        break;
-    }
-    return "done";
-}
-
-} // namespace
 
 int RunExtractCommand(const std::vector<std::string>& args)
 {
@@ -45,10 +18,7 @@ int RunExtractCommand(const std::vector<std::string>& args)
     // The same rule as the player's menu: the first audio tag must be MP3.
     flv::AudioProbe probe = flv::ProbeFirstAudio(file);
     if (!probe.scan.accepted()) {
-        if (probe.scan.status == flv::ScanStatus::CannotOpen)
-            PrintError(file + ": cannot open: " + std::strerror(probe.scan.errorNumber));
-        else
-            PrintError(file + ": not FLV");
+        PrintError(file + ": " + flv::ReasonText(probe.scan));
         return kExitFailed;
     }
     if (!probe.hasAudio) {
@@ -64,8 +34,10 @@ int RunExtractCommand(const std::vector<std::string>& args)
     flv::ExtractResult r = out == "-" ? flv::ExtractAudioToDescriptor(file, STDOUT_FILENO)
                                       : flv::ExtractAudioFile(file, out);
     if (!r.ok()) {
-        PrintError((r.status == flv::ExtractStatus::CannotOpenInput ? file : out) + ": " +
-                   Describe(r));
+        PrintError((r.aboutInput() ? file
+                    : out == "-"   ? "standard output"
+                                   : out) +
+                   ": " + flv::ReasonText(r));
         return kExitFailed;
     }
     return kExitOk;
