@@ -13,35 +13,12 @@
 #include <QMimeData>
 #include <QUrl>
 
-#include <fcntl.h>
-#include <sys/stat.h>
-#include <unistd.h>
-
-namespace {
-
-// Only a regular file can be an FLV file; asked without waiting, since a
-// pipe opened for reading waits for a writer, with the window's thread.
-bool IsRegularFile(const std::string& path)
-{
-    const int fd = ::open(path.c_str(), O_RDONLY | O_NONBLOCK | O_NOCTTY | O_CLOEXEC);
-    if (fd < 0)
-        return false;
-    struct stat st
-    {
-    };
-    const bool regular = ::fstat(fd, &st) == 0 && S_ISREG(st.st_mode);
-    ::close(fd);
-    return regular;
-}
-
-} // namespace
-
 int PlayerDialog::OpenFile(const std::string& path)
 {
     // The scanner gates every open: a file it rejects is dropped silently
     // and the movie goes on with what it had, the record of it included.
     FlvInfo scanned;
-    if (!IsRegularFile(path) || !scanned.Scan(path))
+    if (!scanned.Scan(path))
         return 0;
     m_flvInfo = std::move(scanned);
     m_filePath = path;
