@@ -97,17 +97,17 @@ Stage {
         }
     }
 
-    function onStreamMetaData(info) {
-        for (var key in info) {
-            var value = info[key];
-            if (key === "duration") {
-                _root.videoDuration = value;
-                Movie.fscommand(Contract.Command.onDuration, String(value));
-            }
-            if (value !== null && (typeof value === "object" || typeof value === "function"))
-                continue;
-            Movie.fscommand(Contract.Command.onMetaInfo, key + " = " + String(value));
+    // lines: the properties that are no objects, one "name = value" line
+    // each, bounded by the stream however many the file holds; they go to
+    // the host in one piece.
+    function onStreamMetaData(info, lines) {
+        if (info !== null && typeof info === "object" &&
+                Object.prototype.hasOwnProperty.call(info, "duration")) {
+            _root.videoDuration = info.duration;
+            Movie.fscommand(Contract.Command.onDuration, String(info.duration));
         }
+        if (lines !== undefined && lines !== "")
+            Movie.fscommand(Contract.Command.onMetaInfo, String(lines));
     }
 
     function pausePlay() {
@@ -298,7 +298,7 @@ Stage {
         id: ns
         bufferTime: 5
         onStatus: info => timeline.onStreamStatus(info)
-        onMetaData: info => timeline.onStreamMetaData(info)
+        onMetaData: (info, lines) => timeline.onStreamMetaData(info, lines)
     }
     Sound {
         id: snd

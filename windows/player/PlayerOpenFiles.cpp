@@ -16,9 +16,11 @@
 int PlayerDialog::OpenFile(const std::string& path)
 {
     // The scanner gates every open: a file it rejects is dropped silently
-    // and the movie goes on with what it had.
-    if (!m_flvInfo.Scan(path))
+    // and the movie goes on with what it had, the record of it included.
+    FlvInfo scanned;
+    if (!scanned.Scan(path))
         return 0;
+    m_flvInfo = std::move(scanned);
     m_filePath = path;
     Send(BuildTextRequest(res::kReqOpenFLV, m_filePath));
     return 1;

@@ -51,7 +51,9 @@ public:
 
 signals:
     void status(const QVariantMap& info);
-    void metaData(const QJSValue& info);
+    // The file's onMetaData object, bounded (see MetaInfoText.h), and its
+    // properties as the lines that show them.
+    void metaData(const QJSValue& info, const QString& lines);
     void timeChanged();
     void durationChanged();
     void bytesChanged();
@@ -85,6 +87,7 @@ private:
     int m_videoHeight = 0;
     QSize m_decodedSize;
     std::optional<Value> m_metaData;
+    QString m_metaInfo;
 };
 
 } // namespace flash

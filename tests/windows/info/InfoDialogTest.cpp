@@ -5,6 +5,7 @@
 #include "flv/FlvInfo.h"
 #include "flv/FlvInfoFields.h"
 #include "support/FfmpegFixture.h"
+#include "support/ScopedEnv.h"
 #include "windows/info/InfoDialog.h"
 
 #include <QDir>
@@ -171,6 +172,26 @@ TEST(InfoDialog, TheCloseButtonClosesIt)
     ClickItem(dialog, QStringLiteral("CloseBut"));
     EXPECT_TRUE(finished.wait(1000) || finished.count() == 1);
     EXPECT_FALSE(dialog.isVisible());
+}
+
+TEST(InfoDialog, OpensEmptyWithoutItsMovieAndEscCloses)
+{
+    testsupport::TempDir dir;
+    MessageBoxCloser boxes;
+    // No folder for the movie file: the movie never loads.
+    testsupport::ScopedEnv runtime("XDG_RUNTIME_DIR", dir.File("missing"));
+    FlvInfo info;
+    InfoDialog dialog;
+    dialog.m_info = &info;
+    bool shown = false;
+    ClosedOnceShown closer(dialog, [&] {
+        shown = true;
+        QTest::keyClick(&dialog, Qt::Key_Escape);
+    });
+    EXPECT_EQ(dialog.exec(), QDialog::Rejected);
+    EXPECT_TRUE(shown);
+    ASSERT_EQ(boxes.texts.size(), 1) << boxes.texts.join('|').toStdString();
+    EXPECT_TRUE(boxes.texts[0].contains(QStringLiteral("was not found")));
 }
 
 TEST(InfoDialog, Screenshots)
