@@ -30,6 +30,9 @@ public:
     void Abort();
 
     int errorNumber() const { return m_errorNumber; }
+    // The descriptor written to, for writers that go back to fill in sizes
+    // (container muxers seek it); -1 when closed.
+    int fd() const { return m_fd; }
     // The temporary file being written, empty when writing directly.
     const std::string& temporaryPath() const { return m_tempPath; }
 

@@ -11,6 +11,8 @@ inline constexpr int kExitUsage = 2;
 
 int RunInfoCommand(const std::vector<std::string>& args);
 int RunExtractCommand(const std::vector<std::string>& args);
+int RunExtractAudioCommand(const std::vector<std::string>& args);
+int RunRemuxCommand(const std::vector<std::string>& args);
 
 // "uzeraz-flv: <what>" on standard error.
 void PrintError(const std::string& what);
