@@ -233,28 +233,33 @@ public:
         m_packet.resize(packet.size);
         if (reader.ReadPayload(m_packet.data(), m_packet.size()) != m_packet.size())
             return JobFailure(JobStatus::ReadFailed, "the file changed while it was read");
-        int frames = CountSpeexFrames(m_packet.data(), m_packet.size());
-        // The header's frames per packet is the first packet's.
         if (!m_headerWritten)
-            WriteHeaders(frames > 0 ? frames : 1);
-        m_granule +=
-            std::int64_t{frames > 0 ? frames : m_framesPerPacket} * kSpeexWidebandFrameSamples;
-        m_pager.AddPacket(m_packet.data(), m_packet.size(), m_granule, m_pages);
+            WriteHeaders();
+        // One frame an Ogg packet: the header can then say one frame per
+        // packet whatever each tag held (see SplitSpeexFrames).
+        auto frames = SplitSpeexFrames(m_packet.data(), m_packet.size());
+        for (const auto& frame : frames) {
+            m_granule += kSpeexWidebandFrameSamples;
+            m_pager.AddPacket(frame.data(), frame.size(), m_granule, m_pages);
+        }
+        if (frames.empty()) {
+            m_granule += kSpeexWidebandFrameSamples; // not Speex: passed on as it is
+            m_pager.AddPacket(m_packet.data(), m_packet.size(), m_granule, m_pages);
+        }
         return WritePages();
     }
     JobResult End() override
     {
         if (!m_headerWritten)
-            WriteHeaders(1);
+            WriteHeaders();
         m_pager.Finish(m_pages);
         return WritePages();
     }
 
 private:
-    void WriteHeaders(int framesPerPacket)
+    void WriteHeaders()
     {
-        m_framesPerPacket = framesPerPacket;
-        auto header = SpeexHeaderPacket(framesPerPacket);
+        auto header = SpeexHeaderPacket(1);
         m_pager.AddPacket(header.data(), header.size(), 0, m_pages);
         m_pager.FlushPage(m_pages);
         auto comment = SpeexCommentPacket(kWriterName);
@@ -276,7 +281,6 @@ private:
     std::vector<std::uint8_t> m_packet;
     std::vector<std::uint8_t> m_pages;
     bool m_headerWritten = false;
-    int m_framesPerPacket = 1;
     std::int64_t m_granule = 0;
 };
 

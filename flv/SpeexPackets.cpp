@@ -2,6 +2,7 @@
 
 #include "BitReader.h"
 
+#include <algorithm>
 #include <cstring>
 
 namespace flv {
@@ -52,12 +53,20 @@ std::vector<std::uint8_t> SpeexCommentPacket(const std::string& vendor)
     return c;
 }
 
-int CountSpeexFrames(const std::uint8_t* data, std::size_t size)
+namespace {
+
+// Walks a packet; the bit positions where frames start, and where the data
+// ends (at a terminator or the last whole bit). False for what is not Speex.
+bool FrameStarts(const std::uint8_t* data, std::size_t size, std::vector<std::size_t>& starts,
+                 std::size_t& end)
 {
     BitReader bits(data, size);
-    int frames = 0;
+    const std::size_t total = size * 8;
     std::uint32_t v = 0;
+    starts.clear();
+    end = total;
     while (bits.Left() >= 5) {
+        const std::size_t at = total - bits.Left();
         bits.Read(1, v);
         if (v == 1) { // a wideband layer of the frame before
             if (!bits.Read(3, v) || v >= 5 || !bits.Skip(kWidebandBits[v] - 4))
@@ -65,8 +74,10 @@ int CountSpeexFrames(const std::uint8_t* data, std::size_t size)
             continue;
         }
         bits.Read(4, v);
-        if (v == 15) // terminator
+        if (v == 15) { // terminator
+            end = at;
             break;
+        }
         if (v == 14) {
             std::uint32_t code = 0;
             if (!bits.Read(4, code) || !bits.Skip(kInbandBits[code]))
@@ -76,12 +87,46 @@ int CountSpeexFrames(const std::uint8_t* data, std::size_t size)
             if (!bits.Read(5, bytes) || !bits.Skip(bytes * 8))
                 break;
         } else if (v > 8) {
-            return 0; // not Speex
+            starts.clear();
+            return false;
         } else {
             if (!bits.Skip(kNarrowbandBits[v] - 5))
                 break;
-            ++frames;
+            starts.push_back(at);
         }
+        end = total - bits.Left();
+    }
+    return true;
+}
+
+} // namespace
+
+int CountSpeexFrames(const std::uint8_t* data, std::size_t size)
+{
+    std::vector<std::size_t> starts;
+    std::size_t end = 0;
+    return FrameStarts(data, size, starts, end) ? static_cast<int>(starts.size()) : 0;
+}
+
+std::vector<std::vector<std::uint8_t>> SplitSpeexFrames(const std::uint8_t* data, std::size_t size)
+{
+    std::vector<std::size_t> starts;
+    std::size_t end = 0;
+    std::vector<std::vector<std::uint8_t>> frames;
+    if (!FrameStarts(data, size, starts, end))
+        return frames;
+    for (std::size_t i = 0; i < starts.size(); ++i) {
+        const std::size_t from = starts[i];
+        const std::size_t to = i + 1 < starts.size() ? starts[i + 1] : std::max(end, from);
+        std::vector<std::uint8_t> frame((to - from + 7) / 8, 0);
+        for (std::size_t bit = from; bit < to; ++bit)
+            if ((data[bit / 8] >> (7 - bit % 8)) & 1)
+                frame[(bit - from) / 8] |= static_cast<std::uint8_t>(0x80 >> ((bit - from) % 8));
+        // The encoder's closing: a 0 bit, then 1 bits up to the byte's end.
+        const std::size_t used = (to - from) % 8;
+        if (used != 0)
+            frame.back() |= static_cast<std::uint8_t>((1u << (7 - used)) - 1);
+        frames.push_back(std::move(frame));
     }
     return frames;
 }

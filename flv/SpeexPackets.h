@@ -27,4 +27,11 @@ std::vector<std::uint8_t> SpeexCommentPacket(const std::string& vendor);
 // the packet. 0 for a packet that holds no valid frame.
 int CountSpeexFrames(const std::uint8_t* data, std::size_t size);
 
+// The packet cut into one packet a frame (each frame's bits moved to the
+// start of a byte and closed as the encoder closes a packet), so that the
+// header's frames per packet is 1 for every packet, whatever each FLV tag
+// held: decoders that take the header's count at its word then read every
+// frame. Empty when the packet holds no valid frame.
+std::vector<std::vector<std::uint8_t>> SplitSpeexFrames(const std::uint8_t* data, std::size_t size);
+
 } // namespace flv

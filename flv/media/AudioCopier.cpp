@@ -76,6 +76,7 @@ JobResult AudioCopier::Setup(const FlvAudioStretch& stretch,
             return JobFailure(JobStatus::BadStream, "the MP3 audio holds no frame");
         rate = clockRate = first.sampleRate;
         channels = first.channels;
+        par->frame_size = first.samples;
         break;
     }
     case AV_CODEC_ID_PCM_U8:
@@ -86,16 +87,14 @@ JobResult AudioCopier::Setup(const FlvAudioStretch& stretch,
         m_blockAlign = channels * par->bits_per_coded_sample / 8;
         par->block_align = m_blockAlign;
         break;
-    case AV_CODEC_ID_SPEEX: {
-        int frames = CountSpeexFrames(firstPayload.data(), firstPayload.size());
-        m_framesPerPacket = frames > 0 ? frames : 1;
+    case AV_CODEC_ID_SPEEX:
+        // Packets are cut to one frame each (SplitSpeexFrames).
         rate = clockRate = kFlvSpeexRate;
         channels = 1;
-        if (!SetExtradata(par, SpeexHeaderPacket(m_framesPerPacket)))
+        if (!SetExtradata(par, SpeexHeaderPacket(1)))
             return AvFailure("out of memory", AVERROR(ENOMEM));
-        par->frame_size = kSpeexWidebandFrameSamples * m_framesPerPacket;
+        par->frame_size = kSpeexWidebandFrameSamples;
         break;
-    }
     default:
         return JobFailure(JobStatus::UnsupportedFormat, "this audio is not copied as it is");
     }
@@ -142,11 +141,25 @@ JobResult AudioCopier::Packet(AVPacket* pkt, std::uint32_t tagMs, const PacketSi
     case AV_CODEC_ID_AAC:
         return Emit(pkt, tagMs, kAacFrame, sink);
     case AV_CODEC_ID_SPEEX: {
-        int frames = CountSpeexFrames(pkt->data, static_cast<std::size_t>(pkt->size));
-        return Emit(pkt, tagMs,
-                    std::int64_t{frames > 0 ? frames : m_framesPerPacket} *
-                        kSpeexWidebandFrameSamples,
-                    sink);
+        auto frames = SplitSpeexFrames(pkt->data, static_cast<std::size_t>(pkt->size));
+        if (frames.empty())
+            return Emit(pkt, tagMs, kSpeexWidebandFrameSamples, sink); // not Speex: as it is
+        std::int64_t at = tagMs;
+        for (const auto& f : frames) {
+            AVPacket* frame = av_packet_alloc();
+            if (!frame || av_new_packet(frame, static_cast<int>(f.size())) < 0) {
+                av_packet_free(&frame);
+                return AvFailure("out of memory", AVERROR(ENOMEM));
+            }
+            std::memcpy(frame->data, f.data(), f.size());
+            frame->stream_index = pkt->stream_index;
+            JobResult r = Emit(frame, at, kSpeexWidebandFrameSamples, sink);
+            av_packet_free(&frame);
+            if (!r.ok())
+                return r;
+            at = -1; // the later frames follow on
+        }
+        return {};
     }
     default:
         return Emit(pkt, tagMs, pkt->size / m_blockAlign, sink);

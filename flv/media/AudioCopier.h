@@ -1,7 +1,7 @@
 // Copies an FLV audio stretch's packets into a container as they are:
 // sets the stream's parameters (rate, channels, AudioSpecificConfig, the
 // Speex header) and stamps each packet by counting samples (AudioClock).
-// MP3 data is cut into one frame a packet on the way.
+// MP3 data and Speex packets are cut into one frame a packet on the way.
 #pragma once
 
 #include "AudioClock.h"
@@ -27,8 +27,8 @@ public:
     // Takes packets with timestamps in timeBase().
     using PacketSink = std::function<JobResult(AVPacket*)>;
 
-    // firstPayload: the stretch's first packet, which MP3 (its rate) and
-    // Speex (frames per packet) need; ignored by the other codecs.
+    // firstPayload: the stretch's first packet, whose frame tells MP3's
+    // rate; ignored by the other codecs.
     JobResult Setup(const FlvAudioStretch& stretch, const std::vector<std::uint8_t>& firstPayload,
                     AVCodecParameters* parameters);
     AVRational timeBase() const { return AVRational{1, m_clock ? m_clock->rate() : 1000}; }
@@ -43,7 +43,6 @@ private:
 
     AVCodecID m_codec = AV_CODEC_ID_NONE;
     int m_blockAlign = 1;
-    int m_framesPerPacket = 1;
     std::unique_ptr<AudioClock> m_clock;
     std::unique_ptr<Mp3Framer> m_mp3;
     int m_streamIndex = 0;
