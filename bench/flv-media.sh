@@ -43,10 +43,12 @@ make_file "$cache/hd-aac.flv" -i "$cache/hd.flv" \
   -map 0:v -map 1:a -c:v copy -c:a aac -b:a 128k
 
 # Median seconds of a command (warm cache, no shell); the median, so that a
-# run preempted on a shared machine does not decide the ratio.
+# run preempted on a shared machine does not decide the ratio. The output
+# (the command's last argument) is removed before each run: replacing the
+# last run's file would add the freeing of its blocks to either side.
 median() { # runs command
   local csv=$cache/hyperfine-media.csv
-  hyperfine -N --warmup 1 --runs "$1" --export-csv "$csv" "$2" >/dev/null 2>&1
+  hyperfine -N --warmup 1 --runs "$1" --prepare "rm -f ${2##* }" --export-csv "$csv" "$2" >/dev/null 2>&1
   awk -F, 'NR == 2 { print $4 }' "$csv"
 }
 

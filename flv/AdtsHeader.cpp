@@ -1,6 +1,7 @@
 #include "AdtsHeader.h"
 
 #include "BitReader.h"
+#include "FlvCodecs.h"
 
 namespace flv {
 
@@ -48,6 +49,17 @@ AdtsConfigStatus ParseAdtsConfig(const std::uint8_t* asc, std::size_t size, Adts
     out.frequencyIndex = index;
     out.channelConfig = channels;
     return AdtsConfigStatus::Ok;
+}
+
+int AacCoreRate(const std::uint8_t* asc, std::size_t size)
+{
+    static const int kRates[13] = {96000, 88200, 64000, 48000, 44100, 32000, 24000,
+                                   22050, 16000, 12000, 11025, 8000,  7350};
+    AdtsConfig adts;
+    if (ParseAdtsConfig(asc, size, adts) == AdtsConfigStatus::Ok)
+        return kRates[adts.frequencyIndex];
+    AacConfig config;
+    return ParseAudioSpecificConfig(asc, size, config) ? config.sampleRate : 0;
 }
 
 void AdtsHeader(const AdtsConfig& config, std::size_t payloadSize,

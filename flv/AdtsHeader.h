@@ -32,6 +32,11 @@ enum class AdtsConfigStatus
 // SBR data in the frames themselves.
 AdtsConfigStatus ParseAdtsConfig(const std::uint8_t* asc, std::size_t size, AdtsConfig& out);
 
+// The rate of an AudioSpecificConfig's core AAC stream, whose frames are
+// 1024 samples long (HE-AAC doubles the rate, not the frames); 0 when it
+// cannot be read.
+int AacCoreRate(const std::uint8_t* asc, std::size_t size);
+
 // The header for a frame of payloadSize bytes (at most kAdtsMaxPayload).
 void AdtsHeader(const AdtsConfig& config, std::size_t payloadSize,
                 std::uint8_t out[kAdtsHeaderSize]);

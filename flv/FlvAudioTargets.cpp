@@ -11,7 +11,7 @@ std::vector<AudioTarget> AudioTargetsFor(unsigned soundFormat)
     case 14:
         return {{AudioContainer::Mp3, "mp3", false, false}};
     case 10:
-        return {{AudioContainer::M4a, "m4a", false, true},
+        return {{AudioContainer::M4a, "m4a", false, false},
                 {AudioContainer::Adts, "aac", false, false}};
     case 0:
     case 3:

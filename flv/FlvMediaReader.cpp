@@ -154,6 +154,20 @@ FlvMediaReader::VideoTag FlvMediaReader::ClassifyVideo(const TagHeader& tag, Med
     return VideoTag::Packet;
 }
 
+const std::uint8_t* FlvMediaReader::ViewPayload(std::size_t n)
+{
+    if (n == 0 || n > m_walker.BodyLeft())
+        return nullptr;
+    const std::uint64_t at = m_source.Position();
+    const std::uint8_t* p = m_source.View(n);
+    if (!p)
+        return nullptr;
+    // Back to where the walker left the source, so it passes the bytes itself.
+    m_source.SeekTo(at);
+    m_walker.SkipBody(static_cast<std::uint32_t>(n));
+    return p;
+}
+
 bool FlvMediaReader::Next(MediaPacket& packet)
 {
     TagHeader tag;

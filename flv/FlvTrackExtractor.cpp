@@ -7,6 +7,7 @@
 #include "FlvFileReader.h"
 #include "FlvJobOutput.h"
 #include "FlvPaths.h"
+#include "M4aHeader.h"
 #include "OggPager.h"
 #include "SpeexPackets.h"
 #include "WavHeader.h"
@@ -284,6 +285,79 @@ private:
     std::int64_t m_granule = 0;
 };
 
+// MP4 audio with the sample table first: the frames' sizes, from a walk
+// before the copy, make the header.
+class M4aWriter final : public TrackWriter
+{
+public:
+    M4aWriter(OutputBuffer& out, std::vector<std::uint32_t> sizes)
+        : m_out(out), m_sizes(std::move(sizes))
+    {
+    }
+    JobResult Start(const FlvAudioStretch& stretch) override
+    {
+        const auto& asc = stretch.aacConfig();
+        M4aTrack track;
+        AacConfig config;
+        track.sampleRate = static_cast<std::uint32_t>(AacCoreRate(asc.data(), asc.size()));
+        if (track.sampleRate == 0 || !ParseAudioSpecificConfig(asc.data(), asc.size(), config))
+            return JobFailure(JobStatus::BadStream, "the AAC sequence header is invalid");
+        track.channels = static_cast<std::uint16_t>(
+            config.channels > 0 ? config.channels : (stretch.header() & 1) + 1);
+        track.audioSpecificConfig = asc;
+        track.frameSizes = m_sizes;
+        std::vector<std::uint8_t> header;
+        if (!M4aHeader(track, header))
+            return JobFailure(JobStatus::TooLong, "the audio is too long for .m4a (4 GiB)");
+        if (!m_out.Append(header.data(), header.size()))
+            return m_out.Failure();
+        return {};
+    }
+    JobResult Packet(FlvAudioTrackReader& reader, const AudioPacket& packet) override
+    {
+        if (packet.cut()) {
+            ++cutPackets;
+            return {};
+        }
+        std::uint64_t copied = 0;
+        if (m_next >= m_sizes.size() || m_sizes[m_next] != packet.size)
+            return JobFailure(JobStatus::ReadFailed, "the file changed while it was read");
+        ++m_next;
+        if (!m_out.CopyFrom(reader, packet.size, copied))
+            return m_out.Failure();
+        if (copied != packet.size)
+            return JobFailure(JobStatus::ReadFailed, "the file changed while it was read");
+        return {};
+    }
+    JobResult End() override
+    {
+        if (m_next != m_sizes.size())
+            return JobFailure(JobStatus::ReadFailed, "the file changed while it was read");
+        return {};
+    }
+
+private:
+    OutputBuffer& m_out;
+    std::vector<std::uint32_t> m_sizes;
+    std::size_t m_next = 0;
+};
+
+// The sizes of the stretch's whole frames, for the MP4 sample table.
+JobResult CollectFrameSizes(FlvFileReader& reader, std::vector<std::uint32_t>& sizes)
+{
+    FlvAudioTrackReader track(reader);
+    if (!track.Begin().accepted())
+        return NotFlv();
+    sizes.clear();
+    AudioPacket packet;
+    while (track.Next(packet))
+        if (!packet.cut())
+            sizes.push_back(packet.size);
+    if (track.failed())
+        return ReadFailure(reader.errorNumber());
+    return {};
+}
+
 // The payload bytes of the stretch that the file holds, for the WAV header.
 JobResult CountStretchBytes(FlvFileReader& reader, std::uint64_t& bytes)
 {
@@ -364,12 +438,15 @@ JobResult ExtractAudioTrack(const std::string& inPath, const AudioPlan& plan,
     JobResult result = OpenInput(inPath, reader);
     if (!result.ok())
         return result;
+    // The containers whose header holds sizes get them from a first walk.
     std::uint64_t wavBytes = 0;
-    if (plan.target.container == AudioContainer::Wav) {
+    std::vector<std::uint32_t> frameSizes;
+    if (plan.target.container == AudioContainer::Wav)
         result = CountStretchBytes(reader, wavBytes);
-        if (!result.ok())
-            return result;
-    }
+    else if (plan.target.container == AudioContainer::M4a)
+        result = CollectFrameSizes(reader, frameSizes);
+    if (!result.ok())
+        return result;
     FlvOutputFile file;
     result = OpenJobOutput(reader.fd(), plan.outPath, outFd, file);
     if (!result.ok())
@@ -395,6 +472,8 @@ JobResult ExtractAudioTrack(const std::string& inPath, const AudioPlan& plan,
         writer = std::make_unique<OggSpeexWriter>(out);
         break;
     case AudioContainer::M4a:
+        writer = std::make_unique<M4aWriter>(out, std::move(frameSizes));
+        break;
     case AudioContainer::Flac:
         return JobFailure(JobStatus::UnsupportedFormat,
                           "this output is written by the media library");

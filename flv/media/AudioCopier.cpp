@@ -6,6 +6,7 @@
 
 #include "flv/AdtsHeader.h"
 #include "flv/FlvCodecs.h"
+#include "flv/Mp3FrameHeader.h"
 #include "flv/SpeexPackets.h"
 
 extern "C" {
@@ -22,17 +23,6 @@ constexpr int kAacFrame = 1024;
 
 } // namespace
 
-int AacCoreRate(const std::vector<std::uint8_t>& asc)
-{
-    static const int kRates[13] = {96000, 88200, 64000, 48000, 44100, 32000, 24000,
-                                   22050, 16000, 12000, 11025, 8000,  7350};
-    AdtsConfig adts;
-    if (ParseAdtsConfig(asc.data(), asc.size(), adts) == AdtsConfigStatus::Ok)
-        return kRates[adts.frequencyIndex];
-    AacConfig config;
-    return ParseAudioSpecificConfig(asc.data(), asc.size(), config) ? config.sampleRate : 0;
-}
-
 JobResult AudioCopier::Setup(const FlvAudioStretch& stretch,
                              const std::vector<std::uint8_t>& firstPayload, AVCodecParameters* par)
 {
@@ -47,7 +37,7 @@ JobResult AudioCopier::Setup(const FlvAudioStretch& stretch,
     case AV_CODEC_ID_AAC: {
         AacConfig config;
         const auto& asc = stretch.aacConfig();
-        clockRate = AacCoreRate(asc);
+        clockRate = AacCoreRate(asc.data(), asc.size());
         if (!ParseAudioSpecificConfig(asc.data(), asc.size(), config) || clockRate <= 0)
             return JobFailure(JobStatus::BadStream, "the AAC sequence header is invalid");
         rate = config.sampleRate;
@@ -116,28 +106,34 @@ JobResult AudioCopier::Emit(AVPacket* pkt, std::int64_t tagMs, std::int64_t samp
 
 JobResult AudioCopier::EmitMp3(const Mp3Frame& f, const PacketSink& sink)
 {
-    AVPacket* frame = av_packet_alloc();
-    if (!frame || av_new_packet(frame, f.size) < 0) {
-        av_packet_free(&frame);
+    AVPacket* frame = m_frame.Wrap(f.data, static_cast<std::size_t>(f.size));
+    if (!frame)
         return AvFailure("out of memory", AVERROR(ENOMEM));
-    }
-    std::memcpy(frame->data, f.data, static_cast<std::size_t>(f.size));
     frame->stream_index = m_streamIndex;
     // A frame of another rate than the first still lasts its own time.
     std::int64_t samples =
         f.sampleRate > 0 ? std::int64_t{f.samples} * m_clock->rate() / f.sampleRate : f.samples;
-    JobResult r = Emit(frame, f.tagMs, samples, sink);
-    av_packet_free(&frame);
-    return r;
+    return Emit(frame, f.tagMs, samples, sink);
 }
 
 JobResult AudioCopier::Packet(AVPacket* pkt, std::uint32_t tagMs, const PacketSink& sink)
 {
     m_streamIndex = pkt->stream_index;
     switch (m_codec) {
-    case AV_CODEC_ID_MP3:
-        return m_mp3->Feed(pkt->data, static_cast<std::size_t>(pkt->size), tagMs,
+    case AV_CODEC_ID_MP3: {
+        // Mostly a tag is one whole frame, copied as it is; from the first
+        // that is not, the parser cuts the data (and holds what is left of
+        // a frame until the next tag).
+        Mp3FrameInfo info;
+        const auto size = static_cast<std::size_t>(pkt->size);
+        if (!m_mp3Cutting && ParseMp3FrameHeader(pkt->data, size, info) && info.length == size) {
+            std::int64_t samples = std::int64_t{info.samples} * m_clock->rate() / info.sampleRate;
+            return Emit(pkt, tagMs, samples, sink);
+        }
+        m_mp3Cutting = true;
+        return m_mp3->Feed(pkt->data, size, tagMs,
                            [&](const Mp3Frame& f) { return EmitMp3(f, sink); });
+    }
     case AV_CODEC_ID_AAC:
         return Emit(pkt, tagMs, kAacFrame, sink);
     case AV_CODEC_ID_SPEEX: {
@@ -146,15 +142,11 @@ JobResult AudioCopier::Packet(AVPacket* pkt, std::uint32_t tagMs, const PacketSi
             return Emit(pkt, tagMs, kSpeexWidebandFrameSamples, sink); // not Speex: as it is
         std::int64_t at = tagMs;
         for (const auto& f : frames) {
-            AVPacket* frame = av_packet_alloc();
-            if (!frame || av_new_packet(frame, static_cast<int>(f.size())) < 0) {
-                av_packet_free(&frame);
+            AVPacket* frame = m_frame.Wrap(f.data(), f.size());
+            if (!frame)
                 return AvFailure("out of memory", AVERROR(ENOMEM));
-            }
-            std::memcpy(frame->data, f.data(), f.size());
             frame->stream_index = pkt->stream_index;
             JobResult r = Emit(frame, at, kSpeexWidebandFrameSamples, sink);
-            av_packet_free(&frame);
             if (!r.ok())
                 return r;
             at = -1; // the later frames follow on

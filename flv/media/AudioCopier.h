@@ -6,6 +6,7 @@
 
 #include "AudioClock.h"
 #include "Mp3Framer.h"
+#include "PayloadBuffer.h"
 
 #include "flv/FlvAudioStretch.h"
 #include "flv/FlvJob.h"
@@ -33,7 +34,8 @@ public:
                     AVCodecParameters* parameters);
     AVRational timeBase() const { return AVRational{1, m_clock ? m_clock->rate() : 1000}; }
 
-    // One tag's payload (pkt holds only the data).
+    // One tag's payload (pkt holds only the data). The packets given to
+    // sink are valid during the call only.
     JobResult Packet(AVPacket* pkt, std::uint32_t tagMs, const PacketSink& sink);
     JobResult Flush(const PacketSink& sink);
 
@@ -45,12 +47,9 @@ private:
     int m_blockAlign = 1;
     std::unique_ptr<AudioClock> m_clock;
     std::unique_ptr<Mp3Framer> m_mp3;
+    bool m_mp3Cutting = false;
+    PayloadBuffer m_frame; // the frames cut from a tag, one at a time
     int m_streamIndex = 0;
 };
-
-// The rate of an AudioSpecificConfig's core AAC stream, whose frames are
-// 1024 samples long (HE-AAC doubles the rate, not the frame count); 0 when
-// it cannot be read.
-int AacCoreRate(const std::vector<std::uint8_t>& asc);
 
 } // namespace flv::media

@@ -6,6 +6,7 @@
 #include "flv/FlvOutputFile.h"
 
 #include <cerrno>
+#include <cstring>
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -76,6 +77,9 @@ JobResult MediaOutput::Open(const char* muxer, const std::string& name, FlvOutpu
     }
     m_context->pb->seekable = seekable ? AVIO_SEEKABLE_NORMAL : 0;
     m_context->flags |= AVFMT_FLAG_CUSTOM_IO;
+    // Muxers mark a flush point after each packet; unasked, the buffer
+    // would go out at each one, a write a packet.
+    m_context->flush_packets = 0;
     return {};
 }
 
@@ -91,7 +95,13 @@ AVStream* MediaOutput::AddStream(const AVCodecParameters* parameters)
 
 JobResult MediaOutput::WriteHeader()
 {
-    int e = avformat_write_header(m_context, nullptr);
+    AVDictionary* options = nullptr;
+    // Matroska's optional CRC-32 elements would cost a quarter of a copy's
+    // time (libavutil's CRC runs a byte at a time) and no player checks them.
+    if (std::strcmp(m_context->oformat->name, "matroska") == 0)
+        av_dict_set(&options, "write_crc32", "0", 0);
+    int e = avformat_write_header(m_context, &options);
+    av_dict_free(&options);
     if (e < 0)
         return Failure("the container refused the streams", e);
     return {};
@@ -100,8 +110,7 @@ JobResult MediaOutput::WriteHeader()
 JobResult MediaOutput::Write(AVPacket* pkt, AVRational from)
 {
     av_packet_rescale_ts(pkt, from, m_context->streams[pkt->stream_index]->time_base);
-    int e = av_interleaved_write_frame(m_context, pkt);
-    av_packet_unref(pkt);
+    int e = av_write_frame(m_context, pkt);
     if (e < 0)
         return Failure("writing a packet failed", e);
     return {};

@@ -32,7 +32,10 @@ public:
     // timeBase until WriteHeader, which may pick the stream's own.
     AVStream* AddStream(const AVCodecParameters* parameters);
     JobResult WriteHeader();
-    // Writes pkt (timestamps in from) to its stream_index; unreferences it.
+    // Writes pkt (timestamps in from) to its stream_index at once; pkt
+    // stays the caller's, its timestamps changed to the stream's time base.
+    // Packets come in the order the FLV file holds them, which interleaves
+    // the streams by time already.
     JobResult Write(AVPacket* pkt, AVRational from);
     // Writes the trailer; the file is complete once it is committed.
     JobResult Finish();
