@@ -243,7 +243,8 @@ TEST(SpeexPackets, HeaderFieldsAreFlvsFixedStream)
     EXPECT_EQ(c, (Bytes{6, 0, 0, 0, 'v', 'e', 'n', 'd', 'o', 'r', 0, 0, 0, 0}));
 }
 
-// Speex bits built by hand: each field as (value, width).
+// Speex bits built by hand: each field as (value, width); widths above 32
+// are zeros ahead of the value.
 Bytes Bits(std::initializer_list<std::pair<std::uint32_t, unsigned>> fields,
            std::size_t* total = nullptr)
 {
@@ -253,7 +254,7 @@ Bytes Bits(std::initializer_list<std::pair<std::uint32_t, unsigned>> fields,
         for (unsigned i = width; i-- > 0; ++n) {
             if (n % 8 == 0)
                 out.push_back(0);
-            if ((value >> i) & 1)
+            if (i < 32 && ((value >> i) & 1))
                 out.back() |= static_cast<std::uint8_t>(0x80 >> (n % 8));
         }
     }
