@@ -174,6 +174,25 @@ TEST_F(UzerazFlvMedia, TheToolLinksNoSharedLibrary)
     EXPECT_NE(companion.out.find("libavformat"), std::string::npos);
 }
 
+// On a terminal, a line that counts up and is cleared at the end.
+TEST_F(UzerazFlvMedia, ProgressShowsOnATerminal)
+{
+    FlvWriter w;
+    for (std::uint32_t i = 0; i < 20000; ++i)
+        w.Audio(i * 2, 0x3E, FlvWriter::Pattern(44, static_cast<std::uint8_t>(i)));
+    std::string in = m_dir.File("p.flv");
+    ASSERT_TRUE(w.WriteFile(in));
+    // script(1) runs the command on a pseudo-terminal and echoes what it shows.
+    ProcessResult r = testsupport::RunProcess(
+        {"script", "-qefc",
+         std::string(UZERAZ_FLV_TOOL) + " remux '" + in + "' '" + m_dir.File("p.mkv") + "'",
+         "/dev/null"});
+    EXPECT_EQ(r.exitCode, 0) << r.out << r.err;
+    EXPECT_NE(r.out.find("\ruzeraz-flv: remux " + in + "   0 %"), std::string::npos) << r.out;
+    EXPECT_NE(r.out.find("remux " + in + " 100 %"), std::string::npos);
+    EXPECT_EQ(r.out.substr(r.out.size() - 4), "\r\033[K");
+}
+
 pid_t Spawn(const std::vector<std::string>& argv)
 {
     std::vector<char*> args;

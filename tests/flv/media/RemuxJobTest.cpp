@@ -10,9 +10,11 @@
 #include <algorithm>
 #include <atomic>
 #include <cctype>
+#include <chrono>
 #include <cmath>
 #include <filesystem>
 #include <sstream>
+#include <thread>
 
 using mediatest::Probe;
 using mediatest::Probed;
@@ -323,6 +325,40 @@ TEST(Remux, ProgressRunsToTheEndAndCancelLeavesNothing)
         EXPECT_FALSE(std::filesystem::exists(path)) << out;
     }
     EXPECT_EQ(FileCount(dir.path()), 2u);
+}
+
+// The player cancels from its window's thread while the job runs on another:
+// whenever the flag comes, the output is whole or absent.
+TEST(Remux, CancelFromAnotherThreadAtAnyMoment)
+{
+    TempDir dir;
+    FlvWriter w;
+    for (std::uint32_t i = 0; i < 200000; ++i)
+        w.Audio(i * 2, 0x3E, FlvWriter::Pattern(44, static_cast<std::uint8_t>(i)));
+    std::string in = dir.File("long.flv");
+    ASSERT_TRUE(w.WriteFile(in));
+    int cancelled = 0;
+    for (int round = 0; round < 10; ++round) {
+        std::string out = dir.File("long.mkv");
+        std::atomic<bool> cancel{false};
+        flv::JobControl control;
+        control.cancel = &cancel;
+        std::thread stopper([&cancel, round] {
+            std::this_thread::sleep_for(std::chrono::milliseconds(8 * round));
+            cancel = true;
+        });
+        flv::JobResult r = flv::media::Remux(in, out, control);
+        stopper.join();
+        if (r.ok()) {
+            EXPECT_EQ(Probe(out).Stream("audio").packets, 200000) << round;
+            std::filesystem::remove(out);
+        } else {
+            ++cancelled;
+            EXPECT_EQ(r.status, flv::JobStatus::Cancelled) << r.message;
+        }
+        EXPECT_EQ(FileCount(dir.path()), 1u) << round;
+    }
+    EXPECT_GT(cancelled, 0);
 }
 
 TEST(Remux, Refusals)
