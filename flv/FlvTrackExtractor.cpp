@@ -14,6 +14,7 @@
 
 #include <cerrno>
 #include <cstring>
+#include <unistd.h>
 
 namespace flv {
 
@@ -84,6 +85,15 @@ public:
         return true;
     }
     JobResult Failure() const { return WriteFailure(m_out.errorNumber()); }
+    // What was written is flushed, and n bytes at offset are written over.
+    JobResult Patch(std::uint64_t offset, const std::uint8_t* data, std::size_t n)
+    {
+        if (!Flush())
+            return Failure();
+        if (::pwrite(m_out.fd(), data, n, static_cast<off_t>(offset)) != static_cast<ssize_t>(n))
+            return WriteFailure(errno);
+        return {};
+    }
 
 private:
     FlvOutputFile& m_out;
@@ -285,30 +295,43 @@ private:
     std::int64_t m_granule = 0;
 };
 
-// MP4 audio with the sample table first: the frames' sizes, from a walk
-// before the copy, make the header.
+// MP4 audio. Into a file: "ftyp", the frames in "mdat" as they come, and the
+// sample table after them, the size of "mdat" filled in at the end; into
+// what cannot go back (a pipe): the table first, from the sizes that a walk
+// before the copy found.
 class M4aWriter final : public TrackWriter
 {
 public:
+    // One pass, for an output that can be written over.
+    explicit M4aWriter(OutputBuffer& out) : m_out(out), m_tableFirst(false) {}
+    // The table first, from the frames' sizes.
     M4aWriter(OutputBuffer& out, std::vector<std::uint32_t> sizes)
-        : m_out(out), m_sizes(std::move(sizes))
+        : m_out(out), m_tableFirst(true), m_expected(std::move(sizes))
     {
     }
     JobResult Start(const FlvAudioStretch& stretch) override
     {
         const auto& asc = stretch.aacConfig();
-        M4aTrack track;
         AacConfig config;
-        track.sampleRate = static_cast<std::uint32_t>(AacCoreRate(asc.data(), asc.size()));
-        if (track.sampleRate == 0 || !ParseAudioSpecificConfig(asc.data(), asc.size(), config))
+        m_track.sampleRate = static_cast<std::uint32_t>(AacCoreRate(asc.data(), asc.size()));
+        if (m_track.sampleRate == 0 || !ParseAudioSpecificConfig(asc.data(), asc.size(), config))
             return JobFailure(JobStatus::BadStream, "the AAC sequence header is invalid");
-        track.channels = static_cast<std::uint16_t>(
+        m_track.channels = static_cast<std::uint16_t>(
             config.channels > 0 ? config.channels : (stretch.header() & 1) + 1);
-        track.audioSpecificConfig = asc;
-        track.frameSizes = m_sizes;
+        m_track.audioSpecificConfig = asc;
         std::vector<std::uint8_t> header;
-        if (!M4aHeader(track, header))
-            return JobFailure(JobStatus::TooLong, "the audio is too long for .m4a (4 GiB)");
+        if (m_tableFirst) {
+            m_track.frameSizes = m_expected;
+            if (!M4aHeader(m_track, header))
+                return TooLong();
+        } else {
+            M4aFileType(header);
+            m_mdatAt = header.size();
+            std::uint8_t mdat[8];
+            M4aMediaData(0, mdat); // its size once the frames are in
+            header.insert(header.end(), mdat, mdat + 8);
+            m_dataAt = header.size();
+        }
         if (!m_out.Append(header.data(), header.size()))
             return m_out.Failure();
         return {};
@@ -319,27 +342,52 @@ public:
             ++cutPackets;
             return {};
         }
-        std::uint64_t copied = 0;
-        if (m_next >= m_sizes.size() || m_sizes[m_next] != packet.size)
-            return JobFailure(JobStatus::ReadFailed, "the file changed while it was read");
+        if (m_tableFirst && (m_next >= m_expected.size() || m_expected[m_next] != packet.size))
+            return ChangedWhileRead();
         ++m_next;
+        std::uint64_t copied = 0;
         if (!m_out.CopyFrom(reader, packet.size, copied))
             return m_out.Failure();
         if (copied != packet.size)
-            return JobFailure(JobStatus::ReadFailed, "the file changed while it was read");
+            return ChangedWhileRead();
+        if (!m_tableFirst)
+            m_track.frameSizes.push_back(packet.size);
         return {};
     }
     JobResult End() override
     {
-        if (m_next != m_sizes.size())
-            return JobFailure(JobStatus::ReadFailed, "the file changed while it was read");
-        return {};
+        if (m_tableFirst)
+            return m_next == m_expected.size() ? JobResult{} : ChangedWhileRead();
+        std::vector<std::uint8_t> movie;
+        if (!M4aMovie(m_track, m_dataAt, movie))
+            return TooLong();
+        std::uint64_t data = 0;
+        for (std::uint32_t s : m_track.frameSizes)
+            data += s;
+        std::uint8_t mdat[8];
+        M4aMediaData(data, mdat);
+        if (!m_out.Append(movie.data(), movie.size()))
+            return m_out.Failure();
+        return m_out.Patch(m_mdatAt, mdat, sizeof mdat);
     }
 
 private:
+    static JobResult TooLong()
+    {
+        return JobFailure(JobStatus::TooLong, "the audio is too long for .m4a (4 GiB)");
+    }
+    static JobResult ChangedWhileRead()
+    {
+        return JobFailure(JobStatus::ReadFailed, "the file changed while it was read");
+    }
+
     OutputBuffer& m_out;
-    std::vector<std::uint32_t> m_sizes;
+    bool m_tableFirst;
+    std::vector<std::uint32_t> m_expected;
+    M4aTrack m_track;
     std::size_t m_next = 0;
+    std::uint64_t m_mdatAt = 0;
+    std::uint64_t m_dataAt = 0;
 };
 
 // The sizes of the stretch's whole frames, for the MP4 sample table.
@@ -438,17 +486,19 @@ JobResult ExtractAudioTrack(const std::string& inPath, const AudioPlan& plan,
     JobResult result = OpenInput(inPath, reader);
     if (!result.ok())
         return result;
-    // The containers whose header holds sizes get them from a first walk.
+    FlvOutputFile file;
+    result = OpenJobOutput(reader.fd(), plan.outPath, outFd, file);
+    if (!result.ok())
+        return result;
+    // Headers that hold sizes get them from a first walk, unless the output
+    // can be gone back to (a file of ours, not a descriptor given to us).
+    const bool rewritable = outFd < 0 && lseek(file.fd(), 0, SEEK_CUR) >= 0;
     std::uint64_t wavBytes = 0;
     std::vector<std::uint32_t> frameSizes;
     if (plan.target.container == AudioContainer::Wav)
         result = CountStretchBytes(reader, wavBytes);
-    else if (plan.target.container == AudioContainer::M4a)
+    else if (plan.target.container == AudioContainer::M4a && !rewritable)
         result = CollectFrameSizes(reader, frameSizes);
-    if (!result.ok())
-        return result;
-    FlvOutputFile file;
-    result = OpenJobOutput(reader.fd(), plan.outPath, outFd, file);
     if (!result.ok())
         return result;
 
@@ -472,7 +522,8 @@ JobResult ExtractAudioTrack(const std::string& inPath, const AudioPlan& plan,
         writer = std::make_unique<OggSpeexWriter>(out);
         break;
     case AudioContainer::M4a:
-        writer = std::make_unique<M4aWriter>(out, std::move(frameSizes));
+        writer = rewritable ? std::make_unique<M4aWriter>(out)
+                            : std::make_unique<M4aWriter>(out, std::move(frameSizes));
         break;
     case AudioContainer::Flac:
         return JobFailure(JobStatus::UnsupportedFormat,

@@ -102,36 +102,46 @@ void WriteEsds(BoxWriter& w, const M4aTrack& t, std::uint32_t maxFrame,
 
 } // namespace
 
-bool M4aHeader(const M4aTrack& t, std::vector<std::uint8_t>& out)
+namespace {
+
+struct Totals
 {
-    const std::uint64_t frames = t.frameSizes.size();
+    std::uint64_t frames = 0;
     std::uint64_t dataBytes = 0;
     std::uint32_t maxFrame = 0;
+    std::uint64_t samples = 0;
+    std::uint64_t durationMs = 0;
+    std::uint32_t averageBitRate = 0;
+    std::uint64_t chunks = 0;
+};
+
+bool Count(const M4aTrack& t, Totals& n)
+{
+    n.frames = t.frameSizes.size();
     for (std::uint32_t s : t.frameSizes) {
-        dataBytes += s;
-        maxFrame = s > maxFrame ? s : maxFrame;
+        n.dataBytes += s;
+        n.maxFrame = s > n.maxFrame ? s : n.maxFrame;
     }
-    const std::uint64_t samples = frames * t.frameSamples;
-    const std::uint64_t durationMs = t.sampleRate ? samples * 1000 / t.sampleRate : 0;
+    n.samples = n.frames * t.frameSamples;
+    n.durationMs = t.sampleRate ? n.samples * 1000 / t.sampleRate : 0;
     if (t.sampleRate == 0 || t.audioSpecificConfig.empty() || t.audioSpecificConfig.size() > 100 ||
-        samples > std::numeric_limits<std::uint32_t>::max() || dataBytes > 0xFFFFFFFFu)
+        n.samples > std::numeric_limits<std::uint32_t>::max() || n.dataBytes > 0xFFFFFFFFu)
         return false;
-    const std::uint32_t averageBitRate =
-        durationMs ? static_cast<std::uint32_t>(dataBytes * 8000 / durationMs) : 0;
-    const std::uint64_t chunks = (frames + kChunkFrames - 1) / kChunkFrames;
+    n.averageBitRate =
+        n.durationMs ? static_cast<std::uint32_t>(n.dataBytes * 8000 / n.durationMs) : 0;
+    n.chunks = (n.frames + kChunkFrames - 1) / kChunkFrames;
+    return true;
+}
 
-    out.clear();
+// Appends "moov"; the chunk offset table is left zero at the offset returned.
+std::size_t WriteMovie(std::vector<std::uint8_t>& out, const M4aTrack& t, const Totals& n)
+{
     BoxWriter w(out);
-    std::size_t box = w.Open("ftyp");
-    w.Tag("M4A ");
-    w.U32(0x200);
-    w.Tag("M4A ");
-    w.Tag("mp42");
-    w.Tag("isom");
-    w.Close(box);
-
+    const std::uint64_t frames = n.frames, samples = n.samples, durationMs = n.durationMs,
+                        chunks = n.chunks;
+    const std::uint32_t maxFrame = n.maxFrame, averageBitRate = n.averageBitRate;
     std::size_t moov = w.Open("moov");
-    box = w.OpenFull("mvhd");
+    std::size_t box = w.OpenFull("mvhd");
     w.U32(0); // creation and modification times: unknown
     w.U32(0);
     w.U32(1000);
@@ -248,21 +258,69 @@ bool M4aHeader(const M4aTrack& t, std::vector<std::uint8_t>& out)
     w.Close(mdia);
     w.Close(trak);
     w.Close(moov);
+    return tableAt;
+}
 
-    box = w.Open("mdat");
-    const std::uint64_t mdatSize = 8 + dataBytes;
-    for (int i = 0; i < 4; ++i)
-        out[box + i] = static_cast<std::uint8_t>(mdatSize >> (24 - 8 * i));
-    std::uint64_t offset = out.size();
-    if (offset + dataBytes > 0xFFFFFFFFu)
+// Points the chunk offsets at frames laid back to back from dataOffset on.
+bool FillChunkOffsets(std::vector<std::uint8_t>& out, std::size_t tableAt, const M4aTrack& t,
+                      const Totals& n, std::uint64_t dataOffset)
+{
+    if (dataOffset + n.dataBytes > 0xFFFFFFFFu)
         return false;
-    for (std::uint64_t c = 0; c < chunks; ++c) {
+    std::uint64_t offset = dataOffset;
+    for (std::uint64_t c = 0; c < n.chunks; ++c) {
         for (int i = 0; i < 4; ++i)
             out[tableAt + c * 4 + i] = static_cast<std::uint8_t>(offset >> (24 - 8 * i));
-        for (std::uint64_t f = c * kChunkFrames; f < frames && f < (c + 1) * kChunkFrames; ++f)
+        for (std::uint64_t f = c * kChunkFrames; f < n.frames && f < (c + 1) * kChunkFrames; ++f)
             offset += t.frameSizes[f];
     }
     return true;
+}
+
+} // namespace
+
+void M4aFileType(std::vector<std::uint8_t>& out)
+{
+    BoxWriter w(out);
+    std::size_t box = w.Open("ftyp");
+    w.Tag("M4A ");
+    w.U32(0x200);
+    w.Tag("M4A ");
+    w.Tag("mp42");
+    w.Tag("isom");
+    w.Close(box);
+}
+
+void M4aMediaData(std::uint64_t dataBytes, std::uint8_t out[8])
+{
+    const std::uint64_t size = 8 + dataBytes;
+    for (int i = 0; i < 4; ++i)
+        out[i] = static_cast<std::uint8_t>(size >> (24 - 8 * i));
+    std::memcpy(out + 4, "mdat", 4);
+}
+
+bool M4aMovie(const M4aTrack& t, std::uint64_t dataOffset, std::vector<std::uint8_t>& out)
+{
+    Totals n;
+    if (!Count(t, n))
+        return false;
+    out.clear();
+    std::size_t tableAt = WriteMovie(out, t, n);
+    return FillChunkOffsets(out, tableAt, t, n, dataOffset);
+}
+
+bool M4aHeader(const M4aTrack& t, std::vector<std::uint8_t>& out)
+{
+    Totals n;
+    if (!Count(t, n))
+        return false;
+    out.clear();
+    M4aFileType(out);
+    std::size_t tableAt = WriteMovie(out, t, n);
+    std::uint8_t mdat[8];
+    M4aMediaData(n.dataBytes, mdat);
+    out.insert(out.end(), mdat, mdat + 8);
+    return FillChunkOffsets(out, tableAt, t, n, out.size());
 }
 
 } // namespace flv

@@ -369,6 +369,21 @@ TEST(M4aHeader, SampleTableAndChunkOffsets)
         std::string(h.begin() + esds, h.end()).find(std::string("\x05\x02\x12\x10", 4));
     EXPECT_NE(dsi, std::string::npos);
 
+    // The table after the frames: the same boxes, pointing back at them.
+    Bytes head;
+    flv::M4aFileType(head);
+    EXPECT_EQ(head.size(), 28u);
+    std::uint8_t mdatHeader[8];
+    flv::M4aMediaData(data, mdatHeader);
+    EXPECT_EQ(Be32(Bytes(mdatHeader, mdatHeader + 8), 0), 8 + data);
+    Bytes movie;
+    ASSERT_TRUE(flv::M4aMovie(track, 36, movie));
+    EXPECT_EQ(Tag(movie, 4), "moov");
+    EXPECT_EQ(movie.size(), h.size() - 28 - 8);
+    std::size_t table = std::string(movie.begin(), movie.end()).find("stco");
+    ASSERT_NE(table, std::string::npos);
+    EXPECT_EQ(Be32(movie, table + 12), 36u);
+
     track.sampleRate = 0;
     EXPECT_FALSE(flv::M4aHeader(track, h));
 }
