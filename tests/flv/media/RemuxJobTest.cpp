@@ -201,51 +201,62 @@ INSTANTIATE_TEST_SUITE_P(Codecs, RemuxRow, ::testing::ValuesIn(kRows),
 
 // HEVC and AV1 reach FLV in the enhanced video header (and HEVC also as
 // CodecID 12); ffmpeg here writes neither, so the FLV is made from its MP4.
-TEST(Remux, HevcAndAv1FromEnhancedHeaders)
+struct EnhancedRow
 {
+    const char* name;
+    std::vector<std::string> video;
+    mediatest::VideoHeaderStyle style;
+    const char* container;
+    const char* codec;
+};
+
+const EnhancedRow kEnhancedRows[] = {
+    {"hevc",
+     {"-c:v", "libx265", "-preset", "ultrafast", "-x265-params", "log-level=none", "-g", "25",
+      "-bf", "2"},
+     mediatest::VideoHeaderStyle::Enhanced,
+     "mp4",
+     "hevc"},
+    {"hevc12",
+     {"-c:v", "libx265", "-preset", "ultrafast", "-x265-params", "log-level=none", "-g", "25"},
+     mediatest::VideoHeaderStyle::LegacyHevc,
+     "mkv",
+     "hevc"},
+    {"av1",
+     {"-c:v", "libaom-av1", "-cpu-used", "8", "-usage", "realtime", "-g", "25"},
+     mediatest::VideoHeaderStyle::Enhanced,
+     "mp4",
+     "av1"},
+};
+
+class RemuxEnhanced : public ::testing::TestWithParam<EnhancedRow>
+{
+};
+
+TEST_P(RemuxEnhanced, CopiesEveryPacket)
+{
+    const EnhancedRow& c = GetParam();
     TempDir dir;
-    const struct
-    {
-        const char* name;
-        std::vector<std::string> video;
-        mediatest::VideoHeaderStyle style;
-        const char* container;
-        const char* codec;
-    } cases[] = {
-        {"hevc",
-         {"-c:v", "libx265", "-preset", "ultrafast", "-x265-params", "log-level=none", "-g", "25",
-          "-bf", "2"},
-         mediatest::VideoHeaderStyle::Enhanced,
-         "mp4",
-         "hevc"},
-        {"hevc12",
-         {"-c:v", "libx265", "-preset", "ultrafast", "-x265-params", "log-level=none", "-g", "25"},
-         mediatest::VideoHeaderStyle::LegacyHevc,
-         "mkv",
-         "hevc"},
-        {"av1",
-         {"-c:v", "libaom-av1", "-cpu-used", "8", "-usage", "realtime", "-g", "25"},
-         mediatest::VideoHeaderStyle::Enhanced,
-         "mp4",
-         "av1"},
-    };
-    for (const auto& c : cases) {
-        std::string mp4 = Make(dir, std::string(c.name) + ".mp4", c.video, {"-c:a", "aac"}, 44100);
-        std::string flvPath = dir.File(std::string(c.name) + ".flv");
-        ASSERT_TRUE(mediatest::FlvFromMp4(mp4, flvPath, c.style)) << c.name;
-        std::string out = dir.File(std::string(c.name) + "-out." + c.container);
-        flv::JobResult r = flv::media::Remux(flvPath, out);
-        ASSERT_TRUE(r.ok()) << c.name << ": " << r.message;
-        EXPECT_TRUE(r.notes.empty()) << r.notes.front();
-        Probed in = Probe(mp4), got = Probe(out);
-        ASSERT_EQ(got.streams.size(), 2u) << c.name;
-        EXPECT_EQ(got.Stream("video").codec, c.codec);
-        ExpectSameStream(in.Stream("video"), got.Stream("video"), c.name);
-        ExpectSameStream(in.Stream("audio"), got.Stream("audio"), c.name);
-        EXPECT_EQ(mediatest::VideoTimeSteps(out), mediatest::VideoTimeSteps(mp4)) << c.name;
-        ExpectPlays(out);
-    }
+    std::string mp4 = Make(dir, std::string(c.name) + ".mp4", c.video, {"-c:a", "aac"}, 44100);
+    std::string flvPath = dir.File(std::string(c.name) + ".flv");
+    ASSERT_TRUE(mediatest::FlvFromMp4(mp4, flvPath, c.style));
+    std::string out = dir.File(std::string("out.") + c.container);
+    flv::JobResult r = flv::media::Remux(flvPath, out);
+    ASSERT_TRUE(r.ok()) << r.message;
+    EXPECT_TRUE(r.notes.empty()) << r.notes.front();
+    Probed in = Probe(mp4), got = Probe(out);
+    ASSERT_EQ(got.streams.size(), 2u);
+    EXPECT_EQ(got.Stream("video").codec, c.codec);
+    ExpectSameStream(in.Stream("video"), got.Stream("video"), "video");
+    ExpectSameStream(in.Stream("audio"), got.Stream("audio"), "audio");
+    EXPECT_EQ(mediatest::VideoTimeSteps(out), mediatest::VideoTimeSteps(mp4));
+    ExpectPlays(out);
 }
+
+INSTANTIATE_TEST_SUITE_P(Headers, RemuxEnhanced, ::testing::ValuesIn(kEnhancedRows),
+                         [](const ::testing::TestParamInfo<EnhancedRow>& info) {
+                             return std::string(info.param.name);
+                         });
 
 // B-frames: each picture keeps its presentation time through the copy.
 TEST(Remux, CompositionOffsetsSurvive)
