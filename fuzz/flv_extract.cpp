@@ -62,7 +62,8 @@ void CheckPayload(const flv::FlvAudioStretch& stretch, const std::vector<std::ui
     const unsigned format = stretch.soundFormat();
     if (format == 11) {
         auto frames = flv::SplitSpeexFrames(payload.data(), payload.size());
-        Check(frames.size() == static_cast<std::size_t>(flv::CountSpeexFrames(payload.data(), payload.size())));
+        Check(frames.size() ==
+              static_cast<std::size_t>(flv::CountSpeexFrames(payload.data(), payload.size())));
         for (const auto& f : frames) {
             Check(flv::CountSpeexFrames(f.data(), f.size()) == 1);
             pager.AddPacket(f.data(), f.size(), 320, pages);
@@ -79,7 +80,8 @@ void CheckPayload(const flv::FlvAudioStretch& stretch, const std::vector<std::ui
             std::uint8_t h[flv::kAdtsHeaderSize];
             flv::AdtsHeader(config, payload.size(), h);
             unsigned length = (h[3] & 3) << 11 | h[4] << 3 | h[5] >> 5;
-            Check(h[0] == 0xFF && (h[1] & 0xF0) == 0xF0 && length == payload.size() + flv::kAdtsHeaderSize);
+            Check(h[0] == 0xFF && (h[1] & 0xF0) == 0xF0 &&
+                  length == payload.size() + flv::kAdtsHeaderSize);
         }
     }
 }
