@@ -25,6 +25,9 @@ inline constexpr unsigned kCmdAspectOriginal = 32809;
 inline constexpr unsigned kCmdAspect4x3 = 32810;
 inline constexpr unsigned kCmdPlayPause = 32814;
 inline constexpr unsigned kCmdEscape = 32825;
+inline constexpr unsigned kCmdExtractAudio = 32870;
+inline constexpr unsigned kCmdSaveCopyAs = 32871;
+inline constexpr unsigned kCmdSaveRepairedCopy = 32872;
 
 // The player's context menu and its keyboard table.
 inline constexpr int kMenuPlayerContext = 130;

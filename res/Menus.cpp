@@ -24,6 +24,11 @@ constexpr Shortcut Alt(int key)
     return {key, Qt::AltModifier};
 }
 
+constexpr Shortcut CtrlShift(int key)
+{
+    return {key, Qt::ControlModifier | Qt::ShiftModifier};
+}
+
 constexpr MenuItem kAspectItems[] = {
     {kCmdAspectStretch, "Stretch to Window", {}, {}},
     {0, "", {}, {}},
@@ -51,6 +56,9 @@ constexpr MenuItem kPlayerContext[] = {
     {kCmdFullScreen, "Full Screen", Alt(Qt::Key_Return), {}},
     {0, "", {}, {}},
     {kCmdExtractMp3, "Extract MP3...", Ctrl(Qt::Key_E), {}},
+    {kCmdExtractAudio, "Extract Audio...", CtrlShift(Qt::Key_E), {}},
+    {kCmdSaveCopyAs, "Save Copy As MP4/MKV...", CtrlShift(Qt::Key_S), {}},
+    {kCmdSaveRepairedCopy, "Save Repaired Copy...", Ctrl(Qt::Key_R), {}},
     {kCmdInformation, "Information...", Ctrl(Qt::Key_I), {}},
     {0, "", {}, {}},
     {kCmdSetAsDefault, "Set as Default ZAZ Uzeraz", {}, {}},

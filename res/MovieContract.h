@@ -36,9 +36,12 @@ inline constexpr char kVideoWidth[] = "videoWidth";
 inline constexpr char kVideoHeight[] = "videoHeight";
 inline constexpr char kProductName[] = "product_name";
 inline constexpr char kProductVersion[] = "product_version";
+// The Information movie's lines of where the metadata and the file disagree,
+// one a line; empty when they agree.
+inline constexpr char kDisagreements[] = "Disagreements";
 inline constexpr std::string_view kAll[] = {
     kFlashWidth, kFlashHeight, kPlayingState, kIsFullScreen,   kAspectRatio,
-    kVideoWidth, kVideoHeight, kProductName,  kProductVersion,
+    kVideoWidth, kVideoHeight, kProductName,  kProductVersion, kDisagreements,
 };
 } // namespace var
 

@@ -28,6 +28,17 @@ inline constexpr unsigned kMsgExtractFailed = 151;
 inline constexpr unsigned kMsgRuntimeTooOld = 152;
 inline constexpr unsigned kStrRuntimeAddress = 153;
 
+// Messages and texts of the other copies out of a file: any audio, the whole
+// file as MP4 or Matroska, the repaired copy.
+inline constexpr unsigned kMsgExtractAudioSucceeded = 180;
+inline constexpr unsigned kMsgExtractAudioFailed = 181;
+inline constexpr unsigned kMsgSaveCopySucceeded = 182;
+inline constexpr unsigned kMsgSaveCopyFailed = 183;
+inline constexpr unsigned kStrSaveCopyProgress = 184;
+inline constexpr unsigned kMsgRepairSucceeded = 185;
+inline constexpr unsigned kMsgRepairFailed = 186;
+inline constexpr unsigned kStrRepairExtension = 187;
+
 // Embedded movies.
 inline constexpr int kMovieAbout = 105;
 inline constexpr int kMoviePlayer = 106;

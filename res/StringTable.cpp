@@ -48,6 +48,14 @@ constexpr Entry kStrings[] = {
     {kStrRuntimeAddress, "https://www.tavrin-digital.com/uzeraz/runtime"},
     {kReqAppMessage,
      "<invoke name=\"onAppMessage\"><arguments><string>%s</string></arguments></invoke>"},
+    {kMsgExtractAudioSucceeded, "The audio of %s was saved as %s."},
+    {kMsgExtractAudioFailed, "The audio of %s could not be saved: %s."},
+    {kMsgSaveCopySucceeded, "A copy of %s was saved as %s."},
+    {kMsgSaveCopyFailed, "A copy of %s could not be saved: %s."},
+    {kStrSaveCopyProgress, "Saving a copy of %s..."},
+    {kMsgRepairSucceeded, "A repaired copy of %s was saved as %s.\r\nMended:\r\n%s"},
+    {kMsgRepairFailed, "A repaired copy of %s could not be saved: %s."},
+    {kStrRepairExtension, "fixed.flv"},
 };
 
 static_assert(std::is_sorted(std::begin(kStrings), std::end(kStrings),

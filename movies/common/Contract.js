@@ -15,7 +15,8 @@ var Variable = {
     videoWidth: "videoWidth",
     videoHeight: "videoHeight",
     product_name: "product_name",
-    product_version: "product_version"
+    product_version: "product_version",
+    Disagreements: "Disagreements"
 };
 
 // Functions the host calls (ExternalInterface callbacks).

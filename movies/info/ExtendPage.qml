@@ -1,8 +1,10 @@
 import QtQuick
+import "Contract.js" as Contract
 import "Theme.js" as Theme
 
-// Second page: the metadata text with its scroll track. The slider's y (52 to
-// 242) and the text's scroll are tied by scroll = (p - 52) * maxscroll / 190.
+// Second page: where the metadata and the file disagree, when they do, then
+// the metadata text with its scroll track. The slider's y (52 to 242) and the
+// text's scroll are tied by scroll = (p - 52) * maxscroll / 190.
 Item {
     id: page
     anchors.fill: parent
@@ -26,10 +28,36 @@ Item {
         border.color: Theme.rule
     }
 
+    // A short block: the metadata text below keeps most of the panel.
+    Text {
+        id: disagreements
+        objectName: "DisagreementsText"
+        x: 8; y: 42; width: 249
+        visible: text.length > 0
+        text: {
+            var value = _root[Contract.Variable.Disagreements];
+            return value === undefined ? "" : String(value);
+        }
+        wrapMode: Text.Wrap
+        maximumLineCount: 8
+        elide: Text.ElideRight
+        textFormat: Text.PlainText
+        color: Theme.danger
+        font.family: Theme.fontFamily
+        font.pixelSize: 11
+    }
+    Rectangle {
+        objectName: "DisagreementsRule"
+        visible: disagreements.visible
+        x: 8; y: disagreements.y + disagreements.height + 3; width: 249; height: 1
+        color: Theme.rule
+    }
+
     Item {
         id: textField
         objectName: "ExtendTextField"
-        x: 8; y: 42; width: 249; height: 268
+        readonly property real topOffset: disagreements.visible ? disagreements.height + 7 : 0
+        x: 8; y: 42 + topOffset; width: 249; height: 268 - topOffset
         clip: true
 
         // Text-field scrolling counts lines: scroll 1 shows the first line,

@@ -2,6 +2,7 @@
 
 #include "flv/FlvInfo.h"
 #include "flv/FlvInfoTexts.h"
+#include "res/MovieContract.h"
 #include "res/ResourceIds.h"
 #include "res/WindowTemplates.h"
 
@@ -19,6 +20,10 @@ bool InfoDialog::OnInitDialog()
         // Sent once, in the movie's order; later reports show the next time.
         for (const FlvInfoText& field : MakeInfoTexts(*m_info))
             m_flash.SetVariable(field.name, field.text);
+        std::string lines;
+        for (const std::string& line : m_disagreements)
+            lines += (lines.empty() ? "" : "\n") + line;
+        m_flash.SetVariable(contract::var::kDisagreements, lines);
     }
 
     // Beside the owner: one pixel right of its right edge, at its top.

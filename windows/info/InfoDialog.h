@@ -4,6 +4,9 @@
 
 #include "host/MovieHostDialog.h"
 
+#include <string>
+#include <vector>
+
 struct FlvInfo;
 
 class InfoDialog : public MovieHostDialog
@@ -14,6 +17,9 @@ public:
 
     // Set by the opener before the run; not owned, outlives the window.
     FlvInfo* m_info = nullptr;
+    // Where the file's metadata and its tags disagree, one line each; shown
+    // above the metadata text, nothing when empty.
+    std::vector<std::string> m_disagreements;
 
 protected:
     bool OnInitDialog() override;

@@ -13,6 +13,8 @@ enum class CommandNeeds
     Nothing,
     File,     // a file open: PlayingState 1 (playing) or 2 (paused)
     Mp3Audio, // a file open whose audio is MP3
+    Audio,    // a file open with audio
+    Damage,   // a file open that is damaged or has no keyframe index
 };
 
 struct PlayerCommand

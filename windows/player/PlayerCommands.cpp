@@ -39,6 +39,10 @@ constexpr PlayerCommand kCommands[] = {
     {res::kCmdFullScreen, CommandNeeds::File, &PlayerDialog::ToggleFullScreen},
     // Only an MP3 track can be written out as it is stored.
     {res::kCmdExtractMp3, CommandNeeds::Mp3Audio, &PlayerDialog::OnExtractMp3},
+    {res::kCmdExtractAudio, CommandNeeds::Audio, &PlayerDialog::OnExtractAudio},
+    {res::kCmdSaveCopyAs, CommandNeeds::File, &PlayerDialog::OnSaveCopyAs},
+    // Worth it only when there is something to mend.
+    {res::kCmdSaveRepairedCopy, CommandNeeds::Damage, &PlayerDialog::OnSaveRepairedCopy},
     {res::kCmdInformation, CommandNeeds::File, &PlayerDialog::OnInformation},
     {res::kCmdSetAsDefault, CommandNeeds::Nothing, &PlayerDialog::OnSetAsDefault},
     {res::kCmdAlwaysOnTop, CommandNeeds::Nothing, &PlayerDialog::ToggleAlwaysOnTop},
@@ -113,6 +117,10 @@ bool PlayerDialog::IsCommandDisabled(unsigned id)
         return playing < contract::kPlaying;
     case CommandNeeds::Mp3Audio:
         return playing < contract::kPlaying || !flv::IsMp3AudioHeader(m_flvInfo.audioHeader);
+    case CommandNeeds::Audio:
+        return playing < contract::kPlaying || !m_fileCondition.hasAudio;
+    case CommandNeeds::Damage:
+        return playing < contract::kPlaying || !m_fileCondition.repairable;
     }
     return false;
 }
@@ -275,6 +283,7 @@ void PlayerDialog::OnInformation()
     // In full screen the window would cover its own owner's dialog.
     InfoDialog info(IsFullScreen() ? nullptr : this);
     info.m_info = &m_flvInfo;
+    info.m_disagreements = m_fileCondition.disagreements;
     info.exec();
 }
 

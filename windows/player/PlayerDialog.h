@@ -4,6 +4,7 @@
 
 #include "flv/FlvInfo.h"
 #include "host/MovieHostDialog.h"
+#include "windows/player/FileCondition.h"
 
 #include <QIcon>
 #include <QList>
@@ -30,6 +31,8 @@ public:
     std::string m_filePath;
     // What is known of the file last given to the scanner.
     FlvInfo m_flvInfo;
+    // What the check pass found in it when it opened.
+    FileCondition m_fileCondition;
 
     // Opening (PlayerOpenFiles.cpp).
     int OpenFile(const std::string& path);
@@ -60,6 +63,10 @@ public:
     void OnZoom200();
     void OnExtractMp3();
     void OnInformation();
+    // Copies out of the file (PlayerCopyCommands.cpp).
+    void OnExtractAudio();
+    void OnSaveCopyAs();
+    void OnSaveRepairedCopy();
     void OnSetAsDefault();
     void ToggleAlwaysOnTop();
     void OnAbout();

@@ -22,6 +22,7 @@ int PlayerDialog::OpenFile(const std::string& path)
         return 0;
     m_flvInfo = std::move(scanned);
     m_filePath = path;
+    m_fileCondition = ExamineFile(path);
     Send(BuildTextRequest(res::kReqOpenFLV, m_filePath));
     return 1;
 }

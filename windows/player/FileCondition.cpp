@@ -1,0 +1,18 @@
+#include "windows/player/FileCondition.h"
+
+#include "flv/FlvCheck.h"
+#include "flv/FlvDisagreements.h"
+
+FileCondition ExamineFile(const std::string& path)
+{
+    FileCondition condition;
+    const flv::CheckReport report = flv::CheckFile(path);
+    if (!report.readable())
+        return condition;
+    const flv::FlvFacts& facts = report.facts;
+    condition.repairable = !report.sound() || !facts.declared.keyframes.present;
+    condition.hasAudio = facts.measured.hasAudio();
+    condition.soundFormat = facts.measured.audioHeader >> 4;
+    condition.disagreements = flv::DisagreementLines(facts);
+    return condition;
+}

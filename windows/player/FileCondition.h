@@ -1,0 +1,18 @@
+// What the player knows of the open file beyond its record, from one check
+// pass when it opens: whether a repaired copy would mend anything, what its
+// audio is, and where its metadata disagrees with its tags.
+#pragma once
+
+#include <string>
+#include <vector>
+
+struct FileCondition
+{
+    // Damaged, or without a keyframe index to seek by.
+    bool repairable = false;
+    bool hasAudio = false;
+    unsigned soundFormat = 0; // of the first audio tag
+    std::vector<std::string> disagreements;
+};
+
+FileCondition ExamineFile(const std::string& path);
