@@ -91,7 +91,9 @@ void RunSaveCopyFlow(QWidget* owner, const std::string& filePath, const SaveCopy
                      [&state] { state.cancel.store(true); });
     QTimer tick;
     QObject::connect(&tick, &QTimer::timeout, &progress, [&] {
-        if (!progress.wasCanceled())
+        if (progress.wasCanceled())
+            state.cancel.store(true);
+        else
             progress.setValue(Step(state));
     });
     tick.start(50);
@@ -102,7 +104,7 @@ void RunSaveCopyFlow(QWidget* owner, const std::string& filePath, const SaveCopy
     progress.hide();
     QGuiApplication::restoreOverrideCursor();
 
-    const bool cancelled = state.cancel.load();
+    const bool cancelled = state.cancel.load() || progress.wasCanceled();
     if (cancelled) {
         // A Cancel pressed as the copy was ending still means no copy.
         if (state.result.ok())

@@ -59,9 +59,10 @@ TEST(PlayerCommands, EveryCommandGivenHasOneRowAndEveryRowIsGiven)
 TEST(PlayerCommands, CommandsThatNeedAFileAreDisabledWithoutOne)
 {
     const std::set<unsigned> needAFile = {
-        res::kCmdPlayPause,  res::kCmdJumpForward, res::kCmdJumpBackward,
-        res::kCmdZoom50,     res::kCmdZoom100,     res::kCmdZoom200,
-        res::kCmdFullScreen, res::kCmdExtractMp3,  res::kCmdInformation};
+        res::kCmdPlayPause,    res::kCmdJumpForward, res::kCmdJumpBackward,
+        res::kCmdZoom50,       res::kCmdZoom100,     res::kCmdZoom200,
+        res::kCmdFullScreen,   res::kCmdExtractMp3,  res::kCmdInformation,
+        res::kCmdExtractAudio, res::kCmdSaveCopyAs,  res::kCmdSaveRepairedCopy};
     auto dialog = ShowPlayer();
     ASSERT_TRUE(dialog);
     for (unsigned id : CommandIdsGiven())
@@ -274,6 +275,9 @@ TEST(PlayerCommands, ContextMenuGreysWhatNeedsAFile)
         {"200%", false},
         {"Full Screen", false},
         {"Extract MP3...", false},
+        {"Extract Audio...", false},
+        {"Save Copy As MP4/MKV...", false},
+        {"Save Repaired Copy...", false},
         {"Information...", false},
         {"Set as Default ZAZ Uzeraz", true},
         {"Always on Top", true},
