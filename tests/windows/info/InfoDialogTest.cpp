@@ -2,6 +2,8 @@
 // holds after the window opens, where the window stands, how it closes.
 #include "support/qt/QtTestSupport.h"
 
+#include "flv/FlvDisagreements.h"
+#include "flv/FlvFacts.h"
 #include "flv/FlvInfo.h"
 #include "flv/FlvInfoFields.h"
 #include "support/FfmpegFixture.h"
@@ -15,6 +17,7 @@
 #include <gtest/gtest.h>
 
 #include <cctype>
+#include <fstream>
 
 namespace {
 
@@ -229,6 +232,86 @@ TEST(InfoDialog, Screenshots)
     const QImage second = dialog.grab().toImage();
     EXPECT_TRUE(second.save(QStringLiteral(UZERAZ_SCREENSHOT_DIR "/info-page2.png")));
     EXPECT_NE(first, second);
+}
+
+} // namespace
+
+namespace {
+
+// The second page of a window opened on a record and its disagreements.
+struct SecondPage
+{
+    QString block;
+    bool blockVisible = false;
+    double textTop = 0;
+    double textBottom = 0;
+    double blockBottom = 0;
+    QString text;
+};
+
+SecondPage OpenSecondPage(FlvInfo& info, const std::vector<std::string>& disagreements)
+{
+    InfoDialog dialog;
+    dialog.m_info = &info;
+    dialog.m_disagreements = disagreements;
+    dialog.show();
+    QTest::qWait(20);
+    ClickItem(dialog, QStringLiteral("ExtendInfoTab"));
+    SecondPage page;
+    auto* block = qobject_cast<QQuickItem*>(MovieItem(dialog, QStringLiteral("DisagreementsText")));
+    auto* field = qobject_cast<QQuickItem*>(MovieItem(dialog, QStringLiteral("ExtendTextField")));
+    if (!block || !field) {
+        ADD_FAILURE() << "the second page lacks its items";
+        return page;
+    }
+    page.block = block->property("text").toString();
+    page.blockVisible = block->isVisible();
+    page.blockBottom = block->y() + block->height();
+    page.textTop = field->y();
+    page.textBottom = field->y() + field->height();
+    page.text = field->property("text").toString();
+    return page;
+}
+
+TEST(InfoDialog, TheSecondPageShowsACutFilesDisagreementsAboveTheMetadata)
+{
+    testsupport::TempDir dir;
+    const std::string whole = dir.File("whole.flv");
+    ASSERT_TRUE(testsupport::RunFfmpeg(
+                    {"-f", "lavfi", "-i", "testsrc=size=160x120:rate=25:d=4", "-c:v", "flv", whole})
+                    .ok());
+    const std::string bytes = testsupport::ReadFileBytes(whole);
+    const std::string cut = dir.File("cut.flv");
+    std::ofstream(cut, std::ios::binary)
+        .write(bytes.data(), static_cast<std::streamsize>(bytes.size() / 2));
+    flv::FlvFacts facts;
+    ASSERT_TRUE(flv::ReadFacts(cut, facts).accepted());
+    const std::vector<std::string> lines = flv::DisagreementLines(facts);
+    ASSERT_FALSE(lines.empty());
+    EXPECT_NE(lines[0].find("(the file is cut)"), std::string::npos) << lines[0];
+
+    FlvInfo info = facts.record;
+    info.metaInfo = "duration = 4\n";
+    const SecondPage page = OpenSecondPage(info, lines);
+    QString expected;
+    for (const std::string& line : lines)
+        expected += (expected.isEmpty() ? "" : "\n") + QString::fromStdString(line);
+    EXPECT_EQ(page.block, expected);
+    EXPECT_TRUE(page.blockVisible);
+    EXPECT_GT(page.textTop, page.blockBottom);   // the metadata below, not under it
+    EXPECT_DOUBLE_EQ(page.textBottom, 42 + 268); // and ending where it always did
+    EXPECT_EQ(page.text, QStringLiteral("duration = 4\n"));
+}
+
+TEST(InfoDialog, NothingStandsAboveTheMetadataWhenAllAgrees)
+{
+    FlvInfo info;
+    info.metaInfo = "duration = 4\n";
+    const SecondPage page = OpenSecondPage(info, {});
+    EXPECT_EQ(page.block, QString());
+    EXPECT_FALSE(page.blockVisible);
+    EXPECT_DOUBLE_EQ(page.textTop, 42);
+    EXPECT_DOUBLE_EQ(page.textBottom, 42 + 268);
 }
 
 } // namespace
