@@ -24,6 +24,8 @@ PlayerDialog::PlayerDialog(QWidget* parent) : MovieHostDialog(res::kPlayerTempla
     m_hIcon = res::ProgramIcon();
     m_minWidth = 330;
     m_minHeight = 306;
+    // A hint to the window manager too, so its own resizing stops there.
+    setMinimumSize(m_minWidth, m_minHeight);
     // The program's main window, not a dialog of some other: window managers
     // list it in task bars and switchers only as a normal window.
     setWindowFlags((windowFlags() & ~Qt::WindowType_Mask) | Qt::Window);

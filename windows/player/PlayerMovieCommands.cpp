@@ -4,12 +4,21 @@
 #include "host/MovieAnswer.h"
 #include "host/MovieRequest.h"
 #include "res/ResourceIds.h"
+#include "windows/player/WindowFit.h"
 
 #include <QCoreApplication>
 #include <QElapsedTimer>
 #include <QEventLoop>
+#include <QScreen>
 
 #include <algorithm>
+
+namespace {
+
+// The windowed layout leaves 5 pixels each side of the picture.
+constexpr int kPictureSideMargins = 10;
+
+} // namespace
 
 void PlayerDialog::OnFSCommand(const std::string& command, const std::string& args)
 {
@@ -37,14 +46,20 @@ void PlayerDialog::ZoomResize(const std::string& args)
 {
     LeaveFullScreen();
     auto [width, height] = SplitSizeArgument(args);
-    width = std::max(width, m_minWidth);
-    height = std::max(height, m_minHeight);
-    // Around the centre of the current rectangle; deliberately not fitted to
-    // the screen, so a large zoom may reach past its edges.
+    // Around the centre of the current rectangle, and all of it on the
+    // screen: a window reaching past the edges would put its caption, close
+    // button and play tools out of reach.
     const QRect r = geometry();
-    const int centreX = (r.x() + (r.x() + r.width())) / 2;
-    const int centreY = (r.y() + (r.y() + r.height())) / 2;
-    setGeometry(centreX - width / 2, centreY - height / 2, width, height);
+    const QPoint centre((r.x() + (r.x() + r.width())) / 2, (r.y() + (r.y() + r.height())) / 2);
+    const QScreen* screen = this->screen();
+    const QRect available =
+        screen ? screen->availableGeometry() : QRect(QPoint(), QSize(width, height));
+    // What the window adds around the picture: the side margins, and the
+    // caption and play-tools bars.
+    const QSize chrome(kPictureSideMargins, ReadLeadingInt(GetVariable("CaptionBarHeight")) +
+                                                ReadLeadingInt(GetVariable("PlayToolsBarHeight")));
+    setGeometry(FitZoomRect(QSize(width, height), chrome, QSize(m_minWidth, m_minHeight), centre,
+                            available));
 }
 
 void PlayerDialog::ToggleFullScreen()
