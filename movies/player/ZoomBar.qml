@@ -71,12 +71,14 @@ Item {
             objectName: "Zoom100But"
             y: 1
             label: "100%"
+            tip: "100% (Alt+2)"
             onClicked: bar.timeline.setZoomRate(1)
         }
         IconButton {
             objectName: "Zoom200But"
             y: 1
             label: "200%"
+            tip: "200% (Alt+3)"
             onClicked: bar.timeline.setZoomRate(2)
         }
         IconButton {
@@ -84,6 +86,7 @@ Item {
             y: 1
             icon: "fullscreen"
             iconSize: 12
+            tip: "Full Screen (Alt+Enter)"
             onClicked: bar.timeline.setZoomRate("FullScreen")
         }
         Rectangle {

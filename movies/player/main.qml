@@ -32,6 +32,17 @@ Stage {
     property string captionText: Logic.CaptionText
     property string positionText: "No Video"
     property string zoomText: "100%"
+    // The size the picture is shown at (its samples' aspect applied); the
+    // layout and the zoom sizes use it, the host reads the decoded size.
+    property int displayWidth: 0
+    property int displayHeight: 0
+    // What the file holds, as the host's scan measured it (seconds, 0 while
+    // unknown); it wins over metadata that tells another length.
+    property real measuredDuration: 0
+    // The seek bar's length for bindings; 0 while unknown.
+    property real durationSeconds: 0
+    // Where to go once the stream has started (seconds), undefined for none.
+    property var pendingResume
 
     function num(v) {
         var n = Number(v);
@@ -72,6 +83,11 @@ Stage {
         _root.videoHeight = 0;
         // A new file never inherits the previous file's length.
         _root.videoDuration = undefined;
+        measuredDuration = 0;
+        durationSeconds = 0;
+        pendingResume = undefined;
+        displayWidth = 0;
+        displayHeight = 0;
         waitingForPicture = true;
         _root.videoName = captionText = Logic.captionFor(path);
     }
@@ -84,19 +100,45 @@ Stage {
             if (text.indexOf("Start") >= 0) {
                 waitingForPicture = false;
                 changeState(1);
+                if (pendingResume !== undefined) {
+                    ns.seek(pendingResume);
+                    osd.show(Logic.resumeText(pendingResume));
+                    pendingResume = undefined;
+                }
             }
             if (text.indexOf("Stop") >= 0) {
-                pausePlay();
+                pausePlay(true);
                 movieLocation(0);
             }
         }
+        if (info.level === "error")
+            playFailed(info.description === undefined ? "" : String(info.description));
+    }
+
+    // The file could not be opened or played on: nothing is open any more,
+    // so the time, the seek bar and the button say so, and the host is told why.
+    function playFailed(reason) {
+        waitingForPicture = false;
+        pendingResume = undefined;
+        tvvideo.clear();
+        _root.videoDuration = undefined;
+        durationSeconds = 0;
+        _root.Position = undefined;
+        positionText = "No Video";
+        _root.PlayingPosition = 0;
+        _root.DownloadPosition = 0;
+        _root.videoName = undefined;
+        captionText = Logic.CaptionText;
+        changeState(-1);
+        msgBox.showWelcome();
+        Movie.fscommand("PlayFailed", reason);
     }
 
     function onStreamMetaData(info) {
         for (var key in info) {
             var value = info[key];
             if (key === "duration") {
-                _root.videoDuration = value;
+                _root.videoDuration = Logic.effectiveDuration(value, measuredDuration);
                 Movie.fscommand("onDuration", String(value));
             }
             if (value !== null && (typeof value === "object" || typeof value === "function"))
@@ -105,14 +147,19 @@ Stage {
         }
     }
 
-    function pausePlay() {
+    // quiet: the end of the file pauses without a message.
+    function pausePlay(quiet) {
         var state = num(_root.PlayingState);
         if (state === 1) {
             ns.pause();
+            if (quiet !== true)
+                osd.show("Paused");
             return changeState(2);
         }
         if (state === 2) {
             ns.resume();
+            if (quiet !== true)
+                osd.show("Playing");
             return changeState(1);
         }
         return undefined;
@@ -122,7 +169,63 @@ Stage {
         var d = knownDuration();
         if (d === undefined)
             return;
-        ns.seek(Math.min(Math.max(ns.time + Number(steps), 0), d));
+        var target = Math.min(Math.max(ns.time + Number(steps), 0), d);
+        ns.seek(target);
+        osd.show(Logic.seekText(target, d));
+    }
+    // The keys 0 to 9 (and Home for 0): that share of the whole.
+    function seekToPercent(percent) {
+        var d = knownDuration();
+        if (d === undefined || num(_root.PlayingState) < 1)
+            return;
+        var target = Math.min(Math.max(num(percent), 0), 100) * d / 100;
+        ns.seek(target);
+        osd.show(Logic.seekText(target, d));
+    }
+    // One frame on (frames > 0) or back; a playing file is paused first.
+    function stepFrame(frames) {
+        if (num(_root.PlayingState) < 1 || num(frames) === 0)
+            return;
+        if (num(_root.PlayingState) === 1) {
+            ns.pause();
+            changeState(2);
+        }
+        ns.step(num(frames));
+        osd.show(num(frames) > 0 ? "Next frame" : "Previous frame");
+    }
+    // "+" faster, "-" slower, "1" normal; answers the new speed.
+    function changeSpeed(arg) {
+        var s = Logic.speedStep(ns.speed, String(arg));
+        ns.speed = s;
+        osd.show(Logic.speedText(s));
+        return s;
+    }
+    function saveScreenshot(path) {
+        if (num(_root.PlayingState) < 1)
+            return;
+        ns.saveScreenshot(String(path));
+    }
+    function setMeasuredDuration(ms) {
+        measuredDuration = num(ms) / 1000;
+        var d = knownDuration();
+        if (d !== undefined)
+            _root.videoDuration = Logic.effectiveDuration(d, measuredDuration);
+    }
+    // Where the open file is to start: applied once its stream has started.
+    function resumeAt(ms) {
+        var t = num(ms) / 1000;
+        if (num(_root.PlayingState) >= 1 && !waitingForPicture) {
+            ns.seek(t);
+            osd.show(Logic.resumeText(t));
+        } else {
+            pendingResume = t;
+        }
+    }
+    // The playing position in whole milliseconds; -1 with nothing open.
+    function getPosition() {
+        if (num(_root.PlayingState) < 1)
+            return -1;
+        return Math.round(ns.time * 1000);
     }
     function movieLocation(fraction) {
         var d = knownDuration();
@@ -133,7 +236,7 @@ Stage {
     function resetLayout() {
         var fullScreen = num(_root.isFullScreen) !== 0;
         var l = Logic.layout(width, height, fullScreen, num(_root.AspectRatio),
-                             num(_root.videoWidth), num(_root.videoHeight),
+                             displayWidth, displayHeight,
                              num(_root.CaptionBarHeight), num(_root.PlayToolsBarHeight));
         background.width = l.background.width;
         background.height = l.background.height;
@@ -141,6 +244,8 @@ Stage {
         zoomBar.y = l.zoomY;
         if (fullScreen)
             msgBox.showHint();
+        else
+            msgBox.settle();
         captionBar.state = fullScreen ? "Hide" : "Show";
         resizeBar.state = fullScreen ? "Hide" : "Show";
         captionBar.resize(l.caption);
@@ -154,6 +259,8 @@ Stage {
         playToolsBar.show(fullScreen);
         resizeBar.x = l.grip.x;
         resizeBar.y = l.grip.y;
+        osd.rightEdge = l.osd.right;
+        osd.y = l.osd.y;
         zoomBar.show();
         if (l.zoomRate !== undefined)
             _root.ZoomRate = zoomText = l.zoomRate;
@@ -165,7 +272,7 @@ Stage {
             Movie.fscommand(rate, "");
             return;
         }
-        var size = Logic.zoomSize(Number(rate), num(_root.videoWidth), num(_root.videoHeight),
+        var size = Logic.zoomSize(Number(rate), displayWidth, displayHeight,
                                   num(_root.AspectRatio), num(_root.CaptionBarHeight),
                                   num(_root.PlayToolsBarHeight));
         Movie.fscommand("SetZoom", size.width + "x" + size.height);
@@ -184,6 +291,10 @@ Stage {
         if (setMCVolume)
             setMCVolume(v);
         setVolume(v);
+        // The keys and the wheel say so; the start-up volume and the host's
+        // question at close ("=") do not.
+        if (arg === "+" || arg === "-")
+            osd.show(Logic.volumeText(v) + (muted ? " (muted)" : ""));
         return v;
     }
     function mute() {
@@ -192,6 +303,7 @@ Stage {
         if (setMuteLook)
             setMuteLook(muted);
         setVolume(getMCVolume ? getMCVolume() : lastVolume);
+        osd.show(muted ? "Muted" : "Sound on");
     }
 
     function ptInRect(x, y) {
@@ -228,25 +340,33 @@ Stage {
 
     function frameScript() {
         var d = knownDuration();
-        if (d === undefined && ns.duration > 0 && !waitingForPicture) {
-            // No duration in the metadata: the stream's own will do.
-            _root.videoDuration = ns.duration;
-            d = ns.duration;
+        if (d === undefined && !waitingForPicture && num(_root.PlayingState) >= 1) {
+            // No duration in the metadata: what the file holds, or else the
+            // stream's own.
+            d = Logic.effectiveDuration(undefined, measuredDuration);
+            if (d === undefined && ns.duration > 0)
+                d = ns.duration;
+            _root.videoDuration = d;
         }
         if (d !== undefined) {
             _root.Position = positionText = Logic.time2Str(ns.time) + "/" + Logic.time2Str(d);
             _root.PlayingPosition = ns.time * 100 / d;
         }
+        durationSeconds = d === undefined ? 0 : d;
         _root.DownloadPosition = ns.bytesTotal > 0 ? ns.bytesLoaded * 100 / ns.bytesTotal : 0;
         if (!waitingForPicture
                 && (num(_root.videoWidth) !== tvvideo.videoWidth
-                    || num(_root.videoHeight) !== tvvideo.videoHeight)) {
+                    || num(_root.videoHeight) !== tvvideo.videoHeight
+                    || displayWidth !== tvvideo.displayWidth
+                    || displayHeight !== tvvideo.displayHeight)) {
             var w = tvvideo.videoWidth;
             var h = tvvideo.videoHeight;
             _root.videoWidth = w;
             _root.videoHeight = h;
-            tvvideo.width = w;
-            tvvideo.height = h;
+            displayWidth = tvvideo.displayWidth;
+            displayHeight = tvvideo.displayHeight;
+            tvvideo.width = displayWidth;
+            tvvideo.height = displayHeight;
             Movie.fscommand("onDimension", w + "x" + h);
             setZoomRate(1);
             zoomBar.show();
@@ -255,6 +375,7 @@ Stage {
         zoomBar.tick();
         playToolsBar.tick();
         msgBox.tick();
+        osd.tick();
     }
 
     onEnterFrame: frameScript()
@@ -285,13 +406,22 @@ Stage {
         ExternalInterface.addCallback("ptInRect", ptInRect);
         ExternalInterface.addCallback("SetWindowActive", setWindowActive);
         ExternalInterface.addCallback("onAppMessage", appMessage);
+        ExternalInterface.addCallback("SeekToPercent", seekToPercent);
+        ExternalInterface.addCallback("StepFrame", stepFrame);
+        ExternalInterface.addCallback("ChangeSpeed", changeSpeed);
+        ExternalInterface.addCallback("SaveScreenshot", saveScreenshot);
+        ExternalInterface.addCallback("SetMeasuredDuration", setMeasuredDuration);
+        ExternalInterface.addCallback("ResumeAt", resumeAt);
+        ExternalInterface.addCallback("GetPosition", getPosition);
     }
 
     NetStream {
         id: ns
+        objectName: "ns"
         bufferTime: 5
         onStatus: info => timeline.onStreamStatus(info)
         onMetaData: info => timeline.onStreamMetaData(info)
+        onScreenshotSaved: saved => osd.show(saved ? "Screenshot saved" : "Screenshot failed")
     }
     Sound {
         id: snd
@@ -354,6 +484,13 @@ Stage {
     MsgBox {
         id: msgBox
         timeline: timeline
+    }
+    OsdMessage {
+        id: osd
+        // Its right edge; the width follows the text.
+        property real rightEdge: 315
+        x: rightEdge - width
+        y: 37
     }
     HoverHandler {
         onPointChanged: timeline.pointerMoved(point.position.x, point.position.y)

@@ -3,35 +3,10 @@
 
 #include "flv/FlvAudioExtractor.h"
 #include "flv/FlvCodecs.h"
+#include "flv/FlvResultText.h"
 
 #include <cstring>
 #include <unistd.h>
-
-namespace {
-
-std::string Describe(const flv::ExtractResult& r)
-{
-    std::string detail = r.errorNumber ? std::string(": ") + std::strerror(r.errorNumber) : "";
-    switch (r.status) {
-    case flv::ExtractStatus::CannotOpenInput:
-        return "cannot open" + detail;
-    case flv::ExtractStatus::NotFlv:
-        return "not FLV";
-    case flv::ExtractStatus::SameFile:
-        return "output is the input";
-    case flv::ExtractStatus::CannotCreateOutput:
-        return "cannot create output" + detail;
-    case flv::ExtractStatus::ReadFailed:
-        return "read failed" + detail;
-    case flv::ExtractStatus::WriteFailed:
-        return "write failed" + detail;
-    case flv::ExtractStatus::Ok:
-        break;
-    }
-    return "done";
-}
-
-} // namespace
 
 int RunExtractCommand(const std::vector<std::string>& args)
 {
@@ -65,7 +40,7 @@ int RunExtractCommand(const std::vector<std::string>& args)
                                       : flv::ExtractAudioFile(file, out);
     if (!r.ok()) {
         PrintError((r.status == flv::ExtractStatus::CannotOpenInput ? file : out) + ": " +
-                   Describe(r));
+                   flv::ExtractResultText(r));
         return kExitFailed;
     }
     return kExitOk;

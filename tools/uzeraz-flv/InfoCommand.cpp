@@ -4,9 +4,9 @@
 
 #include "flv/FlvInfo.h"
 #include "flv/FlvInfoTexts.h"
+#include "flv/FlvResultText.h"
 
 #include <cstdio>
-#include <cstring>
 #include <utility>
 
 namespace {
@@ -55,23 +55,6 @@ std::vector<Field> TextFields(const FlvInfo& info)
     return fields;
 }
 
-std::string Reason(const flv::ScanResult& r)
-{
-    switch (r.status) {
-    case flv::ScanStatus::CannotOpen:
-        return std::string("cannot open: ") + std::strerror(r.errorNumber);
-    case flv::ScanStatus::TooShort:
-        return "shorter than 10 bytes";
-    case flv::ScanStatus::NotFlv:
-        return "not FLV";
-    case flv::ScanStatus::BadVersion:
-        return "version " + std::to_string(r.version);
-    case flv::ScanStatus::Accepted:
-        break;
-    }
-    return "accepted";
-}
-
 void Print(const std::string& s)
 {
     std::fwrite(s.data(), 1, s.size(), stdout);
@@ -110,7 +93,7 @@ int RunInfoCommand(const std::vector<std::string>& args)
         FlvInfo info;
         flv::ScanResult r = info.ScanFile(file);
         if (!r.accepted()) {
-            PrintError(file + ": " + Reason(r));
+            PrintError(file + ": " + flv::ScanResultText(r));
             status = kExitFailed;
             continue;
         }
