@@ -2,9 +2,9 @@
 
 #include "app/CommandLine.h"
 #include "app/FlashPlayerCheck.h"
+#include "app/InstanceService.h"
 #include "app/SingleInstance.h"
 #include "host/ResString.h"
-#include "platform/desktop/CopyDataServer.h"
 #include "res/ResourceIds.h"
 #include "shell/FlvAssociation.h"
 #include "windows/player/PlayerDialog.h"
@@ -39,14 +39,9 @@ void RunPlayer(const std::string& filePath)
     PlayerDialog dialog(nullptr);
     dialog.m_filePath = filePath;
 
-    // The lock holder serves later starts: they find this window by its title.
-    desktop::CopyDataServer server;
-    if (HoldsInstanceLock() && server.listen()) {
-        server.registerWindow(&dialog, kPlayerWindowTitle);
-        server.setCopyDataHandler([&dialog](quintptr dwData, const std::string& data) {
-            dialog.OnCopyData(dwData, data);
-        });
-    }
+    InstanceService service(dialog, [&dialog](quintptr dwData, const std::string& data) {
+        dialog.OnCopyData(dwData, data);
+    });
     dialog.exec();
 }
 

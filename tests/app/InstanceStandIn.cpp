@@ -1,12 +1,12 @@
-// Starts like the player does (command line, then the single-instance rule)
-// and, when it is the instance, shows a window titled like the player's and
-// logs what reaches it. Every process appends to the file named by
+// Starts as the player does, through the same calls (command line, the
+// single-instance rule, the instance service) with a bare window in place of
+// the player's, and logs what reaches it. Every process appends to the file named by
 // UZERAZ_TEST_LOG, one event a line: "<event> <pid> <details>".
 //   UZERAZ_TEST_WINDOW_DELAY_MS   show the window this late (still starting)
 //   UZERAZ_TEST_HANDLER_DELAY_MS  take this long to "open" a handed-off file
 //   UZERAZ_TEST_MINIMIZED         show the window minimised
-#include "CopyDataServer.h"
 #include "app/CommandLine.h"
+#include "app/InstanceService.h"
 #include "app/SingleInstance.h"
 
 #include <QApplication>
@@ -17,6 +17,7 @@
 #include <chrono>
 #include <cstdlib>
 #include <fcntl.h>
+#include <memory>
 #include <string>
 #include <thread>
 #include <unistd.h>
@@ -58,10 +59,8 @@ int main(int argc, char** argv)
 
     QWidget window;
     window.setWindowTitle(kPlayerWindowTitle);
-    desktop::CopyDataServer server;
-    if (HoldsInstanceLock() && !server.listen())
-        Log("listen-failed");
-    server.setCopyDataHandler([&window](quintptr dwData, const std::string& data) {
+    std::unique_ptr<InstanceService> service;
+    const auto onCopyData = [&window](quintptr dwData, const std::string& data) {
         if (EnvInt("UZERAZ_TEST_EXIT_ON_COPYDATA")) {
             Log("gone");
             _exit(0); // closing between the sender's question and its record
@@ -70,16 +69,18 @@ int main(int argc, char** argv)
             std::chrono::milliseconds(EnvInt("UZERAZ_TEST_HANDLER_DELAY_MS")));
         Log("copydata", std::string(dwData == window.winId() ? "self " : "other ") +
                             QByteArray::fromStdString(data).toHex().toStdString());
-    });
-    QObject::connect(&server, &desktop::CopyDataServer::windowActivated, [](QWidget* w) {
-        Log("activate", w->isMinimized() ? "minimized=1" : "minimized=0");
-    });
+    };
     QTimer::singleShot(EnvInt("UZERAZ_TEST_WINDOW_DELAY_MS"), [&] {
         if (EnvInt("UZERAZ_TEST_MINIMIZED"))
             window.showMinimized();
         else
             window.show();
-        server.registerWindow(&window, kPlayerWindowTitle);
+        service = std::make_unique<InstanceService>(window, onCopyData);
+        if (HoldsInstanceLock() && !service->isServing())
+            Log("listen-failed");
+        QObject::connect(
+            &service->server(), &desktop::CopyDataServer::windowActivated,
+            [](QWidget* w) { Log("activate", w->isMinimized() ? "minimized=1" : "minimized=0"); });
         Log("window", window.isMinimized() ? "minimized=1" : "minimized=0");
     });
     return app.exec();

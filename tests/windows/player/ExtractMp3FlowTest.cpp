@@ -71,7 +71,7 @@ TEST_F(ExtractMp3Flow, ProposesTheSameNameWithMp3AndReportsSuccess)
     ASSERT_EQ(m_answers.messages.size(), 1u);
     EXPECT_EQ(m_answers.messages[0].icon, QMessageBox::Information);
     EXPECT_EQ(m_answers.messages[0].buttons, QMessageBox::Ok);
-    EXPECT_EQ(m_answers.messages[0].caption, QCoreApplication::applicationName());
+    EXPECT_EQ(m_answers.messages[0].caption, QStringLiteral("uzeraz")); // the program's own name
     EXPECT_EQ(m_answers.messages[0].text,
               QString::fromStdString("Extract MP3 from " + m_flv + " successed."));
 }
@@ -156,7 +156,8 @@ TEST_F(ExtractMp3Flow, AFailedCopyIsReportedAndLeavesNothing)
         ASSERT_FALSE(m_answers.messages.empty()) << c.what;
         EXPECT_EQ(m_answers.messages.back().icon, QMessageBox::Warning) << c.what;
         EXPECT_EQ(m_answers.messages.back().buttons, QMessageBox::Ok) << c.what;
-        EXPECT_EQ(m_answers.messages.back().caption, QCoreApplication::applicationName());
+        EXPECT_EQ(m_answers.messages.back().caption,
+                  QStringLiteral("uzeraz")); // the program's own name
         EXPECT_EQ(m_answers.messages.back().text,
                   QString::fromStdString("Extract MP3 from " + m_flv + " failed."))
             << c.what;

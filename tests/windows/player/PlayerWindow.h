@@ -2,10 +2,9 @@
 // and helpers to wait for what the movie does between events.
 #pragma once
 
+#include "support/qt/QtTestSupport.h"
 #include "windows/player/PlayerDialog.h"
 
-#include <QCoreApplication>
-#include <QElapsedTimer>
 #include <QSettings>
 
 #include <functional>
@@ -14,26 +13,8 @@
 
 namespace playertest {
 
-// Processes events until done() holds or timeoutMs passed; done()'s last value.
-inline bool WaitFor(const std::function<bool()>& done, int timeoutMs = 5000)
-{
-    QElapsedTimer timer;
-    timer.start();
-    while (!done()) {
-        if (timer.elapsed() > timeoutMs)
-            return false;
-        QCoreApplication::processEvents(QEventLoop::AllEvents, 20);
-    }
-    return true;
-}
-
-inline void Settle(int ms = 50)
-{
-    QElapsedTimer timer;
-    timer.start();
-    while (timer.elapsed() < ms)
-        QCoreApplication::processEvents(QEventLoop::AllEvents, 10);
-}
+using ::Settle;
+using ::WaitFor;
 
 inline QSettings Profile()
 {

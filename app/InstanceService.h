@@ -1,0 +1,23 @@
+// The receiving half of the single-instance rule: while this process holds
+// the instance lock, later starts find its player window by the window's
+// title and hand it their files.
+#pragma once
+
+#include "platform/desktop/CopyDataServer.h"
+
+#include <QWidget>
+
+class InstanceService
+{
+public:
+    // Serves window from now on when this process holds the lock and the
+    // channel could be opened; otherwise serves nothing (later starts then
+    // wait for the window in vain and run on their own).
+    InstanceService(QWidget& window, desktop::CopyDataServer::CopyDataHandler onCopyData);
+
+    bool isServing() const { return m_server.isListening(); }
+    desktop::CopyDataServer& server() { return m_server; }
+
+private:
+    desktop::CopyDataServer m_server;
+};
