@@ -10,3 +10,9 @@ InstanceService::InstanceService(QWidget& window,
     m_server.registerWindow(&window, kPlayerWindowTitle);
     m_server.setCopyDataHandler(std::move(onCopyData));
 }
+
+void InstanceService::Stop()
+{
+    m_server.close();
+    ReleaseInstanceLock();
+}

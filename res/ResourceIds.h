@@ -22,6 +22,7 @@ inline constexpr unsigned kReqSaveScreenshot = 163;
 inline constexpr unsigned kReqSetMeasuredDuration = 164;
 inline constexpr unsigned kReqResumeAt = 165;
 inline constexpr unsigned kReqGetPosition = 166;
+inline constexpr unsigned kReqShowMessage = 167;
 
 // Messages and texts of audio extraction, opening files and start-up.
 inline constexpr unsigned kMsgDirectoryInvalid = 138;

@@ -58,6 +58,8 @@ constexpr Entry kStrings[] = {
      "<invoke name=\"SetMeasuredDuration\"><arguments><number>%d</number></arguments></invoke>"},
     {kReqResumeAt, "<invoke name=\"ResumeAt\"><arguments><number>%d</number></arguments></invoke>"},
     {kReqGetPosition, "<invoke name=\"GetPosition\"></invoke>"},
+    {kReqShowMessage,
+     "<invoke name=\"ShowMessage\"><arguments><string>%s</string></arguments></invoke>"},
     {kMsgOpenFailed, "\"%s\" cannot be opened: %s"},
     {kStrNoSuchFile, "there is no such file."},
     {kStrCannotRead, "it cannot be read (%s)."},

@@ -221,6 +221,10 @@ Stage {
             pendingResume = t;
         }
     }
+    // What the host did, said the same way as what the movie does.
+    function showMessage(text) {
+        osd.show(String(text));
+    }
     // The playing position in whole milliseconds; -1 with nothing open.
     function getPosition() {
         if (num(_root.PlayingState) < 1)
@@ -413,6 +417,7 @@ Stage {
         ExternalInterface.addCallback("SetMeasuredDuration", setMeasuredDuration);
         ExternalInterface.addCallback("ResumeAt", resumeAt);
         ExternalInterface.addCallback("GetPosition", getPosition);
+        ExternalInterface.addCallback("ShowMessage", showMessage);
     }
 
     NetStream {

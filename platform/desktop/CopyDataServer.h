@@ -39,6 +39,9 @@ public:
     // holder of the instance lock may call this.
     bool listen(const std::string& socketPath = {});
     bool isListening() const;
+    // Stops listening and takes the socket away; connections already open
+    // are served to their end.
+    void close();
 
     // The window answers "find window" for exactly this title from now on,
     // with its winId(); a destroyed window drops out by itself.

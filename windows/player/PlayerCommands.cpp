@@ -11,6 +11,7 @@
 #include "windows/about/AboutDialog.h"
 #include "windows/info/InfoDialog.h"
 #include "windows/player/ExtractMp3Flow.h"
+#include "windows/player/MenuStyle.h"
 
 #include <QCursor>
 #include <QMenu>
@@ -44,7 +45,29 @@ constexpr CommandEntry kCommandTable[] = {
     {res::kCmdFullScreen, &PlayerDialog::ToggleFullScreen},
     {res::kCmdEscape, &PlayerDialog::OnEscape},
     {res::kCmdAbout, &PlayerDialog::OnAbout},
+    {res::kCmdJumpForwardMinute, &PlayerDialog::OnJumpForwardMinute},
+    {res::kCmdJumpBackwardMinute, &PlayerDialog::OnJumpBackwardMinute},
+    {res::kCmdGoToStart, &PlayerDialog::OnGoToStart},
+    {res::kCmdNextFrame, &PlayerDialog::OnNextFrame},
+    {res::kCmdPreviousFrame, &PlayerDialog::OnPreviousFrame},
+    {res::kCmdFaster, &PlayerDialog::OnFaster},
+    {res::kCmdSlower, &PlayerDialog::OnSlower},
+    {res::kCmdNormalSpeed, &PlayerDialog::OnNormalSpeed},
+    {res::kCmdNextFile, &PlayerDialog::OnNextFile},
+    {res::kCmdPreviousFile, &PlayerDialog::OnPreviousFile},
+    {res::kCmdScreenshot, &PlayerDialog::OnScreenshot},
+    {res::kCmdRememberPositions, &PlayerDialog::ToggleRememberPositions},
 };
+
+bool IsGoToPercent(unsigned id)
+{
+    return id > res::kCmdGoToPercent && id <= res::kCmdGoToPercent + 9;
+}
+
+bool IsRecentFile(unsigned id)
+{
+    return id >= res::kCmdRecentFile && id < res::kCmdRecentFile + RecentFiles::kMaxFiles;
+}
 
 // AspectRatio values and the menu item that sets and shows each.
 struct AspectEntry
@@ -70,6 +93,14 @@ QAction* FindAction(QMenu& menu, unsigned id)
         }
     }
     return nullptr;
+}
+
+void Tick(QMenu& menu, unsigned id)
+{
+    if (QAction* action = FindAction(menu, id)) {
+        action->setCheckable(true);
+        action->setChecked(true);
+    }
 }
 
 void AddItems(QMenu& menu, std::span<const res::MenuItem> items)
@@ -103,9 +134,22 @@ bool PlayerDialog::IsCommandDisabled(unsigned id)
     case res::kCmdJumpForward:
     case res::kCmdJumpBackward:
     case res::kCmdPlayPause:
+    case res::kCmdJumpForwardMinute:
+    case res::kCmdJumpBackwardMinute:
+    case res::kCmdGoToStart:
+    case res::kCmdNextFrame:
+    case res::kCmdPreviousFrame:
+    case res::kCmdFaster:
+    case res::kCmdSlower:
+    case res::kCmdNormalSpeed:
+    case res::kCmdScreenshot:
         return playing < 1;
+    case res::kCmdNextFile:
+    case res::kCmdPreviousFile:
+        // The folder of the last file opened, even one that did not play.
+        return m_filePath.empty();
     default:
-        return false;
+        return IsGoToPercent(id) && playing < 1;
     }
 }
 
@@ -123,6 +167,14 @@ void PlayerDialog::OnCommand(unsigned id)
             return;
         }
     }
+    if (IsGoToPercent(id)) {
+        GoToPercent(int(id - res::kCmdGoToPercent) * 10);
+        return;
+    }
+    if (IsRecentFile(id)) {
+        OpenRecentFile(id - res::kCmdRecentFile);
+        return;
+    }
     switch (id) {
     case res::kCmdMute:
         Send(BuildRequest(res::kReqMute));
@@ -138,6 +190,17 @@ void PlayerDialog::OnCommand(unsigned id)
     }
 }
 
+void PlayerDialog::GreyUnavailable(QMenu& menu)
+{
+    // Sub-menus too: what they hold needs a file like the rest.
+    for (QAction* action : menu.actions()) {
+        if (action->menu())
+            GreyUnavailable(*action->menu());
+        else if (!action->isSeparator() && IsCommandDisabled(action->data().toUInt()))
+            action->setEnabled(false);
+    }
+}
+
 void PlayerDialog::OnRButtonDown(const QPoint& point)
 {
     // The menu opens where the pointer is now, not where the press was.
@@ -146,29 +209,18 @@ void PlayerDialog::OnRButtonDown(const QPoint& point)
 
     // Made up fresh for every click, so greying and ticks are current.
     QMenu menu(this);
+    menu.setStyleSheet(ContextMenuStyleSheet());
     AddItems(menu, res::FindMenuPopup(res::kMenuPlayerContext));
-    const QList<QAction*> actions = menu.actions();
-    for (qsizetype position = 0; position < actions.size(); ++position) {
-        QAction* action = actions[position];
-        const unsigned id = action->menu() || action->isSeparator() ? 0 : action->data().toUInt();
-        if (IsCommandDisabled(id))
-            action->setEnabled(false);
-    }
+    GreyUnavailable(menu);
+    AddRecentFilesMenu(menu);
     const int aspect = ReadLeadingInt(GetVariable("AspectRatio"));
-    for (const AspectEntry& entry : kAspectItems) {
-        if (entry.value == aspect) {
-            if (QAction* action = FindAction(menu, entry.id)) {
-                action->setCheckable(true);
-                action->setChecked(true);
-            }
-        }
-    }
-    if (IsAlwaysOnTop()) {
-        if (QAction* action = FindAction(menu, res::kCmdAlwaysOnTop)) {
-            action->setCheckable(true);
-            action->setChecked(true);
-        }
-    }
+    for (const AspectEntry& entry : kAspectItems)
+        if (entry.value == aspect)
+            Tick(menu, entry.id);
+    if (IsAlwaysOnTop())
+        Tick(menu, res::kCmdAlwaysOnTop);
+    if (m_rememberPositions)
+        Tick(menu, res::kCmdRememberPositions);
 
     QAction* chosen = menu.exec(QCursor::pos());
     const unsigned command = chosen ? chosen->data().toUInt() : 0;
@@ -197,6 +249,71 @@ void PlayerDialog::OnJumpBackward()
     if (PlayingState() < 1)
         return;
     Send(BuildNumberRequest(res::kReqMovieSeeking, -5));
+}
+
+void PlayerDialog::OnJumpForwardMinute()
+{
+    if (PlayingState() < 1)
+        return;
+    Send(BuildNumberRequest(res::kReqMovieSeeking, 60));
+}
+
+void PlayerDialog::OnJumpBackwardMinute()
+{
+    if (PlayingState() < 1)
+        return;
+    Send(BuildNumberRequest(res::kReqMovieSeeking, -60));
+}
+
+void PlayerDialog::OnGoToStart()
+{
+    GoToPercent(0);
+}
+
+void PlayerDialog::GoToPercent(int percent)
+{
+    if (PlayingState() < 1)
+        return;
+    Send(BuildNumberRequest(res::kReqSeekToPercent, percent));
+}
+
+void PlayerDialog::OnNextFrame()
+{
+    StepFrame(1);
+}
+
+void PlayerDialog::OnPreviousFrame()
+{
+    StepFrame(-1);
+}
+
+void PlayerDialog::StepFrame(int frames)
+{
+    if (PlayingState() < 1)
+        return;
+    Send(BuildNumberRequest(res::kReqStepFrame, frames));
+}
+
+void PlayerDialog::OnFaster()
+{
+    ChangeSpeed("+");
+}
+
+void PlayerDialog::OnSlower()
+{
+    ChangeSpeed("-");
+}
+
+void PlayerDialog::OnNormalSpeed()
+{
+    ChangeSpeed("1");
+}
+
+void PlayerDialog::ChangeSpeed(const char* step)
+{
+    if (PlayingState() < 1)
+        return;
+    Send(BuildTextRequest(res::kReqChangeSpeed, step));
 }
 
 void PlayerDialog::OnVolumeUp()

@@ -50,6 +50,7 @@ bool PlayerDialog::OnInitDialog()
         movie->setAcceptDrops(false);
     // This runs while the window is being shown, not inside an event, so a
     // failing control call is reported here; the window opens regardless.
+    LoadPlayerLists();
     try {
         LoadMovie(res::kMoviePlayer);
         CentreOnScreen();
@@ -139,6 +140,7 @@ void PlayerDialog::closeEvent(QCloseEvent* event)
 
 void PlayerDialog::OnClose()
 {
+    RememberPosition();
     int volume = ReadValueAnswer(Send(BuildTextRequest(res::kReqVolumeText, "=")));
     QSettings profile(kProfileOrganization, kProfileApplication);
     profile.setValue(kProfileVolume, volume);

@@ -3,6 +3,7 @@
 
 #include "host/MovieAnswer.h"
 #include "host/MovieRequest.h"
+#include "host/ResString.h"
 #include "res/ResourceIds.h"
 #include "windows/player/WindowFit.h"
 
@@ -39,6 +40,14 @@ void PlayerDialog::OnFSCommand(const std::string& command, const std::string& ar
     } else if (command == "onMetaInfo") {
         m_flvInfo.metaInfo += args;
         m_flvInfo.metaInfo += '\n';
+    } else if (command == "PlayFailed") {
+        ForgetPosition();
+        const std::string reason = args.empty() ? "it could not be played" : args;
+        PostMessageBox(FormatString(LoadResString(res::kMsgPlayFailed).c_str(), m_filePath.c_str(),
+                                    reason.c_str()));
+    } else if (command == "onStatus" && args == "NetStream.Play.Stop") {
+        // Played to its end: next time it starts from the beginning.
+        ForgetPosition();
     }
 }
 

@@ -234,14 +234,38 @@ MenuSnapshot RightClick(PlayerDialog& dialog, const std::string& choose = {})
 
 TEST(PlayerCommands, ContextMenuGreysWhatNeedsAFile)
 {
+    playertest::Profile().remove("RecentFiles");
     auto dialog = ShowPlayer();
     ASSERT_TRUE(dialog);
     MenuSnapshot menu = RightClick(*dialog);
     const std::map<std::string, bool> expected = {
         {"Open...", true},
+        // Nothing opened yet: no list, no folder.
+        {"Recent Files", false},
+        {"Next File in Folder", false},
+        {"Previous File in Folder", false},
         {"Play/Pause", false},
         {"Jump Forward(5s)", false},
         {"Jump Backward(5s)", false},
+        {"Go To", true},
+        {"Jump Forward(1min)", false},
+        {"Jump Backward(1min)", false},
+        {"Start", false},
+        {"10%", false},
+        {"20%", false},
+        {"30%", false},
+        {"40%", false},
+        {"50%", false},
+        {"60%", false},
+        {"70%", false},
+        {"80%", false},
+        {"90%", false},
+        {"Next Frame", false},
+        {"Previous Frame", false},
+        {"Speed", true},
+        {"Faster", false},
+        {"Slower", false},
+        {"Normal Speed", false},
         {"Mute", true},
         {"Increase Volume", true},
         {"Decrease Volume", true},
@@ -254,8 +278,10 @@ TEST(PlayerCommands, ContextMenuGreysWhatNeedsAFile)
         {"100%", false},
         {"200%", false},
         {"Full Screen", false},
+        {"Save Screenshot", false},
         {"Extract MP3...", false},
         {"Information...", false},
+        {"Remember Positions", true},
         {"Set as Default ZAZ Uzeraz", true},
         {"Always on Top", true},
         {"About...", true},
@@ -263,6 +289,7 @@ TEST(PlayerCommands, ContextMenuGreysWhatNeedsAFile)
     EXPECT_EQ(menu.enabled, expected);
     EXPECT_TRUE(menu.checked["Original Aspect Ratio"]);
     EXPECT_FALSE(menu.checked["Always on Top"]);
+    EXPECT_TRUE(menu.checked["Remember Positions"]);
 }
 
 TEST(PlayerCommands, ContextMenuTicksFollowTheState)
