@@ -18,6 +18,7 @@
 #include <QWheelEvent>
 #include <QWindow>
 
+#include <algorithm>
 #include <string>
 
 namespace {
@@ -193,11 +194,17 @@ void PlayerDialog::OnCommand(unsigned id)
 void PlayerDialog::GreyUnavailable(QMenu& menu)
 {
     // Sub-menus too: what they hold needs a file like the rest.
+    // A sub-menu with nothing available in it is greyed as a whole.
     for (QAction* action : menu.actions()) {
-        if (action->menu())
-            GreyUnavailable(*action->menu());
-        else if (!action->isSeparator() && IsCommandDisabled(action->data().toUInt()))
+        if (QMenu* sub = action->menu()) {
+            GreyUnavailable(*sub);
+            const QList<QAction*> items = sub->actions();
+            action->setEnabled(std::any_of(items.begin(), items.end(), [](QAction* item) {
+                return !item->isSeparator() && item->isEnabled();
+            }));
+        } else if (!action->isSeparator() && IsCommandDisabled(action->data().toUInt())) {
             action->setEnabled(false);
+        }
     }
 }
 
