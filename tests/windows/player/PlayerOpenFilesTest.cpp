@@ -184,13 +184,17 @@ TEST_F(PlayerOpenFiles, OpenDialogOffersFlvFilesAndOpensTheChoice)
     EXPECT_EQ(suffix, "flv");
     EXPECT_EQ(m_dialog->m_filePath, m_otherFlv);
 
-    // Cancelled: nothing changes.
-    WhenFileDialogShows([](QFileDialog* dialog) {
-        if (dialog)
-            dialog->reject();
+    // Cancelled: nothing changes. The dialog started where the open file is.
+    QString folder;
+    WhenFileDialogShows([&](QFileDialog* dialog) {
+        if (!dialog)
+            return;
+        folder = dialog->directory().absolutePath();
+        dialog->reject();
     });
     m_dialog->OnFSCommand("OpenFLV", "");
     EXPECT_EQ(m_dialog->m_filePath, m_otherFlv);
+    EXPECT_EQ(folder.toStdString(), m_dir.path());
 }
 
 TEST(PlayerLifetime, MovieFileLivesAsLongAsTheWindow)
