@@ -21,7 +21,7 @@ def make_coded_flv(path, seconds, rate=25, size="640x360", codec="flv1", extra=(
     code = ("if(eq(X\\,0)\\,255\\,if(eq(X\\,1)\\,0\\,"
             "255*mod(floor(N/pow(2\\,X-2))\\,2)))")
     graph = (f"nullsrc=size={BANDS}x2:rate={rate}:duration={seconds},format=gray,"
-             f"geq=lum='{code}',scale={width}:{height}:flags=neighbor,format=yuv420p")
+             f"geq=lum='{code}',scale={width}:{height}:flags=neighbor,setsar=1,format=yuv420p")
     args = ["ffmpeg", "-hide_banner", "-loglevel", "error", "-nostdin", "-y",
             "-f", "lavfi", "-i", graph, "-c:v", codec]
     args += ["-q:v", "2"] if codec == "flv1" else ["-preset", "ultrafast", "-qp", "10"]
