@@ -1,13 +1,14 @@
 #include "app/InstanceService.h"
 
 #include "app/SingleInstance.h"
+#include "res/MovieContract.h"
 
 InstanceService::InstanceService(QWidget& window,
                                  desktop::CopyDataServer::CopyDataHandler onCopyData)
 {
     if (!HoldsInstanceLock() || !m_server.listen())
         return;
-    m_server.registerWindow(&window, kPlayerWindowTitle);
+    m_server.registerWindow(&window, contract::kPlayerWindowTitle);
     m_server.setCopyDataHandler(std::move(onCopyData));
 }
 

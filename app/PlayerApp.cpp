@@ -4,33 +4,25 @@
 #include "app/FlashPlayerCheck.h"
 #include "app/InstanceService.h"
 #include "app/SingleInstance.h"
+#include "host/AppMessage.h"
 #include "host/ResString.h"
 #include "res/ResourceIds.h"
 #include "shell/FlvAssociation.h"
 #include "windows/player/PlayerDialog.h"
 #include "windows/player/PlayerProfile.h"
 
-#include <QApplication>
+#include <QCoreApplication>
 #include <QDesktopServices>
-#include <QMessageBox>
 #include <QUrl>
 
 #include <cstdio>
 
 namespace {
 
-// The string table keeps the other platform's line ends.
-QString MessageText(unsigned id)
-{
-    return QString::fromUtf8(LoadResString(id))
-        .replace(QStringLiteral("\r\n"), QStringLiteral("\n"));
-}
-
 void RefuseToRun()
 {
-    QMessageBox box(QMessageBox::Warning, QApplication::applicationName(),
-                    MessageText(res::kMsgRuntimeTooOld), QMessageBox::Yes | QMessageBox::No);
-    if (box.exec() == QMessageBox::Yes)
+    if (ShowAppMessage(nullptr, QMessageBox::Warning, LoadResString(res::kMsgRuntimeTooOld),
+                       QMessageBox::Yes | QMessageBox::No) == QMessageBox::Yes)
         QDesktopServices::openUrl(QUrl(QString::fromUtf8(LoadResString(res::kStrRuntimeAddress))));
 }
 

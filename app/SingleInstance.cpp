@@ -3,6 +3,7 @@
 #include "platform/desktop/CopyDataClient.h"
 #include "platform/desktop/NamedMutex.h"
 #include "platform/desktop/WireMessage.h"
+#include "res/MovieContract.h"
 
 #include <climits>
 #include <memory>
@@ -58,7 +59,7 @@ bool HandOffToRunningInstance(const std::string& filePath, std::chrono::millisec
         path.clear();
     const auto deadline = std::chrono::steady_clock::now() + wait;
     for (;;) {
-        const desktop::WindowId window = desktop::FindWindowByTitle(kPlayerWindowTitle);
+        const desktop::WindowId window = desktop::FindWindowByTitle(contract::kPlayerWindowTitle);
         if (window != 0) {
             // A window that closes between the question and the hand-off
             // never opens the file: wait for its lock as for a starting one.

@@ -5,9 +5,8 @@
 #include <chrono>
 #include <string>
 
-// The instance lock's name and the player window's title.
+// The instance lock's name.
 inline constexpr const char* kInstanceMutexName = "{169A6AC4-9C11-402d-804C-8C6EAA98DC54}";
-inline constexpr const char* kPlayerWindowTitle = "Tavrin ZAZ Uzeraz";
 
 // How long a start that finds the lock held keeps asking for the window: the
 // holder may still be starting.
@@ -15,7 +14,7 @@ inline constexpr std::chrono::milliseconds kRunningInstanceWait{5000};
 
 // Takes the instance lock, keeping it for the life of the process when this
 // is the first instance, and returns false: go on as the player. When another
-// instance holds it, finds its window titled kPlayerWindowTitle, sends it
+// instance holds it, finds its window titled contract::kPlayerWindowTitle, sends it
 // filePath (when not empty; a relative path made absolute against this
 // process's folder first) and waits until the window has opened it, asks the
 // window to come to the front, and returns true: this process should end.

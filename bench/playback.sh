@@ -54,7 +54,7 @@ if not os.path.exists(SEEK_FILE):
     os.rename(SEEK_FILE + ".part", SEEK_FILE)
 TOTAL = HOURS * 3600 * RATE
 TARGETS = (("1", 0.1), ("5", 0.5), ("9", 0.9))
-MPV = ["mpv", "--no-config", "--ao=null", "--really-quiet", "--keep-open=yes"]
+MPV = ["mpv", "--no-config", "--ao=null", "--really-quiet"]
 
 
 def measure_seeks(s, screen, window, picture):
@@ -103,7 +103,7 @@ def mpv_seek(s):
         f.write("0 seek 0 absolute+exact\n")
         for key, share in TARGETS:
             f.write(f"{key} seek {share * 100:g} absolute-percent+exact\n")
-    p = subprocess.Popen(MPV + ["--vo=x11", "--pause", f"--input-conf={conf}",
+    p = subprocess.Popen(MPV + ["--vo=x11", "--pause", "--keep-open=yes", f"--input-conf={conf}",
                                 "--geometry=640x360+100+100", "--title=mpv-bench", SEEK_FILE],
                          env=s.env(), stdout=subprocess.DEVNULL, stderr=subprocess.DEVNULL)
     try:

@@ -42,6 +42,11 @@ bool FlvFileReader::Open(const std::string& path)
     m_pos = 0;
     m_failed = false;
     m_audioStep = 0;
+    // Up to a chunk, a few preads cost less than a mapping's faults; and in a
+    // process scanning many files on several threads, every mmap and munmap
+    // stops the others (2000 files of 1.5 MB on 15 threads: 5x slower mapped).
+    if (S_ISREG(st.st_mode) && m_size <= kMapChunk)
+        return true;
     // The walk goes forward only: let the kernel read ahead.
     posix_fadvise(fd, 0, 0, POSIX_FADV_SEQUENTIAL);
     if (m_mapFiles && S_ISREG(st.st_mode) && m_size > 0 &&

@@ -1,11 +1,12 @@
 // Reads one file for a forward walk that touches only tag headers. A regular
-// file is mapped whole once and read in place, copying nothing; only the 2 MiB
-// chunk being read stays resident (the one left behind is dropped), so memory
-// stays bounded however large the file. When a tag header is viewed, the
-// lines where the next headers probably are start loading, so the walk waits
-// for memory once per few tags instead of once per tag. Anything that cannot
-// be mapped is read through a 64 KiB buffer: forward skips inside it cost
-// nothing, a skip past it costs one pread.
+// file larger than a chunk (2 MiB) is mapped whole once and read in place,
+// copying nothing; only the chunk being read stays resident (the one left
+// behind is dropped), so memory stays bounded however large the file. When a
+// tag header is viewed, the lines where the next headers probably are start
+// loading, so the walk waits for memory once per few tags instead of once per
+// tag. Smaller files, and anything that cannot be mapped, are read through a
+// 64 KiB buffer: forward skips inside it cost nothing, a skip past it costs
+// one pread.
 #pragma once
 
 #include "FlvByteSource.h"

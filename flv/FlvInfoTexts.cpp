@@ -1,5 +1,7 @@
 #include "FlvInfoTexts.h"
 
+#include "FlvInfoFields.h"
+
 #include <charconv>
 #include <cstdio>
 
@@ -55,19 +57,8 @@ std::string FormatChannels(std::int32_t channels)
 
 FlvInfoTexts MakeInfoTexts(const FlvInfo& info)
 {
-    return {{
-        {"flv_name", info.path},
-        {"duration", FormatDuration(info.durationMs)},
-        {"filesize", FormatFileSize(info.fileSize)},
-        {"video_codec", info.videoCodec},
-        {"video_dimension", Decimal(info.width) + " x " + Decimal(info.height)},
-        {"video_framerate", FormatFrameRate(info.frameRate100)},
-        {"video_bitrate", FormatKilobits(info.videoBitRate)},
-        {"video_totalframes", Decimal(info.totalFrames)},
-        {"audio_codec", info.audioCodec},
-        {"audio_samplerate", Decimal(info.sampleRate)},
-        {"audio_channels", FormatChannels(info.channels)},
-        {"audio_bitrate", FormatKilobits(info.audioBitRate)},
-        {"MetaInfo", info.metaInfo},
-    }};
+    FlvInfoTexts texts;
+    for (const FlvInfoField& field : InfoFields())
+        texts.push_back({field.variable, field.format(info)});
+    return texts;
 }

@@ -1,12 +1,12 @@
-// The thirteen texts of the Information window, made from a record here so
-// that the window only sends them to its movie. Names are the movie's
-// variables, in the order they are sent.
+// The texts of the Information window, made from a record here so that the
+// window only sends them to its movie: one for each field of FlvInfoFields.h,
+// named by its movie variable, in the order they are sent.
 #pragma once
 
 #include "FlvInfo.h"
 
-#include <array>
 #include <string>
+#include <vector>
 
 struct FlvInfoText
 {
@@ -14,7 +14,7 @@ struct FlvInfoText
     std::string text;
 };
 
-using FlvInfoTexts = std::array<FlvInfoText, 13>;
+using FlvInfoTexts = std::vector<FlvInfoText>;
 
 FlvInfoTexts MakeInfoTexts(const FlvInfo& info);
 

@@ -4,23 +4,6 @@
 
 namespace flv {
 
-std::string ScanResultText(const ScanResult& r)
-{
-    switch (r.status) {
-    case ScanStatus::CannotOpen:
-        return std::string("cannot open: ") + std::strerror(r.errorNumber);
-    case ScanStatus::TooShort:
-        return "shorter than 10 bytes";
-    case ScanStatus::NotFlv:
-        return "not FLV";
-    case ScanStatus::BadVersion:
-        return "version " + std::to_string(r.version);
-    case ScanStatus::Accepted:
-        break;
-    }
-    return "accepted";
-}
-
 std::string ExtractResultText(const ExtractResult& r)
 {
     const std::string detail =

@@ -1,6 +1,7 @@
 // The scan of any bytes: no crash, no undefined behaviour, and a record
 // that keeps its own rules.
 #include "flv/FlvInfo.h"
+#include "flv/FlvInfoFields.h"
 #include "flv/FlvInfoTexts.h"
 
 #include <cstddef>
@@ -27,8 +28,11 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
         __builtin_trap();
     if (info.audioCodec.empty() && (info.sampleRate || info.channels || info.audioHeader))
         __builtin_trap();
-    FlvInfoTexts texts = MakeInfoTexts(info);
-    if (texts[10].text.empty() != (info.channels == 0))
+    // Every text can be made from any record; the channels are empty exactly
+    // when there is no audio.
+    MakeInfoTexts(info);
+    const FlvInfoField* channels = FindInfoField("audio_channels");
+    if (!channels || channels->format(info).empty() != (info.channels == 0))
         __builtin_trap();
     return 0;
 }

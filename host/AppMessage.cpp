@@ -1,16 +1,43 @@
 #include "host/AppMessage.h"
 
+#include "host/FileErrorText.h"
+
 #include <QCoreApplication>
 #include <QFile>
+
+QString MessageText(const std::string& text)
+{
+    // The string table keeps the other platform's line ends.
+    QString shown = QFile::decodeName(QByteArray::fromStdString(text));
+    shown.replace(QLatin1String("\r\n"), QLatin1String("\n"));
+    return shown;
+}
+
+QMessageBox::StandardButton ShowMessageBox(QWidget* owner, QMessageBox::Icon icon,
+                                           const QString& text,
+                                           QMessageBox::StandardButtons buttons)
+{
+    QMessageBox box(icon, QCoreApplication::applicationName(), text, buttons, owner);
+    box.setObjectName(QStringLiteral("AppMessage"));
+    return static_cast<QMessageBox::StandardButton>(box.exec());
+}
 
 QMessageBox::StandardButton ShowAppMessage(QWidget* owner, QMessageBox::Icon icon,
                                            const std::string& text,
                                            QMessageBox::StandardButtons buttons)
 {
-    // Texts hold paths as raw bytes: decode them the way file names are decoded.
-    QString shown = QFile::decodeName(QByteArray::fromStdString(text));
-    shown.replace(QLatin1String("\r\n"), QLatin1String("\n"));
-    QMessageBox box(icon, QCoreApplication::applicationName(), shown, buttons, owner);
-    box.setObjectName(QStringLiteral("AppMessage"));
-    return static_cast<QMessageBox::StandardButton>(box.exec());
+    return ShowMessageBox(owner, icon, MessageText(text), buttons);
+}
+
+void ShowControlError(QWidget* owner, const char* what)
+{
+    QString text = QString::fromUtf8(what);
+    if (text.isEmpty())
+        text = QStringLiteral("An unknown error occurred in the movie control.");
+    ShowMessageBox(owner, QMessageBox::Critical, text);
+}
+
+void ShowFileError(QWidget* owner, int errorCode, const std::string& path)
+{
+    ShowMessageBox(owner, QMessageBox::Critical, host::FileErrorText(errorCode, path));
 }

@@ -1,8 +1,7 @@
 #include "host/GuardedApplication.h"
 
+#include "host/AppMessage.h"
 #include "platform/flash/control.h"
-
-#include <QMessageBox>
 
 GuardedApplication::GuardedApplication(int& argc, char** argv) : QApplication(argc, argv) {}
 
@@ -21,9 +20,6 @@ void GuardedApplication::ShowControlError(const char* what)
     if (m_showingError)
         return;
     m_showingError = true;
-    QString text = QString::fromUtf8(what);
-    if (text.isEmpty())
-        text = QStringLiteral("An unknown error occurred in the movie control.");
-    QMessageBox::critical(activeWindow(), applicationName(), text);
+    ::ShowControlError(activeWindow(), what);
     m_showingError = false;
 }

@@ -1,6 +1,6 @@
 #include "host/MovieHostDialog.h"
 
-#include "host/FileErrorText.h"
+#include "host/AppMessage.h"
 #include "host/MovieAnswer.h"
 #include "host/MovieFiles.h"
 #include "host/MovieRequest.h"
@@ -8,9 +8,7 @@
 #include "res/ResourceIds.h"
 #include "res/WindowTemplates.h"
 
-#include <QApplication>
 #include <QGuiApplication>
-#include <QMessageBox>
 #include <QMouseEvent>
 #include <QWindow>
 
@@ -67,15 +65,14 @@ bool MovieHostDialog::LoadMovie(int movieId)
     if (int closeError = file.Close(); !error)
         error = closeError;
     if (error) {
-        QMessageBox::critical(this, QApplication::applicationName(),
-                              host::FileErrorText(error, named));
+        ShowFileError(this, error, named);
         return false;
     }
 
     m_flash.SetMovie(m_tempMoviePath);
     m_hasMovie = true;
-    int width = ReadLeadingInt(m_flash.GetVariable("FlashWidth"));
-    int height = ReadLeadingInt(m_flash.GetVariable("FlashHeight"));
+    int width = ReadLeadingInt(m_flash.GetVariable(contract::var::kFlashWidth));
+    int height = ReadLeadingInt(m_flash.GetVariable(contract::var::kFlashHeight));
     resize(width, height);
     if (QWidget* control = m_flash.widget()) {
         control->setGeometry(0, 0, width, height);
@@ -87,7 +84,7 @@ bool MovieHostDialog::LoadMovie(int movieId)
 void MovieHostDialog::OnCloseCommand(const std::string& command, const std::string& args)
 {
     (void)args;
-    if (command == "CloseWindow")
+    if (command == contract::command::kCloseWindow)
         QMetaObject::invokeMethod(this, &QWidget::close, Qt::QueuedConnection);
 }
 
@@ -97,18 +94,18 @@ void MovieHostDialog::OnLButtonDown(const QPoint& point, const QPoint& screenPoi
     std::string answer =
         m_flash.CallFunction(BuildNumbersRequest(res::kReqPtInRect, point.x(), point.y()));
     m_dragMode = ReadNumberAnswer(answer);
-    if (m_dragMode == 0)
+    if (m_dragMode == contract::kDragNone)
         return;
     m_dragStartPoint = screenPoint;
     if (SystemPlacesWindows() && windowHandle()) {
         setMinimumSize(m_minWidth, m_minHeight);
-        bool started = m_dragMode == 1
+        bool started = m_dragMode == contract::kDragMove
                            ? windowHandle()->startSystemMove()
-                           : m_dragMode == 2 &&
+                           : m_dragMode == contract::kDragResize &&
                                  windowHandle()->startSystemResize(Qt::RightEdge | Qt::BottomEdge);
         if (started) {
             // The compositor owns the pointer until it is done.
-            m_dragMode = 0;
+            m_dragMode = contract::kDragNone;
             return;
         }
     }
@@ -119,9 +116,9 @@ void MovieHostDialog::OnMouseMove(const QPoint& point, const QPoint& screenPoint
 {
     (void)point;
     const QPoint delta = screenPoint - m_dragStartPoint;
-    if (m_dragMode == 1) {
+    if (m_dragMode == contract::kDragMove) {
         move(m_dragStartRect.topLeft() + delta);
-    } else if (m_dragMode == 2) {
+    } else if (m_dragMode == contract::kDragResize) {
         resize(std::max(m_dragStartRect.width() + delta.x(), m_minWidth),
                std::max(m_dragStartRect.height() + delta.y(), m_minHeight));
     }
@@ -131,7 +128,7 @@ void MovieHostDialog::OnLButtonUp(const QPoint& point, const QPoint& screenPoint
 {
     (void)point;
     (void)screenPoint;
-    m_dragMode = 0;
+    m_dragMode = contract::kDragNone;
     releaseMouse();
 }
 

@@ -8,6 +8,7 @@
 #pragma once
 
 #include "host/CShockwaveflash1.h"
+#include "res/MovieContract.h"
 
 #include <QDialog>
 #include <QPoint>
@@ -55,7 +56,7 @@ protected:
     int m_minHeight = 0;
     CShockwaveflash1 m_flash;
     std::string m_tempMoviePath;
-    int m_dragMode = 0;
+    int m_dragMode = contract::kDragNone; // ptInRect's answer to the press
     QPoint m_dragStartPoint;
     QRect m_dragStartRect;
 

@@ -2,117 +2,174 @@
 
 #include "res/CommandIds.h"
 
+#include <QKeySequence>
+
+#include <array>
+
 namespace res {
 namespace {
 
+constexpr Shortcut Key(int key)
+{
+    return {key, Qt::NoModifier};
+}
+
+constexpr Shortcut Ctrl(int key)
+{
+    return {key, Qt::ControlModifier};
+}
+
+constexpr Shortcut Alt(int key)
+{
+    return {key, Qt::AltModifier};
+}
+
 constexpr MenuItem kAspectItems[] = {
-    {kCmdAspectStretch, "Stretch to Window", {}},
-    {0, "", {}},
-    {kCmdAspectOriginal, "Original Aspect Ratio", {}},
-    {kCmdAspect4x3, "Scale to 4:3", {}},
-    {kCmdAspect16x9, "Scale to 16:9", {}},
+    {kCmdAspectStretch, "Stretch to Window", {}, {}},
+    {0, "", {}, {}},
+    {kCmdAspectOriginal, "Original Aspect Ratio", {}, {}},
+    {kCmdAspect4x3, "Scale to 4:3", {}, {}},
+    {kCmdAspect16x9, "Scale to 16:9", {}, {}},
 };
 
+// Typed characters: the keypad's digits and any layout's brackets give them too.
+constexpr Shortcut Char(int key)
+{
+    return {key, Qt::NoModifier, true};
+}
+
 constexpr MenuItem kGoToItems[] = {
-    {kCmdJumpForwardMinute, "Jump Forward(1min)\tUP", {}},
-    {kCmdJumpBackwardMinute, "Jump Backward(1min)\tDOWN", {}},
-    {0, "", {}},
-    {kCmdGoToStart, "Start\tHome", {}},
-    {0, "", {}},
-    {kCmdGoToPercent + 1, "10%\t1", {}},
-    {kCmdGoToPercent + 2, "20%\t2", {}},
-    {kCmdGoToPercent + 3, "30%\t3", {}},
-    {kCmdGoToPercent + 4, "40%\t4", {}},
-    {kCmdGoToPercent + 5, "50%\t5", {}},
-    {kCmdGoToPercent + 6, "60%\t6", {}},
-    {kCmdGoToPercent + 7, "70%\t7", {}},
-    {kCmdGoToPercent + 8, "80%\t8", {}},
-    {kCmdGoToPercent + 9, "90%\t9", {}},
+    {kCmdJumpForwardMinute, "Jump Forward(1min)", Key(Qt::Key_Up), {}},
+    {kCmdJumpBackwardMinute, "Jump Backward(1min)", Key(Qt::Key_Down), {}},
+    {0, "", {}, {}},
+    {kCmdGoToStart, "Start", Key(Qt::Key_Home), {}},
+    {0, "", {}, {}},
+    {kCmdGoToPercent + 1, "10% of the File", Char(Qt::Key_1), {}},
+    {kCmdGoToPercent + 2, "20% of the File", Char(Qt::Key_2), {}},
+    {kCmdGoToPercent + 3, "30% of the File", Char(Qt::Key_3), {}},
+    {kCmdGoToPercent + 4, "40% of the File", Char(Qt::Key_4), {}},
+    {kCmdGoToPercent + 5, "50% of the File", Char(Qt::Key_5), {}},
+    {kCmdGoToPercent + 6, "60% of the File", Char(Qt::Key_6), {}},
+    {kCmdGoToPercent + 7, "70% of the File", Char(Qt::Key_7), {}},
+    {kCmdGoToPercent + 8, "80% of the File", Char(Qt::Key_8), {}},
+    {kCmdGoToPercent + 9, "90% of the File", Char(Qt::Key_9), {}},
 };
 
 constexpr MenuItem kSpeedItems[] = {
-    {kCmdFaster, "Faster\t]", {}},
-    {kCmdSlower, "Slower\t[", {}},
-    {kCmdNormalSpeed, "Normal Speed\tBackspace", {}},
+    {kCmdFaster, "Faster", Char(Qt::Key_BracketRight), {}},
+    {kCmdSlower, "Slower", Char(Qt::Key_BracketLeft), {}},
+    {kCmdNormalSpeed, "Normal Speed", Key(Qt::Key_Backspace), {}},
 };
 
 constexpr MenuItem kPlayerContext[] = {
-    {kCmdOpen, "Open...\tCtrl+O", {}},
-    {kCmdRecentFiles, "Recent Files", {}},
-    {kCmdNextFile, "Next File in Folder\tPgDown", {}},
-    {kCmdPreviousFile, "Previous File in Folder\tPgUp", {}},
-    {0, "", {}},
-    {kCmdPlayPause, "Play/Pause\tSpace", {}},
-    {kCmdJumpForward, "Jump Forward(5s)\tCtrl+RIGHT", {}},
-    {kCmdJumpBackward, "Jump Backward(5s)\tCtrl+LEFT", {}},
-    {0, "Go To", kGoToItems},
-    {kCmdNextFrame, "Next Frame\t.", {}},
-    {kCmdPreviousFrame, "Previous Frame\t,", {}},
-    {0, "Speed", kSpeedItems},
-    {0, "", {}},
-    {kCmdMute, "Mute", {}},
-    {kCmdVolumeUp, "Increase Volume\tCtrl+UP", {}},
-    {kCmdVolumeDown, "Decrease Volume\tCtrl+DOWN", {}},
-    {0, "", {}},
-    {0, "Aspect Ratio", kAspectItems},
-    {kCmdZoom50, "50%\tAlt+1", {}},
-    {kCmdZoom100, "100%\tAlt+2", {}},
-    {kCmdZoom200, "200%\tAlt+3", {}},
-    {kCmdFullScreen, "Full Screen\tAlt+Enter", {}},
-    {0, "", {}},
-    {kCmdScreenshot, "Save Screenshot\tS", {}},
-    {kCmdExtractMp3, "Extract MP3...\tCtrl+E", {}},
-    {kCmdInformation, "Information...\tCtrl+I", {}},
-    {0, "", {}},
-    {kCmdRememberPositions, "Remember Positions", {}},
-    {kCmdSetAsDefault, "Set as Default ZAZ Uzeraz", {}},
-    {kCmdAlwaysOnTop, "Always on Top", {}},
-    {0, "", {}},
-    {kCmdAbout, "About...\tCtrl+A", {}},
+    {kCmdOpen, "Open...", Ctrl(Qt::Key_O), {}},
+    // Its items are made from the list of recent files when the menu opens.
+    {kCmdRecentFiles, "Recent Files", {}, {}},
+    {kCmdNextFile, "Next File in Folder", Key(Qt::Key_PageDown), {}},
+    {kCmdPreviousFile, "Previous File in Folder", Key(Qt::Key_PageUp), {}},
+    {0, "", {}, {}},
+    {kCmdPlayPause, "Play/Pause", Key(Qt::Key_Space), {}},
+    {kCmdJumpForward, "Jump Forward(5s)", Ctrl(Qt::Key_Right), {}},
+    {kCmdJumpBackward, "Jump Backward(5s)", Ctrl(Qt::Key_Left), {}},
+    {0, "Go To", {}, kGoToItems},
+    {kCmdNextFrame, "Next Frame", Char(Qt::Key_Period), {}},
+    {kCmdPreviousFrame, "Previous Frame", Char(Qt::Key_Comma), {}},
+    {0, "Speed", {}, kSpeedItems},
+    {0, "", {}, {}},
+    {kCmdMute, "Mute", {}, {}},
+    {kCmdVolumeUp, "Increase Volume", Ctrl(Qt::Key_Up), {}},
+    {kCmdVolumeDown, "Decrease Volume", Ctrl(Qt::Key_Down), {}},
+    {0, "", {}, {}},
+    {0, "Aspect Ratio", {}, kAspectItems},
+    // Alt+1 is matched by the typed character, so the keypad's 1 gives it
+    // too; 2 and 3 by the key.
+    {kCmdZoom50, "50%", {Qt::Key_1, Qt::AltModifier, true}, {}},
+    {kCmdZoom100, "100%", Alt(Qt::Key_2), {}},
+    {kCmdZoom200, "200%", Alt(Qt::Key_3), {}},
+    {kCmdFullScreen, "Full Screen", Alt(Qt::Key_Return), {}},
+    {0, "", {}, {}},
+    {kCmdScreenshot, "Save Screenshot", Key(Qt::Key_S), {}},
+    {kCmdExtractMp3, "Extract MP3...", Ctrl(Qt::Key_E), {}},
+    {kCmdInformation, "Information...", Ctrl(Qt::Key_I), {}},
+    {0, "", {}, {}},
+    {kCmdRememberPositions, "Remember Positions", {}, {}},
+    {kCmdSetAsDefault, "Set as Default ZAZ Uzeraz", {}, {}},
+    {kCmdAlwaysOnTop, "Always on Top", {}, {}},
+    {0, "", {}, {}},
+    {kCmdAbout, "About...", Ctrl(Qt::Key_A), {}},
 };
 
-constexpr Accelerator kPlayerAccelerators[] = {
-    {Qt::Key_A, Qt::ControlModifier, false, kCmdAbout},
-    {Qt::Key_Down, Qt::ControlModifier, false, kCmdVolumeDown},
-    {Qt::Key_E, Qt::ControlModifier, false, kCmdExtractMp3},
-    {Qt::Key_Return, Qt::AltModifier, false, kCmdFullScreen},
-    {Qt::Key_Up, Qt::ControlModifier, false, kCmdVolumeUp},
-    {Qt::Key_Left, Qt::ControlModifier, false, kCmdJumpBackward},
-    {Qt::Key_Right, Qt::ControlModifier, false, kCmdJumpForward},
-    {Qt::Key_O, Qt::ControlModifier, false, kCmdOpen},
-    {Qt::Key_Space, Qt::NoModifier, false, kCmdPlayPause},
-    {Qt::Key_I, Qt::ControlModifier, false, kCmdInformation},
-    {Qt::Key_Escape, Qt::NoModifier, false, kCmdEscape},
-    {Qt::Key_2, Qt::AltModifier, false, kCmdZoom100},
-    {Qt::Key_3, Qt::AltModifier, false, kCmdZoom200},
-    {Qt::Key_1, Qt::AltModifier, true, kCmdZoom50},
-    // The keys of other players, beside the table above.
-    {Qt::Key_Right, Qt::NoModifier, false, kCmdJumpForward},
-    {Qt::Key_Left, Qt::NoModifier, false, kCmdJumpBackward},
-    {Qt::Key_Up, Qt::NoModifier, false, kCmdJumpForwardMinute},
-    {Qt::Key_Down, Qt::NoModifier, false, kCmdJumpBackwardMinute},
-    {Qt::Key_Home, Qt::NoModifier, false, kCmdGoToStart},
-    {Qt::Key_0, Qt::NoModifier, true, kCmdGoToStart},
-    {Qt::Key_1, Qt::NoModifier, true, kCmdGoToPercent + 1},
-    {Qt::Key_2, Qt::NoModifier, true, kCmdGoToPercent + 2},
-    {Qt::Key_3, Qt::NoModifier, true, kCmdGoToPercent + 3},
-    {Qt::Key_4, Qt::NoModifier, true, kCmdGoToPercent + 4},
-    {Qt::Key_5, Qt::NoModifier, true, kCmdGoToPercent + 5},
-    {Qt::Key_6, Qt::NoModifier, true, kCmdGoToPercent + 6},
-    {Qt::Key_7, Qt::NoModifier, true, kCmdGoToPercent + 7},
-    {Qt::Key_8, Qt::NoModifier, true, kCmdGoToPercent + 8},
-    {Qt::Key_9, Qt::NoModifier, true, kCmdGoToPercent + 9},
-    {Qt::Key_Period, Qt::NoModifier, true, kCmdNextFrame},
-    {Qt::Key_Comma, Qt::NoModifier, true, kCmdPreviousFrame},
-    {Qt::Key_BracketRight, Qt::NoModifier, true, kCmdFaster},
-    {Qt::Key_BracketLeft, Qt::NoModifier, true, kCmdSlower},
-    {Qt::Key_Backspace, Qt::NoModifier, false, kCmdNormalSpeed},
-    {Qt::Key_PageDown, Qt::NoModifier, false, kCmdNextFile},
-    {Qt::Key_PageUp, Qt::NoModifier, false, kCmdPreviousFile},
-    {Qt::Key_S, Qt::NoModifier, false, kCmdScreenshot},
+// Commands that only a key gives, and the keys of other players beside
+// those the menu shows.
+constexpr MenuItem kPlayerKeysOnly[] = {
+    {kCmdEscape, "", Key(Qt::Key_Escape), {}},
+    {kCmdJumpForward, "", Key(Qt::Key_Right), {}},
+    {kCmdJumpBackward, "", Key(Qt::Key_Left), {}},
+    {kCmdGoToStart, "", Char(Qt::Key_0), {}},
 };
+
+constexpr std::size_t CountShortcuts(std::span<const MenuItem> items)
+{
+    std::size_t count = 0;
+    for (const MenuItem& item : items)
+        count += (item.shortcut.key != 0 ? 1 : 0) + CountShortcuts(item.subMenu);
+    return count;
+}
+
+constexpr void CollectAccelerators(std::span<const MenuItem> items, Accelerator*& out)
+{
+    for (const MenuItem& item : items) {
+        if (item.shortcut.key != 0)
+            *out++ = Accelerator{item.shortcut, item.id};
+        CollectAccelerators(item.subMenu, out);
+    }
+}
+
+constexpr auto kPlayerAccelerators = [] {
+    std::array<Accelerator, CountShortcuts(kPlayerContext) + CountShortcuts(kPlayerKeysOnly)>
+        table{};
+    Accelerator* out = table.data();
+    CollectAccelerators(kPlayerContext, out);
+    CollectAccelerators(kPlayerKeysOnly, out);
+    return table;
+}();
 
 } // namespace
+
+std::string ShortcutText(const Shortcut& shortcut)
+{
+    std::string text;
+    if (shortcut.modifiers.testFlag(Qt::ControlModifier))
+        text += "Ctrl+";
+    if (shortcut.modifiers.testFlag(Qt::AltModifier))
+        text += "Alt+";
+    if (shortcut.modifiers.testFlag(Qt::ShiftModifier))
+        text += "Shift+";
+    // The names the menu has always shown; every other key as the toolkit
+    // names it ("O", "1", "Space", "Esc", "F5").
+    switch (shortcut.key) {
+    case Qt::Key_Left:
+        return text + "LEFT";
+    case Qt::Key_Right:
+        return text + "RIGHT";
+    case Qt::Key_Up:
+        return text + "UP";
+    case Qt::Key_Down:
+        return text + "DOWN";
+    case Qt::Key_Return:
+    case Qt::Key_Enter:
+        return text + "Enter";
+    default:
+        return text + QKeySequence(shortcut.key).toString(QKeySequence::PortableText).toStdString();
+    }
+}
+
+std::string MenuItem::Label() const
+{
+    if (shortcut.key == 0)
+        return std::string(text);
+    return std::string(text) + "\t" + ShortcutText(shortcut);
+}
 
 std::span<const MenuItem> FindMenuPopup(int id)
 {

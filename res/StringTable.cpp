@@ -1,9 +1,11 @@
 #include "res/StringTable.h"
 
+#include "res/MovieContract.h"
 #include "res/ResourceIds.h"
 
 #include <algorithm>
 #include <iterator>
+#include <string_view>
 
 namespace res {
 namespace {
@@ -72,6 +74,42 @@ constexpr Entry kStrings[] = {
 
 static_assert(std::is_sorted(std::begin(kStrings), std::end(kStrings),
                              [](const Entry& a, const Entry& b) { return a.id < b.id; }));
+
+constexpr std::string_view TextOf(unsigned id)
+{
+    for (const Entry& entry : kStrings)
+        if (entry.id == id)
+            return entry.text;
+    return {};
+}
+
+// The function a request template calls: the name in its <invoke name="...">.
+constexpr std::string_view InvokedName(std::string_view text)
+{
+    constexpr std::string_view open = "<invoke name=\"";
+    if (!text.starts_with(open))
+        return {};
+    text.remove_prefix(open.size());
+    return text.substr(0, text.find('"'));
+}
+
+// Every template is a request of the contract, and calls the function that
+// the contract gives it.
+constexpr bool RequestsFollowTheContract()
+{
+    std::size_t templates = 0;
+    for (const Entry& entry : kStrings)
+        if (std::string_view(entry.text).starts_with("<invoke"))
+            ++templates;
+    if (templates != std::size(contract::kRequests))
+        return false;
+    for (const contract::Request& request : contract::kRequests)
+        if (InvokedName(TextOf(request.id)) != request.callback)
+            return false;
+    return true;
+}
+static_assert(RequestsFollowTheContract(), "a request template calls another function than "
+                                           "res/MovieContract.h gives it");
 
 } // namespace
 

@@ -3,6 +3,8 @@
 // loaded) they keep this one.
 #pragma once
 
+#include "res/MovieContract.h"
+
 namespace res {
 
 struct WindowTemplate
@@ -17,7 +19,7 @@ struct WindowTemplate
     constexpr int Height() const { return heightDlu * 13 / 8; }
 };
 
-inline constexpr WindowTemplate kPlayerTemplate{102, "Tavrin ZAZ Uzeraz", 298, 211};
+inline constexpr WindowTemplate kPlayerTemplate{102, contract::kPlayerWindowTitle, 298, 211};
 inline constexpr WindowTemplate kAboutTemplate{103, "", 221, 130};
 inline constexpr WindowTemplate kInfoTemplate{104, "", 190, 201};
 

@@ -1,5 +1,6 @@
 import QtQuick
 import Uzeraz.Movie 1.0
+import "Contract.js" as Contract
 import "Theme.js" as Theme
 
 // The About window: product name, the version the host writes into
@@ -11,7 +12,8 @@ Stage {
     frameRate: 12
 
     function ptInRect(x, y) {
-        return (x >= 0 && x < caption.width && y >= 0 && y < caption.height) ? 1 : 0;
+        var inCaption = x >= 0 && x < caption.width && y >= 0 && y < caption.height;
+        return inCaption ? Contract.Drag.Move : Contract.Drag.None;
     }
     function setWindowActive(flag) {
         caption.frame = flag ? 1 : 2;
@@ -45,7 +47,8 @@ Stage {
         y: 72
         width: 220
         wrapMode: Text.Wrap
-        text: _root.product_version !== undefined ? String(_root.product_version) : "product_version"
+        readonly property var version: _root[Contract.Variable.product_version]
+        text: version !== undefined ? String(version) : Contract.Variable.product_version
         color: Theme.accent
         font.family: Theme.fontFamily
         font.pixelSize: 12
@@ -93,9 +96,9 @@ Stage {
     }
 
     Component.onCompleted: {
-        _root.FlashWidth = stage.width;
-        _root.FlashHeight = stage.height;
-        ExternalInterface.addCallback("ptInRect", ptInRect);
-        ExternalInterface.addCallback("SetWindowActive", setWindowActive);
+        _root[Contract.Variable.FlashWidth] = stage.width;
+        _root[Contract.Variable.FlashHeight] = stage.height;
+        ExternalInterface.addCallback(Contract.Callback.ptInRect, ptInRect);
+        ExternalInterface.addCallback(Contract.Callback.SetWindowActive, setWindowActive);
     }
 }

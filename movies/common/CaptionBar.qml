@@ -1,7 +1,7 @@
 import QtQuick
 import "Theme.js" as Theme
 
-// Full-width caption bar, 27 pixels high, with its title and close button;
+// Full-width caption bar, Theme.captionBarHeight high, with its title and close button;
 // the window is dragged by it. Frame 1 is the active look, frame 2 the
 // inactive one.
 Item {
@@ -11,7 +11,7 @@ Item {
     property string title
     // Each window puts its close button at its own place.
     property alias closeButton: closeBut
-    height: 27
+    height: Theme.captionBarHeight
 
     Rectangle {
         anchors.fill: parent

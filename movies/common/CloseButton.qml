@@ -1,5 +1,6 @@
 import QtQuick
 import Uzeraz.Movie 1.0
+import "Contract.js" as Contract
 import "Theme.js" as Theme
 
 // 13 x 13 close button; the window closes on the press, as caption buttons do.
@@ -30,6 +31,6 @@ Item {
         id: area
         anchors.fill: parent
         hoverEnabled: true
-        onPressed: Movie.fscommand("CloseWindow", "")
+        onPressed: Movie.fscommand(Contract.Command.CloseWindow, "")
     }
 }

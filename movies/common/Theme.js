@@ -1,6 +1,6 @@
 .pragma library
-// The palette of all three movies, so the player, About and Information
-// windows read as one program: a dark skin with one blue accent.
+// The look of all three movies, so the player, About and Information windows
+// read as one program: a dark skin with one blue accent.
 var stage = "#000000";
 var video = "#000000";
 var background = "#16191e";
@@ -26,3 +26,8 @@ var pressed = "#3a4350";
 var danger = "#e5484d";
 var dangerPressed = "#b93a3e";
 var fontFamily = "DejaVu Sans";
+
+// Bar metrics, in pixels: the caption bar of every window, the player's
+// play-tools bar (the player lays its picture out between the two).
+var captionBarHeight = 27;
+var playToolsBarHeight = 39;

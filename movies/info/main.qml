@@ -1,5 +1,6 @@
 import QtQuick
 import Uzeraz.Movie 1.0
+import "Contract.js" as Contract
 import "Theme.js" as Theme
 
 // The Information window: two pages, "Info" and "Extend Info".
@@ -15,19 +16,19 @@ Stage {
     // start a window drag, which would take the release away from them.
     function ptInRect(x, y) {
         if (x < 0 || y < 0 || x >= caption.width || y >= caption.height)
-            return 0;
+            return Contract.Drag.None;
         var inTabs = tabs.mapFromItem(stage, x, y);
-        return tabs.childAt(inTabs.x, inTabs.y) ? 0 : 1;
+        return tabs.childAt(inTabs.x, inTabs.y) ? Contract.Drag.None : Contract.Drag.Move;
     }
     function setWindowActive(flag) {
         caption.frame = flag ? 1 : 2;
     }
     // Runs each time the first page is entered, as the first frame does.
     function startFrame() {
-        _root.FlashWidth = stage.declaredWidth;
-        _root.FlashHeight = stage.declaredHeight;
-        ExternalInterface.addCallback("ptInRect", ptInRect);
-        ExternalInterface.addCallback("SetWindowActive", setWindowActive);
+        _root[Contract.Variable.FlashWidth] = stage.declaredWidth;
+        _root[Contract.Variable.FlashHeight] = stage.declaredHeight;
+        ExternalInterface.addCallback(Contract.Callback.ptInRect, ptInRect);
+        ExternalInterface.addCallback(Contract.Callback.SetWindowActive, setWindowActive);
     }
     function gotoPage(name) {
         currentPage = name;

@@ -1,4 +1,5 @@
 import QtQuick
+import "Contract.js" as Contract
 import "Theme.js" as Theme
 import "PlayerLogic.js" as Logic
 
@@ -13,7 +14,7 @@ Item {
     signal minimizePressed
 
     width: 330
-    height: 27
+    height: Theme.captionBarHeight
     state: "Show"
     states: [
         State {
@@ -40,22 +41,22 @@ Item {
         capTextField.width = c.fieldWidth;
     }
 
-    // 1 on the strip itself, 0 on its buttons or outside it.
+    // A move on the strip itself, nothing on its buttons or outside it.
     function hit(x, y) {
         if (!Logic.inside(x, y, 0, 0, bg.width, bg.height))
-            return 0;
+            return Contract.Drag.None;
         if (Logic.inside(x, y, closeBut.x, closeBut.y, closeBut.width, closeBut.height))
-            return 0;
+            return Contract.Drag.None;
         if (Logic.inside(x, y, minBut.x, minBut.y, minBut.width, minBut.height))
-            return 0;
-        return 1;
+            return Contract.Drag.None;
+        return Contract.Drag.Move;
     }
 
     Rectangle {
         id: bg
         objectName: "bg"
         width: 330
-        height: 27
+        height: Theme.captionBarHeight
         state: bar.active ? "active" : "inactive"
         states: [
             State {

@@ -1,5 +1,6 @@
 import QtQuick
 import Uzeraz.Movie 1.0
+import "Contract.js" as Contract
 import "Theme.js" as Theme
 
 // The message panel in the middle of the video area: the welcome panel until
@@ -31,9 +32,9 @@ Item {
     ]
 
     function onState(n) {
-        if (n === 2)
+        if (n === Contract.Playing.Paused)
             box.state = "pause";
-        else if (n !== -1)
+        else if (n !== Contract.Playing.NoFile)
             box.state = "empty";
     }
     Component.onCompleted: timeline.addStateListener(onState)
@@ -66,7 +67,7 @@ Item {
         x: -width / 2
         y: -height / 2
         shown: box.state === "welcome"
-        onOpenReleased: Movie.fscommand("OpenFLV", "")
+        onOpenReleased: Movie.fscommand(Contract.Command.OpenFLV, "")
         onLinkActivated: Movie.openLink(box.siteUrl)
     }
     PausePanel {

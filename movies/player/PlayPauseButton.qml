@@ -1,4 +1,5 @@
 import QtQuick
+import "Contract.js" as Contract
 import "Theme.js" as Theme
 
 // The round play/pause button: a pause symbol while playing, a play symbol
@@ -14,10 +15,10 @@ Item {
     height: 30
 
     function onState(n) {
-        button.playing = n === 1;
+        button.playing = n === Contract.Playing.Playing;
     }
     Component.onCompleted: {
-        button.playing = timeline.playingState === 1;
+        button.playing = timeline.playingState === Contract.Playing.Playing;
         timeline.addStateListener(onState);
     }
     Component.onDestruction: timeline.removeStateListener(onState)

@@ -17,7 +17,7 @@ Item {
     x: 5
     y: 268
     width: 320
-    height: 39
+    height: Theme.playToolsBarHeight
     state: "windowed"
     states: [
         State {

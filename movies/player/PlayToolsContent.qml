@@ -1,5 +1,6 @@
 import QtQuick
 import Uzeraz.Movie 1.0
+import "Contract.js" as Contract
 import "Theme.js" as Theme
 
 // What the play-tools bar draws; rebuilt each time the bar comes back.
@@ -99,7 +100,7 @@ Item {
         height: 19
         icon: "open"
         tip: "Open (Ctrl+O)"
-        onReleased: Movie.fscommand("OpenFLV", "")
+        onReleased: Movie.fscommand(Contract.Command.OpenFLV, "")
     }
     IconButton {
         id: muteBut

@@ -1,10 +1,11 @@
 .pragma library
+.import "Contract.js" as Contract
 
 // The player's pure computations: no items, no stream, only numbers in and
 // numbers out, so the timeline script stays about wiring.
 
-var CaptionText = "Tavrin ZAZ Uzeraz";
-var CaptionPrefix = "Tavrin ZAZ Uzeraz - ";
+var CaptionText = Contract.PlayerWindowTitle;
+var CaptionPrefix = Contract.PlayerWindowTitle + " - ";
 
 function pad2(n)
 {
@@ -40,11 +41,11 @@ function captionFor(path)
 function ratioOf(mode, videoWidth, videoHeight)
 {
     var r = 0;
-    if (mode === 1)
+    if (mode === Contract.Aspect.Original)
         r = videoWidth / videoHeight;
-    else if (mode === 2)
+    else if (mode === Contract.Aspect.Ratio4x3)
         r = 4 / 3;
-    else if (mode === 3)
+    else if (mode === Contract.Aspect.Ratio16x9)
         r = 16 / 9;
     return isFinite(r) && r > 0 ? r : 0;
 }
@@ -63,7 +64,7 @@ function layout(W, H, fullScreen, mode, videoWidth, videoHeight, captionBarHeigh
     var w = W - l.side;
     var h = H - l.top - l.bottom;
     var h0 = h;
-    var r = mode > 0 ? ratioOf(mode, videoWidth, videoHeight) : 0;
+    var r = ratioOf(mode, videoWidth, videoHeight);
     if (r > 0) {
         if (w / h > r)
             w = r * h;
@@ -94,23 +95,23 @@ function layout(W, H, fullScreen, mode, videoWidth, videoHeight, captionBarHeigh
     return l;
 }
 
-// The window size for a zoom rate: 3 is 50 %, 1 is 100 %, 2 is 200 %. A 4:3
-// or 16:9 mode grows the picture to that ratio, never shrinks it.
+// The window size for a zoom rate. A 4:3 or 16:9 mode grows the picture to
+// that ratio, never shrinks it.
 function zoomSize(rate, videoWidth, videoHeight, mode, captionBarHeight, toolsBarHeight)
 {
     var w = videoWidth;
     var h = videoHeight;
-    if (mode === 2 || mode === 3) {
-        var r = mode === 2 ? 4 / 3 : 16 / 9;
+    if (mode === Contract.Aspect.Ratio4x3 || mode === Contract.Aspect.Ratio16x9) {
+        var r = ratioOf(mode, w, h);
         if (w / h > r)
             h = Math.floor(w / r + 0.5);
         else
             w = Math.floor(r * h + 0.5);
     }
-    if (rate === 3) {
+    if (rate === Contract.Zoom.Half) {
         w = Math.floor(w / 2 + 0.5);
         h = Math.floor(h / 2 + 0.5);
-    } else if (rate === 2) {
+    } else if (rate === Contract.Zoom.Double) {
         w = w * 2;
         h = h * 2;
     }
@@ -142,9 +143,9 @@ function clampKnob(x)
 function volumeStep(current, arg)
 {
     var v = current / 10;
-    if (arg === "+")
+    if (arg === Contract.VolumeStep.Up)
         v += 1;
-    else if (arg === "-")
+    else if (arg === Contract.VolumeStep.Down)
         v -= 1;
     else if (typeof arg === "number")
         v = arg / 10;
@@ -160,21 +161,21 @@ function inside(x, y, rx, ry, rw, rh)
 // The speeds that "[" and "]" step through; 1 is normal.
 var Speeds = [0.25, 0.5, 0.75, 1, 1.25, 1.5, 1.75, 2, 2.5, 3, 4];
 
-// One step from `current`: "+" to the next faster speed, "-" to the next
-// slower one, "1" back to normal; the ends hold. A speed between steps
+// One step from `current`: SpeedStep.Up to the next faster speed, Down to
+// the next slower one, Normal back to 1; the ends hold. A speed between steps
 // goes to the neighbouring step in that direction.
 function speedStep(current, arg)
 {
-    if (arg === "1")
+    if (arg === Contract.SpeedStep.Normal)
         return 1;
     var i;
-    if (arg === "+") {
+    if (arg === Contract.SpeedStep.Up) {
         for (i = 0; i < Speeds.length; ++i)
             if (Speeds[i] > current + 1e-9)
                 return Speeds[i];
         return Speeds[Speeds.length - 1];
     }
-    if (arg === "-") {
+    if (arg === Contract.SpeedStep.Down) {
         for (i = Speeds.length - 1; i >= 0; --i)
             if (Speeds[i] < current - 1e-9)
                 return Speeds[i];

@@ -1,4 +1,5 @@
 import QtQuick
+import "Contract.js" as Contract
 import "Theme.js" as Theme
 
 // 100 %, 200 %, full screen and the zoom field. Shown for showDelay frames
@@ -11,7 +12,7 @@ Item {
     readonly property int fadeFrames: 10
 
     x: 5
-    y: 27
+    y: Theme.captionBarHeight
     width: row.width + 8
     height: 26
     opacity: 0
@@ -30,7 +31,7 @@ Item {
     ]
 
     function show() {
-        if (Number(_root.PlayingState) < 0)
+        if (Number(_root[Contract.Variable.PlayingState]) < 0)
             return;
         bar.state = "shown";
         bar.opacity = 1;
@@ -72,14 +73,14 @@ Item {
             y: 1
             label: "100%"
             tip: "100% (Alt+2)"
-            onClicked: bar.timeline.setZoomRate(1)
+            onClicked: bar.timeline.setZoomRate(Contract.Zoom.Actual)
         }
         IconButton {
             objectName: "Zoom200But"
             y: 1
             label: "200%"
             tip: "200% (Alt+3)"
-            onClicked: bar.timeline.setZoomRate(2)
+            onClicked: bar.timeline.setZoomRate(Contract.Zoom.Double)
         }
         IconButton {
             objectName: "FullScreenBut"
@@ -87,7 +88,7 @@ Item {
             icon: "fullscreen"
             iconSize: 12
             tip: "Full Screen (Alt+Enter)"
-            onClicked: bar.timeline.setZoomRate("FullScreen")
+            onClicked: bar.timeline.setZoomRate(Contract.Command.FullScreen)
         }
         Rectangle {
             y: 5

@@ -1,5 +1,6 @@
 import QtQuick
 import Uzeraz.Movie 1.0
+import "Contract.js" as Contract
 import "PlayerLogic.js" as Logic
 import "Theme.js" as Theme
 
@@ -26,7 +27,7 @@ Stage {
     property bool waitingForPicture: false
     property bool muted: false
     // PlayingState for bindings.
-    property int playingState: -1
+    property int playingState: Contract.Playing.NoFile
     // What the caption, time and zoom fields show; set together with their
     // variables, which start undefined.
     property string captionText: Logic.CaptionText
@@ -48,6 +49,10 @@ Stage {
         var n = Number(v);
         return isNaN(n) ? 0 : n;
     }
+    // The host writes the flag; anything but 0 is the full-screen layout.
+    function isFullScreen() {
+        return num(_root[Contract.Variable.isFullScreen]) !== 0;
+    }
     // The duration in seconds, or undefined while it is not known.
     function knownDuration() {
         var d = _root.videoDuration;
@@ -66,7 +71,7 @@ Stage {
             stateListener.splice(i, 1);
     }
     function changeState(n) {
-        _root.PlayingState = n;
+        _root[Contract.Variable.PlayingState] = n;
         playingState = n;
         var listeners = stateListener.slice();
         for (var i = 0; i < listeners.length; ++i)
@@ -79,8 +84,8 @@ Stage {
         // A file without pictures must not keep showing the previous file's last one.
         tvvideo.clear();
         ns.play(String(path));
-        _root.videoWidth = 0;
-        _root.videoHeight = 0;
+        _root[Contract.Variable.videoWidth] = 0;
+        _root[Contract.Variable.videoHeight] = 0;
         // A new file never inherits the previous file's length.
         _root.videoDuration = undefined;
         measuredDuration = 0;
@@ -96,10 +101,10 @@ Stage {
         for (var key in info) {
             var text = String(info[key]);
             if (key === "code")
-                Movie.fscommand("onStatus", text);
+                Movie.fscommand(Contract.Command.onStatus, text);
             if (text.indexOf("Start") >= 0) {
                 waitingForPicture = false;
-                changeState(1);
+                changeState(Contract.Playing.Playing);
                 if (pendingResume !== undefined) {
                     ns.seek(pendingResume);
                     osd.show(Logic.resumeText(pendingResume));
@@ -129,9 +134,9 @@ Stage {
         _root.DownloadPosition = 0;
         _root.videoName = undefined;
         captionText = Logic.CaptionText;
-        changeState(-1);
+        changeState(Contract.Playing.NoFile);
         msgBox.showWelcome();
-        Movie.fscommand("PlayFailed", reason);
+        Movie.fscommand(Contract.Command.PlayFailed, reason);
     }
 
     function onStreamMetaData(info) {
@@ -139,28 +144,28 @@ Stage {
             var value = info[key];
             if (key === "duration") {
                 _root.videoDuration = Logic.effectiveDuration(value, measuredDuration);
-                Movie.fscommand("onDuration", String(value));
+                Movie.fscommand(Contract.Command.onDuration, String(value));
             }
             if (value !== null && (typeof value === "object" || typeof value === "function"))
                 continue;
-            Movie.fscommand("onMetaInfo", key + " = " + String(value));
+            Movie.fscommand(Contract.Command.onMetaInfo, key + " = " + String(value));
         }
     }
 
     // quiet: the end of the file pauses without a message.
     function pausePlay(quiet) {
-        var state = num(_root.PlayingState);
-        if (state === 1) {
+        var state = num(_root[Contract.Variable.PlayingState]);
+        if (state === Contract.Playing.Playing) {
             ns.pause();
             if (quiet !== true)
                 osd.show("Paused");
-            return changeState(2);
+            return changeState(Contract.Playing.Paused);
         }
-        if (state === 2) {
+        if (state === Contract.Playing.Paused) {
             ns.resume();
             if (quiet !== true)
                 osd.show("Playing");
-            return changeState(1);
+            return changeState(Contract.Playing.Playing);
         }
         return undefined;
     }
@@ -176,7 +181,7 @@ Stage {
     // The keys 0 to 9 (and Home for 0): that share of the whole.
     function seekToPercent(percent) {
         var d = knownDuration();
-        if (d === undefined || num(_root.PlayingState) < 1)
+        if (d === undefined || num(_root[Contract.Variable.PlayingState]) < Contract.Playing.Playing)
             return;
         var target = Math.min(Math.max(num(percent), 0), 100) * d / 100;
         ns.seek(target);
@@ -184,11 +189,11 @@ Stage {
     }
     // One frame on (frames > 0) or back; a playing file is paused first.
     function stepFrame(frames) {
-        if (num(_root.PlayingState) < 1 || num(frames) === 0)
+        if (num(_root[Contract.Variable.PlayingState]) < Contract.Playing.Playing || num(frames) === 0)
             return;
-        if (num(_root.PlayingState) === 1) {
+        if (num(_root[Contract.Variable.PlayingState]) === Contract.Playing.Playing) {
             ns.pause();
-            changeState(2);
+            changeState(Contract.Playing.Paused);
         }
         ns.step(num(frames));
         osd.show(num(frames) > 0 ? "Next frame" : "Previous frame");
@@ -201,7 +206,7 @@ Stage {
         return s;
     }
     function saveScreenshot(path) {
-        if (num(_root.PlayingState) < 1)
+        if (num(_root[Contract.Variable.PlayingState]) < Contract.Playing.Playing)
             return;
         ns.saveScreenshot(String(path));
     }
@@ -214,7 +219,7 @@ Stage {
     // Where the open file is to start: applied once its stream has started.
     function resumeAt(ms) {
         var t = num(ms) / 1000;
-        if (num(_root.PlayingState) >= 1 && !waitingForPicture) {
+        if (num(_root[Contract.Variable.PlayingState]) >= Contract.Playing.Playing && !waitingForPicture) {
             ns.seek(t);
             osd.show(Logic.resumeText(t));
         } else {
@@ -227,7 +232,7 @@ Stage {
     }
     // The playing position in whole milliseconds; -1 with nothing open.
     function getPosition() {
-        if (num(_root.PlayingState) < 1)
+        if (num(_root[Contract.Variable.PlayingState]) < Contract.Playing.Playing)
             return -1;
         return Math.round(ns.time * 1000);
     }
@@ -238,8 +243,8 @@ Stage {
     }
 
     function resetLayout() {
-        var fullScreen = num(_root.isFullScreen) !== 0;
-        var l = Logic.layout(width, height, fullScreen, num(_root.AspectRatio),
+        var fullScreen = isFullScreen();
+        var l = Logic.layout(width, height, fullScreen, num(_root[Contract.Variable.AspectRatio]),
                              displayWidth, displayHeight,
                              num(_root.CaptionBarHeight), num(_root.PlayToolsBarHeight));
         background.width = l.background.width;
@@ -277,9 +282,9 @@ Stage {
             return;
         }
         var size = Logic.zoomSize(Number(rate), displayWidth, displayHeight,
-                                  num(_root.AspectRatio), num(_root.CaptionBarHeight),
-                                  num(_root.PlayToolsBarHeight));
-        Movie.fscommand("SetZoom", size.width + "x" + size.height);
+                                  num(_root[Contract.Variable.AspectRatio]),
+                                  num(_root.CaptionBarHeight), num(_root.PlayToolsBarHeight));
+        Movie.fscommand(Contract.Command.SetZoom, size.width + "x" + size.height);
     }
 
     function currentSoundVolume() {
@@ -297,7 +302,7 @@ Stage {
         setVolume(v);
         // The keys and the wheel say so; the start-up volume and the host's
         // question at close ("=") do not.
-        if (arg === "+" || arg === "-")
+        if (arg === Contract.VolumeStep.Up || arg === Contract.VolumeStep.Down)
             osd.show(Logic.volumeText(v) + (muted ? " (muted)" : ""));
         return v;
     }
@@ -312,10 +317,10 @@ Stage {
 
     function ptInRect(x, y) {
         if (resizeBar.visible && resizeBar.hit(x, y))
-            return 2;
-        if (captionBar.visible && captionBar.hit(x, y))
-            return 1;
-        return 0;
+            return Contract.Drag.Resize;
+        if (captionBar.visible)
+            return captionBar.hit(x, y);
+        return Contract.Drag.None;
     }
 
     function setWindowActive(flag) {
@@ -323,9 +328,9 @@ Stage {
     }
 
     function appMessage(msg) {
-        if (msg === "show_menu")
+        if (msg === Contract.AppMessage.ShowMenu)
             Mouse.show();
-        else if (msg === "hide_menu" && num(_root.isFullScreen) !== 0 && playToolsBar.showDelay === 0)
+        else if (msg === Contract.AppMessage.HideMenu && isFullScreen() && playToolsBar.showDelay === 0)
             Mouse.hide();
     }
 
@@ -339,12 +344,12 @@ Stage {
         if (!Logic.inside(x, y, tvvideo.x, tvvideo.y, tvvideo.width, tvvideo.height))
             return;
         zoomBar.show();
-        playToolsBar.show(num(_root.isFullScreen) !== 0);
+        playToolsBar.show(isFullScreen());
     }
 
     function frameScript() {
         var d = knownDuration();
-        if (d === undefined && !waitingForPicture && num(_root.PlayingState) >= 1) {
+        if (d === undefined && !waitingForPicture && num(_root[Contract.Variable.PlayingState]) >= Contract.Playing.Playing) {
             // No duration in the metadata: what the file holds, or else the
             // stream's own.
             d = Logic.effectiveDuration(undefined, measuredDuration);
@@ -359,20 +364,20 @@ Stage {
         durationSeconds = d === undefined ? 0 : d;
         _root.DownloadPosition = ns.bytesTotal > 0 ? ns.bytesLoaded * 100 / ns.bytesTotal : 0;
         if (!waitingForPicture
-                && (num(_root.videoWidth) !== tvvideo.videoWidth
-                    || num(_root.videoHeight) !== tvvideo.videoHeight
+                && (num(_root[Contract.Variable.videoWidth]) !== tvvideo.videoWidth
+                    || num(_root[Contract.Variable.videoHeight]) !== tvvideo.videoHeight
                     || displayWidth !== tvvideo.displayWidth
                     || displayHeight !== tvvideo.displayHeight)) {
             var w = tvvideo.videoWidth;
             var h = tvvideo.videoHeight;
-            _root.videoWidth = w;
-            _root.videoHeight = h;
+            _root[Contract.Variable.videoWidth] = w;
+            _root[Contract.Variable.videoHeight] = h;
             displayWidth = tvvideo.displayWidth;
             displayHeight = tvvideo.displayHeight;
             tvvideo.width = displayWidth;
             tvvideo.height = displayHeight;
-            Movie.fscommand("onDimension", w + "x" + h);
-            setZoomRate(1);
+            Movie.fscommand(Contract.Command.onDimension, w + "x" + h);
+            setZoomRate(Contract.Zoom.Actual);
             zoomBar.show();
             _root.ZoomRate = zoomText = "100%";
         }
@@ -386,38 +391,38 @@ Stage {
     onResized: resetLayout()
 
     Component.onCompleted: {
-        _root.FlashWidth = width;
-        _root.FlashHeight = height;
-        _root.CaptionBarHeight = 27;
-        _root.PlayToolsBarHeight = 39;
-        _root.videoWidth = 0;
-        _root.videoHeight = 0;
+        _root[Contract.Variable.FlashWidth] = width;
+        _root[Contract.Variable.FlashHeight] = height;
+        _root.CaptionBarHeight = Theme.captionBarHeight;
+        _root.PlayToolsBarHeight = Theme.playToolsBarHeight;
+        _root[Contract.Variable.videoWidth] = 0;
+        _root[Contract.Variable.videoHeight] = 0;
         _root.PlayingPosition = 0;
         _root.DownloadPosition = 0;
-        _root.PlayingState = -1;
-        _root.isFullScreen = 0;
-        _root.AspectRatio = 1;
+        _root[Contract.Variable.PlayingState] = Contract.Playing.NoFile;
+        _root[Contract.Variable.isFullScreen] = 0;
+        _root[Contract.Variable.AspectRatio] = Contract.Aspect.Original;
         _root.isMuting = false;
         lastVolume = snd.volume;
 
-        ExternalInterface.addCallback("OpenFLV", openFLV);
-        ExternalInterface.addCallback("PausePlay", pausePlay);
-        ExternalInterface.addCallback("ResetLayout", resetLayout);
-        ExternalInterface.addCallback("SetZoomRate", setZoomRate);
-        ExternalInterface.addCallback("MovieSeeking", movieSeeking);
-        ExternalInterface.addCallback("Mute", mute);
-        ExternalInterface.addCallback("VolumeChanging", volumeChanging);
-        ExternalInterface.addCallback("ptInRect", ptInRect);
-        ExternalInterface.addCallback("SetWindowActive", setWindowActive);
-        ExternalInterface.addCallback("onAppMessage", appMessage);
-        ExternalInterface.addCallback("SeekToPercent", seekToPercent);
-        ExternalInterface.addCallback("StepFrame", stepFrame);
-        ExternalInterface.addCallback("ChangeSpeed", changeSpeed);
-        ExternalInterface.addCallback("SaveScreenshot", saveScreenshot);
-        ExternalInterface.addCallback("SetMeasuredDuration", setMeasuredDuration);
-        ExternalInterface.addCallback("ResumeAt", resumeAt);
-        ExternalInterface.addCallback("GetPosition", getPosition);
-        ExternalInterface.addCallback("ShowMessage", showMessage);
+        ExternalInterface.addCallback(Contract.Callback.OpenFLV, openFLV);
+        ExternalInterface.addCallback(Contract.Callback.PausePlay, pausePlay);
+        ExternalInterface.addCallback(Contract.Callback.ResetLayout, resetLayout);
+        ExternalInterface.addCallback(Contract.Callback.SetZoomRate, setZoomRate);
+        ExternalInterface.addCallback(Contract.Callback.MovieSeeking, movieSeeking);
+        ExternalInterface.addCallback(Contract.Callback.Mute, mute);
+        ExternalInterface.addCallback(Contract.Callback.VolumeChanging, volumeChanging);
+        ExternalInterface.addCallback(Contract.Callback.ptInRect, ptInRect);
+        ExternalInterface.addCallback(Contract.Callback.SetWindowActive, setWindowActive);
+        ExternalInterface.addCallback(Contract.Callback.onAppMessage, appMessage);
+        ExternalInterface.addCallback(Contract.Callback.SeekToPercent, seekToPercent);
+        ExternalInterface.addCallback(Contract.Callback.StepFrame, stepFrame);
+        ExternalInterface.addCallback(Contract.Callback.ChangeSpeed, changeSpeed);
+        ExternalInterface.addCallback(Contract.Callback.SaveScreenshot, saveScreenshot);
+        ExternalInterface.addCallback(Contract.Callback.SetMeasuredDuration, setMeasuredDuration);
+        ExternalInterface.addCallback(Contract.Callback.ResumeAt, resumeAt);
+        ExternalInterface.addCallback(Contract.Callback.GetPosition, getPosition);
+        ExternalInterface.addCallback(Contract.Callback.ShowMessage, showMessage);
     }
 
     NetStream {
@@ -441,7 +446,7 @@ Stage {
         id: background
         objectName: "Background"
         x: 0
-        y: 27
+        y: Theme.captionBarHeight
         width: 330
         height: 280
         color: Theme.background
@@ -449,21 +454,21 @@ Stage {
         Rectangle {
             x: 5
             width: parent.width - 10
-            height: Math.max(0, parent.height - 1 - 39)
+            height: Math.max(0, parent.height - 1 - Theme.playToolsBarHeight)
             color: Theme.video
         }
     }
     CaptionBar {
         id: captionBar
         title: timeline.captionText
-        onClosePressed: Movie.fscommand("CloseWindow", "")
-        onMinimizePressed: Movie.fscommand("MiniWindow", "")
+        onClosePressed: Movie.fscommand(Contract.Command.CloseWindow, "")
+        onMinimizePressed: Movie.fscommand(Contract.Command.MiniWindow, "")
     }
     Video {
         id: tvvideo
         objectName: "tvvideo"
         x: 5
-        y: 27
+        y: Theme.captionBarHeight
         width: 320
         height: 240
         stream: ns
@@ -472,7 +477,10 @@ Stage {
         MouseArea {
             anchors.fill: parent
             acceptedButtons: Qt.LeftButton
-            onDoubleClicked: if (num(_root.PlayingState) >= 1) Movie.fscommand("FullScreen", "")
+            onDoubleClicked: {
+                if (num(_root[Contract.Variable.PlayingState]) >= Contract.Playing.Playing)
+                    Movie.fscommand(Contract.Command.FullScreen, "");
+            }
         }
     }
     PlayToolsBar {

@@ -8,6 +8,7 @@
 #include "app/CommandLine.h"
 #include "app/InstanceService.h"
 #include "app/SingleInstance.h"
+#include "res/MovieContract.h"
 
 #include <QApplication>
 #include <QByteArray>
@@ -58,7 +59,7 @@ int main(int argc, char** argv)
     Log("instance", HoldsInstanceLock() ? "lock=1" : "lock=0");
 
     QWidget window;
-    window.setWindowTitle(kPlayerWindowTitle);
+    window.setWindowTitle(contract::kPlayerWindowTitle);
     std::unique_ptr<InstanceService> service;
     const auto onCopyData = [&window](quintptr dwData, const std::string& data) {
         if (EnvInt("UZERAZ_TEST_EXIT_ON_COPYDATA")) {

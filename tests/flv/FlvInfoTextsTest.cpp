@@ -1,6 +1,11 @@
 #include "flv/FlvInfoTexts.h"
+#include "flv/FlvInfoFields.h"
 
 #include <gtest/gtest.h>
+
+#include <map>
+#include <set>
+#include <string>
 
 namespace {
 
@@ -35,7 +40,18 @@ TEST(FlvInfoTexts, FrameRateAndBitRates)
         EXPECT_EQ(FormatKilobits(bits), text) << bits;
 }
 
-TEST(FlvInfoTexts, TheThirteenInOrder)
+// The text of one field, found by its variable.
+std::string Text(const FlvInfoTexts& texts, std::string_view variable)
+{
+    for (const FlvInfoText& t : texts) {
+        if (t.name == variable)
+            return t.text;
+    }
+    ADD_FAILURE() << "no text for " << variable;
+    return {};
+}
+
+TEST(FlvInfoTexts, EveryFieldOfAFullRecordInTheTablesOrder)
 {
     FlvInfo info;
     info.path = "/v/clip.flv";
@@ -52,7 +68,7 @@ TEST(FlvInfoTexts, TheThirteenInOrder)
     info.channels = 1;
     info.audioBitRate = 499;
     info.metaInfo = "duration: 10\nwidth: 640\n";
-    const std::pair<const char*, const char*> expected[13] = {
+    const std::map<std::string, std::string> expected = {
         {"flv_name", "/v/clip.flv"},
         {"duration", "62:03.004"},
         {"filesize", "1.5 KB"},
@@ -66,11 +82,20 @@ TEST(FlvInfoTexts, TheThirteenInOrder)
         {"audio_channels", "Mono"},
         {"audio_bitrate", "0"},
         {"MetaInfo", "duration: 10\nwidth: 640\n"}};
-    FlvInfoTexts texts = MakeInfoTexts(info);
-    for (std::size_t k = 0; k < 13; ++k) {
-        EXPECT_STREQ(texts[k].name, expected[k].first);
-        EXPECT_EQ(texts[k].text, expected[k].second) << expected[k].first;
+    const FlvInfoTexts texts = MakeInfoTexts(info);
+    ASSERT_EQ(texts.size(), InfoFields().size());
+    std::set<std::string> names;
+    for (std::size_t k = 0; k < texts.size(); ++k) {
+        const FlvInfoField& field = InfoFields()[k];
+        EXPECT_STREQ(texts[k].name, field.variable);
+        EXPECT_TRUE(names.insert(field.variable).second) << field.variable << " twice";
+        EXPECT_EQ(FindInfoField(field.variable), &field);
+        // A field added to the table needs its case here.
+        auto want = expected.find(field.variable);
+        ASSERT_NE(want, expected.end()) << "no case for " << field.variable;
+        EXPECT_EQ(texts[k].text, want->second) << field.variable;
     }
+    EXPECT_EQ(FindInfoField("FlashWidth"), nullptr);
 }
 
 TEST(FlvInfoTexts, ChannelsAndAnEmptyRecord)
@@ -80,11 +105,11 @@ TEST(FlvInfoTexts, ChannelsAndAnEmptyRecord)
     EXPECT_EQ(FormatChannels(2), "Stereo");
     EXPECT_EQ(FormatChannels(6), "Stereo");
     FlvInfoTexts texts = MakeInfoTexts(FlvInfo());
-    EXPECT_EQ(texts[4].text, "0 x 0");
-    EXPECT_EQ(texts[8].text, "");
-    EXPECT_EQ(texts[9].text, "0");
-    EXPECT_EQ(texts[10].text, "");
-    EXPECT_EQ(texts[11].text, "0");
+    EXPECT_EQ(Text(texts, "video_dimension"), "0 x 0");
+    EXPECT_EQ(Text(texts, "audio_codec"), "");
+    EXPECT_EQ(Text(texts, "audio_samplerate"), "0");
+    EXPECT_EQ(Text(texts, "audio_channels"), "");
+    EXPECT_EQ(Text(texts, "audio_bitrate"), "0");
 }
 
 } // namespace

@@ -21,7 +21,9 @@ namespace {
 
 TEST(FlvFileReader, MatchesMemoryOverRandomOperations)
 {
-    const std::size_t size = 3 * flv::FlvFileReader::kBufferSize + 12345;
+    // Larger than a chunk: smaller files are never mapped.
+    const std::size_t size =
+        flv::FlvFileReader::kMapChunk + 3 * flv::FlvFileReader::kBufferSize + 12345;
     testsupport::FlvWriter w(testsupport::FlvWriter::Empty{});
     w.Raw(testsupport::FlvWriter::Pattern(size, 7));
     testsupport::TempDir dir;

@@ -1,5 +1,8 @@
-# uzeraz-flv run as a program: its output, messages and exit codes.
-add_executable(uzeraz_flv_tests "${CMAKE_CURRENT_LIST_DIR}/UzerazFlvTest.cpp")
+# uzeraz-flv run as a program: its output, messages and exit codes, over
+# files and whole folders.
+add_executable(uzeraz_flv_tests
+  "${CMAKE_CURRENT_LIST_DIR}/UzerazFlvTest.cpp"
+  "${CMAKE_CURRENT_LIST_DIR}/ArchiveRunTest.cpp")
 target_link_libraries(uzeraz_flv_tests PRIVATE test_support GTest::gtest_main)
 target_compile_definitions(uzeraz_flv_tests PRIVATE
   UZERAZ_FLV_TOOL="$<TARGET_FILE:uzeraz-flv>" UZERAZ_VERSION="${PROJECT_VERSION}")

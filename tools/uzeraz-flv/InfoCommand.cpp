@@ -1,22 +1,16 @@
-// uzeraz-flv info [--json | --texts] FILE...
+// uzeraz-flv info [-r] [-j N] [--json | --jsonl] [--texts] FILE|FOLDER...
+#include "ArchiveRun.h"
 #include "Commands.h"
 #include "JsonText.h"
 
 #include "flv/FlvInfo.h"
 #include "flv/FlvInfoTexts.h"
-#include "flv/FlvResultText.h"
 
 #include <cstdio>
+#include <cstring>
 #include <utility>
 
 namespace {
-
-enum class Format
-{
-    Lines,
-    Json,
-    Texts
-};
 
 struct Field
 {
@@ -55,67 +49,82 @@ std::vector<Field> TextFields(const FlvInfo& info)
     return fields;
 }
 
-void Print(const std::string& s)
+std::string Reason(const flv::ScanResult& r)
 {
-    std::fwrite(s.data(), 1, s.size(), stdout);
+    switch (r.status) {
+    case flv::ScanStatus::CannotOpen:
+        return std::string("cannot open: ") + std::strerror(r.errorNumber);
+    case flv::ScanStatus::TooShort:
+        return "shorter than 10 bytes";
+    case flv::ScanStatus::NotFlv:
+        return "not FLV";
+    case flv::ScanStatus::BadVersion:
+        return "version " + std::to_string(r.version);
+    case flv::ScanStatus::Accepted:
+        break;
+    }
+    return "accepted";
+}
+
+// What info prints for one file: its record (or its texts) as name=value
+// lines and as one JSON object, or why it was rejected.
+FileOutcome InfoFile(const std::string& file, bool texts)
+{
+    FileOutcome out;
+    FlvInfo info;
+    flv::ScanResult r = info.ScanFile(file);
+    if (!r.accepted()) {
+        out.status = kExitFailed;
+        out.error = Reason(r);
+        return out;
+    }
+    out.bytes = static_cast<std::uint64_t>(info.fileSize);
+    std::vector<Field> fields = texts ? TextFields(info) : RecordFields(info);
+    out.json = "{";
+    for (std::size_t k = 0; k < fields.size(); ++k) {
+        out.json += k ? ", " : "";
+        out.json += JsonString(fields[k].name) + ": ";
+        out.json += fields[k].isText ? JsonString(fields[k].value) : fields[k].value;
+    }
+    out.json += "}";
+    for (const Field& f : fields)
+        out.text += std::string(f.name) + "=" + f.value + "\n";
+    return out;
 }
 
 } // namespace
 
 int RunInfoCommand(const std::vector<std::string>& args)
 {
-    Format format = Format::Lines;
-    std::vector<std::string> files;
+    ArchiveOptions options;
+    bool texts = false;
+    std::vector<std::string> paths;
     bool optionsDone = false;
-    for (const std::string& a : args) {
-        if (!optionsDone && a == "--json")
-            format = Format::Json;
-        else if (!optionsDone && a == "--texts")
-            format = Format::Texts;
-        else if (!optionsDone && a == "--")
-            optionsDone = true;
-        else if (!optionsDone && a.size() > 1 && a[0] == '-') {
-            PrintError("unknown option " + a + " (try --help)");
-            return kExitUsage;
-        } else
-            files.push_back(a);
-    }
-    if (files.empty()) {
-        PrintError("info needs at least one FILE (try --help)");
-        return kExitUsage;
-    }
-
-    int status = kExitOk;
-    bool first = true;
-    if (format == Format::Json)
-        Print("[");
-    for (const std::string& file : files) {
-        FlvInfo info;
-        flv::ScanResult r = info.ScanFile(file);
-        if (!r.accepted()) {
-            PrintError(file + ": " + flv::ScanResultText(r));
-            status = kExitFailed;
+    for (std::size_t i = 0; i < args.size(); ++i) {
+        const std::string& a = args[i];
+        if (optionsDone || a.size() < 2 || a[0] != '-') {
+            paths.push_back(a);
             continue;
         }
-        std::vector<Field> fields = format == Format::Texts ? TextFields(info) : RecordFields(info);
-        std::string out;
-        if (format == Format::Json) {
-            out += first ? "\n  {" : ",\n  {";
-            for (std::size_t k = 0; k < fields.size(); ++k) {
-                out += k ? ", " : "";
-                out += JsonString(fields[k].name) + ": ";
-                out += fields[k].isText ? JsonString(fields[k].value) : fields[k].value;
-            }
-            out += "}";
-        } else {
-            out += first ? "" : "\n";
-            for (const Field& f : fields)
-                out += std::string(f.name) + "=" + f.value + "\n";
+        if (a == "--") {
+            optionsDone = true;
+            continue;
         }
-        Print(out);
-        first = false;
+        if (a == "--texts") {
+            texts = true;
+            continue;
+        }
+        std::string error;
+        OptionParse parsed = ParseArchiveOption(args, i, options, error);
+        if (parsed == OptionParse::Taken)
+            continue;
+        PrintError((parsed == OptionParse::Bad ? error : "unknown option " + a) + " (try --help)");
+        return kExitUsage;
     }
-    if (format == Format::Json)
-        Print(first ? "]\n" : "\n]\n");
-    return status;
+    if (paths.empty()) {
+        PrintError("info needs at least one FILE or FOLDER (try --help)");
+        return kExitUsage;
+    }
+    return RunArchive(paths, options,
+                      [texts](const std::string& path) { return InfoFile(path, texts); });
 }

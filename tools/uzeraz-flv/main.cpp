@@ -20,10 +20,14 @@ struct ToolCommand
 };
 
 const ToolCommand kCommands[] = {
-    {"info", "info [--json | --texts] FILE...",
+    {"info", "info [-r] [-j N] [--json | --jsonl] [--texts] FILE|FOLDER...",
      "prints what a scan of each FLV file finds, one name=value a line,\n"
-     "files separated by a blank line; --json prints one JSON array;\n"
-     "--texts prints the Information window's texts instead.",
+     "files separated by a blank line; --json prints one JSON array,\n"
+     "--jsonl one JSON object a line (the path and the facts or the error);\n"
+     "--texts prints the Information window's texts instead.\n"
+     "A FOLDER's files are scanned (-r: its subfolders' too) when named\n"
+     "*.flv or starting with the FLV signature; -j N scans N files at a\n"
+     "time (default: one a core); output keeps the order of the walk.",
      RunInfoCommand},
     {"extract-mp3", "extract-mp3 FILE OUT",
      "copies the MP3 audio track of FILE to OUT ('-': standard output).", RunExtractCommand},

@@ -1,6 +1,7 @@
 #include "windows/about/AboutDialog.h"
 
 #include "host/ResString.h"
+#include "res/MovieContract.h"
 #include "res/ResourceIds.h"
 #include "res/WindowTemplates.h"
 
@@ -20,14 +21,14 @@ bool AboutDialog::OnInitDialog()
                 &MovieHostDialog::OnCloseCommand);
     LoadMovie(res::kMovieAbout);
     ReadVersionInfo();
-    m_flash.SetVariable("product_name", FormatString("%s", m_productName.c_str()));
+    m_flash.SetVariable(contract::var::kProductName, FormatString("%s", m_productName.c_str()));
 
     // "1, 1, 0, 0" gives 1 and 1; reading stops at the first thing that does
     // not fit, so "1.1.0.0" gives 1 and 0.
     int major = 0;
     int minor = 0;
     std::sscanf(m_productVersion.c_str(), "%d,%d", &major, &minor);
-    m_flash.SetVariable("product_version",
+    m_flash.SetVariable(contract::var::kProductVersion,
                         FormatString("V %d.%d (Build: %s)", major, minor, m_privateBuild.c_str()));
     return true;
 }

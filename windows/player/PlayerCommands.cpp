@@ -6,12 +6,14 @@
 #include "host/MovieRequest.h"
 #include "res/CommandIds.h"
 #include "res/Menus.h"
+#include "res/MovieContract.h"
 #include "res/ResourceIds.h"
 #include "shell/FlvAssociation.h"
 #include "windows/about/AboutDialog.h"
 #include "windows/info/InfoDialog.h"
 #include "windows/player/ExtractMp3Flow.h"
 #include "windows/player/MenuStyle.h"
+#include "windows/player/PlayerCommand.h"
 
 #include <QCursor>
 #include <QMenu>
@@ -23,65 +25,69 @@
 
 namespace {
 
-struct CommandEntry
-{
-    unsigned id;
-    void (PlayerDialog::*handler)();
+// One row a command, in menu order (the Aspect Ratio items are below); the
+// keyboard-only Esc last.
+constexpr PlayerCommand kCommands[] = {
+    {res::kCmdOpen, CommandNeeds::Nothing, &PlayerDialog::OnOpen},
+    {res::kCmdNextFile, CommandNeeds::Folder, &PlayerDialog::OnNextFile},
+    {res::kCmdPreviousFile, CommandNeeds::Folder, &PlayerDialog::OnPreviousFile},
+    {res::kCmdPlayPause, CommandNeeds::File, &PlayerDialog::OnPlayPause},
+    {res::kCmdJumpForward, CommandNeeds::File, &PlayerDialog::OnJumpForward},
+    {res::kCmdJumpBackward, CommandNeeds::File, &PlayerDialog::OnJumpBackward},
+    {res::kCmdJumpForwardMinute, CommandNeeds::File, &PlayerDialog::OnJumpForwardMinute},
+    {res::kCmdJumpBackwardMinute, CommandNeeds::File, &PlayerDialog::OnJumpBackwardMinute},
+    {res::kCmdGoToStart, CommandNeeds::File, &PlayerDialog::OnGoToStart},
+    {res::kCmdNextFrame, CommandNeeds::File, &PlayerDialog::OnNextFrame},
+    {res::kCmdPreviousFrame, CommandNeeds::File, &PlayerDialog::OnPreviousFrame},
+    {res::kCmdFaster, CommandNeeds::File, &PlayerDialog::OnFaster},
+    {res::kCmdSlower, CommandNeeds::File, &PlayerDialog::OnSlower},
+    {res::kCmdNormalSpeed, CommandNeeds::File, &PlayerDialog::OnNormalSpeed},
+    {res::kCmdMute, CommandNeeds::Nothing, &PlayerDialog::OnMute},
+    {res::kCmdVolumeUp, CommandNeeds::Nothing, &PlayerDialog::OnVolumeUp},
+    {res::kCmdVolumeDown, CommandNeeds::Nothing, &PlayerDialog::OnVolumeDown},
+    {res::kCmdZoom50, CommandNeeds::File, &PlayerDialog::OnZoom50},
+    {res::kCmdZoom100, CommandNeeds::File, &PlayerDialog::OnZoom100},
+    {res::kCmdZoom200, CommandNeeds::File, &PlayerDialog::OnZoom200},
+    {res::kCmdFullScreen, CommandNeeds::File, &PlayerDialog::ToggleFullScreen},
+    {res::kCmdScreenshot, CommandNeeds::File, &PlayerDialog::OnScreenshot},
+    // Only an MP3 track can be written out as it is stored.
+    {res::kCmdExtractMp3, CommandNeeds::Mp3Audio, &PlayerDialog::OnExtractMp3},
+    {res::kCmdInformation, CommandNeeds::File, &PlayerDialog::OnInformation},
+    {res::kCmdRememberPositions, CommandNeeds::Nothing, &PlayerDialog::ToggleRememberPositions},
+    {res::kCmdSetAsDefault, CommandNeeds::Nothing, &PlayerDialog::OnSetAsDefault},
+    {res::kCmdAlwaysOnTop, CommandNeeds::Nothing, &PlayerDialog::ToggleAlwaysOnTop},
+    {res::kCmdAbout, CommandNeeds::Nothing, &PlayerDialog::OnAbout},
+    {res::kCmdEscape, CommandNeeds::Nothing, &PlayerDialog::OnEscape},
 };
 
-// Commands with a handler of their own; the menu-only ones are carried out
-// by OnCommand directly.
-constexpr CommandEntry kCommandTable[] = {
-    {res::kCmdPlayPause, &PlayerDialog::OnPlayPause},
-    {res::kCmdOpen, &PlayerDialog::OnOpen},
-    {res::kCmdJumpForward, &PlayerDialog::OnJumpForward},
-    {res::kCmdJumpBackward, &PlayerDialog::OnJumpBackward},
-    {res::kCmdVolumeUp, &PlayerDialog::OnVolumeUp},
-    {res::kCmdVolumeDown, &PlayerDialog::OnVolumeDown},
-    {res::kCmdZoom50, &PlayerDialog::OnZoom50},
-    {res::kCmdZoom100, &PlayerDialog::OnZoom100},
-    {res::kCmdZoom200, &PlayerDialog::OnZoom200},
-    {res::kCmdExtractMp3, &PlayerDialog::OnExtractMp3},
-    {res::kCmdInformation, &PlayerDialog::OnInformation},
-    {res::kCmdFullScreen, &PlayerDialog::ToggleFullScreen},
-    {res::kCmdEscape, &PlayerDialog::OnEscape},
-    {res::kCmdAbout, &PlayerDialog::OnAbout},
-    {res::kCmdJumpForwardMinute, &PlayerDialog::OnJumpForwardMinute},
-    {res::kCmdJumpBackwardMinute, &PlayerDialog::OnJumpBackwardMinute},
-    {res::kCmdGoToStart, &PlayerDialog::OnGoToStart},
-    {res::kCmdNextFrame, &PlayerDialog::OnNextFrame},
-    {res::kCmdPreviousFrame, &PlayerDialog::OnPreviousFrame},
-    {res::kCmdFaster, &PlayerDialog::OnFaster},
-    {res::kCmdSlower, &PlayerDialog::OnSlower},
-    {res::kCmdNormalSpeed, &PlayerDialog::OnNormalSpeed},
-    {res::kCmdNextFile, &PlayerDialog::OnNextFile},
-    {res::kCmdPreviousFile, &PlayerDialog::OnPreviousFile},
-    {res::kCmdScreenshot, &PlayerDialog::OnScreenshot},
-    {res::kCmdRememberPositions, &PlayerDialog::ToggleRememberPositions},
+constexpr AspectItem kAspectItems[] = {
+    {contract::kAspectStretch, res::kCmdAspectStretch},
+    {contract::kAspectOriginal, res::kCmdAspectOriginal},
+    {contract::kAspect4x3, res::kCmdAspect4x3},
+    {contract::kAspect16x9, res::kCmdAspect16x9},
 };
 
-bool IsGoToPercent(unsigned id)
-{
-    return id > res::kCmdGoToPercent && id <= res::kCmdGoToPercent + 9;
-}
+constexpr GoToItem kGoToItems[] = {
+    {10, res::kCmdGoToPercent + 1}, {20, res::kCmdGoToPercent + 2}, {30, res::kCmdGoToPercent + 3},
+    {40, res::kCmdGoToPercent + 4}, {50, res::kCmdGoToPercent + 5}, {60, res::kCmdGoToPercent + 6},
+    {70, res::kCmdGoToPercent + 7}, {80, res::kCmdGoToPercent + 8}, {90, res::kCmdGoToPercent + 9},
+};
 
 bool IsRecentFile(unsigned id)
 {
     return id >= res::kCmdRecentFile && id < res::kCmdRecentFile + RecentFiles::kMaxFiles;
 }
 
-// AspectRatio values and the menu item that sets and shows each.
-struct AspectEntry
+void Tick(QMenu& menu, unsigned id);
+
+template <typename Row> const Row* FindRow(std::span<const Row> rows, unsigned id)
 {
-    int value;
-    unsigned id;
-};
-constexpr AspectEntry kAspectItems[] = {
-    {0, res::kCmdAspectStretch},
-    {1, res::kCmdAspectOriginal},
-    {2, res::kCmdAspect4x3},
-    {3, res::kCmdAspect16x9},
-};
+    for (const Row& row : rows) {
+        if (row.id == id)
+            return &row;
+    }
+    return nullptr;
+}
 
 QAction* FindAction(QMenu& menu, unsigned id)
 {
@@ -107,7 +113,7 @@ void Tick(QMenu& menu, unsigned id)
 void AddItems(QMenu& menu, std::span<const res::MenuItem> items)
 {
     for (const res::MenuItem& item : items) {
-        const QString text = QString::fromUtf8(item.text.data(), qsizetype(item.text.size()));
+        const QString text = QString::fromStdString(item.Label());
         if (item.IsSeparator()) {
             menu.addSeparator();
         } else if (!item.subMenu.empty()) {
@@ -120,81 +126,58 @@ void AddItems(QMenu& menu, std::span<const res::MenuItem> items)
 
 } // namespace
 
+std::span<const PlayerCommand> PlayerCommands()
+{
+    return kCommands;
+}
+
+std::span<const AspectItem> AspectItems()
+{
+    return kAspectItems;
+}
+
+std::span<const GoToItem> GoToItems()
+{
+    return kGoToItems;
+}
+
 bool PlayerDialog::IsCommandDisabled(unsigned id)
 {
+    // Read for every id, separators and unknown ones included.
     const int playing = PlayingState();
-    switch (id) {
-    case res::kCmdExtractMp3:
-        // Only an MP3 track can be written out as it is stored.
-        return playing < 1 || !flv::IsMp3AudioHeader(m_flvInfo.audioHeader);
-    case res::kCmdFullScreen:
-    case res::kCmdZoom50:
-    case res::kCmdZoom100:
-    case res::kCmdZoom200:
-    case res::kCmdInformation:
-    case res::kCmdJumpForward:
-    case res::kCmdJumpBackward:
-    case res::kCmdPlayPause:
-    case res::kCmdJumpForwardMinute:
-    case res::kCmdJumpBackwardMinute:
-    case res::kCmdGoToStart:
-    case res::kCmdNextFrame:
-    case res::kCmdPreviousFrame:
-    case res::kCmdFaster:
-    case res::kCmdSlower:
-    case res::kCmdNormalSpeed:
-    case res::kCmdScreenshot:
-        return playing < 1;
-    case res::kCmdNextFile:
-    case res::kCmdPreviousFile:
-        // The folder of the last file opened, even one that did not play.
+    const PlayerCommand* command = FindRow(PlayerCommands(), id);
+    const CommandNeeds needs = command                               ? command->needs
+                               : FindRow(GoToItems(), id) != nullptr ? CommandNeeds::File
+                                                                     : CommandNeeds::Nothing;
+    switch (needs) {
+    case CommandNeeds::Nothing:
+        return false;
+    case CommandNeeds::File:
+        return playing < contract::kPlaying;
+    case CommandNeeds::Mp3Audio:
+        return playing < contract::kPlaying || !flv::IsMp3AudioHeader(m_flvInfo.audioHeader);
+    case CommandNeeds::Folder:
         return m_filePath.empty();
-    default:
-        return IsGoToPercent(id) && playing < 1;
     }
+    return false;
 }
 
 void PlayerDialog::OnCommand(unsigned id)
 {
-    for (const CommandEntry& entry : kCommandTable) {
-        if (entry.id == id) {
-            (this->*entry.handler)();
-            return;
-        }
-    }
-    for (const AspectEntry& entry : kAspectItems) {
-        if (entry.id == id) {
-            SetAspectRatio(entry.value);
-            return;
-        }
-    }
-    if (IsGoToPercent(id)) {
-        GoToPercent(int(id - res::kCmdGoToPercent) * 10);
-        return;
-    }
-    if (IsRecentFile(id)) {
+    if (const PlayerCommand* command = FindRow(PlayerCommands(), id))
+        (this->*command->handler)();
+    else if (const AspectItem* aspect = FindRow(AspectItems(), id))
+        SetAspectRatio(aspect->value);
+    else if (const GoToItem* share = FindRow(GoToItems(), id))
+        GoToPercent(share->percent);
+    else if (IsRecentFile(id))
         OpenRecentFile(id - res::kCmdRecentFile);
-        return;
-    }
-    switch (id) {
-    case res::kCmdMute:
-        Send(BuildRequest(res::kReqMute));
-        break;
-    case res::kCmdSetAsDefault:
-        SetAsDefaultPlayer();
-        break;
-    case res::kCmdAlwaysOnTop:
-        ToggleAlwaysOnTop();
-        break;
-    default:
-        break;
-    }
 }
 
 void PlayerDialog::GreyUnavailable(QMenu& menu)
 {
-    // Sub-menus too: what they hold needs a file like the rest.
-    // A sub-menu with nothing available in it is greyed as a whole.
+    // Sub-menus too: what they hold needs a file like the rest. A sub-menu
+    // with nothing available in it is greyed as a whole.
     for (QAction* action : menu.actions()) {
         if (QMenu* sub = action->menu()) {
             GreyUnavailable(*sub);
@@ -212,7 +195,7 @@ void PlayerDialog::OnRButtonDown(const QPoint& point)
 {
     // The menu opens where the pointer is now, not where the press was.
     (void)point;
-    Send(BuildTextRequest(res::kReqAppMessage, "show_menu"));
+    Send(BuildTextRequest(res::kReqAppMessage, contract::kShowMenu));
 
     // Made up fresh for every click, so greying and ticks are current.
     QMenu menu(this);
@@ -220,8 +203,8 @@ void PlayerDialog::OnRButtonDown(const QPoint& point)
     AddItems(menu, res::FindMenuPopup(res::kMenuPlayerContext));
     GreyUnavailable(menu);
     AddRecentFilesMenu(menu);
-    const int aspect = ReadLeadingInt(GetVariable("AspectRatio"));
-    for (const AspectEntry& entry : kAspectItems)
+    const int aspect = ReadLeadingInt(GetVariable(contract::var::kAspectRatio));
+    for (const AspectItem& entry : AspectItems())
         if (entry.value == aspect)
             Tick(menu, entry.id);
     if (IsAlwaysOnTop())
@@ -234,40 +217,40 @@ void PlayerDialog::OnRButtonDown(const QPoint& point)
     if (command != 0)
         OnCommand(command);
 
-    Send(BuildTextRequest(res::kReqAppMessage, "hide_menu"));
+    Send(BuildTextRequest(res::kReqAppMessage, contract::kHideMenu));
 }
 
 void PlayerDialog::OnPlayPause()
 {
-    if (PlayingState() < 1)
+    if (PlayingState() < contract::kPlaying)
         return;
     Send(BuildRequest(res::kReqPausePlay));
 }
 
 void PlayerDialog::OnJumpForward()
 {
-    if (PlayingState() < 1)
+    if (PlayingState() < contract::kPlaying)
         return;
     Send(BuildNumberRequest(res::kReqMovieSeeking, 5));
 }
 
 void PlayerDialog::OnJumpBackward()
 {
-    if (PlayingState() < 1)
+    if (PlayingState() < contract::kPlaying)
         return;
     Send(BuildNumberRequest(res::kReqMovieSeeking, -5));
 }
 
 void PlayerDialog::OnJumpForwardMinute()
 {
-    if (PlayingState() < 1)
+    if (PlayingState() < contract::kPlaying)
         return;
     Send(BuildNumberRequest(res::kReqMovieSeeking, 60));
 }
 
 void PlayerDialog::OnJumpBackwardMinute()
 {
-    if (PlayingState() < 1)
+    if (PlayingState() < contract::kPlaying)
         return;
     Send(BuildNumberRequest(res::kReqMovieSeeking, -60));
 }
@@ -279,7 +262,7 @@ void PlayerDialog::OnGoToStart()
 
 void PlayerDialog::GoToPercent(int percent)
 {
-    if (PlayingState() < 1)
+    if (PlayingState() < contract::kPlaying)
         return;
     Send(BuildNumberRequest(res::kReqSeekToPercent, percent));
 }
@@ -296,41 +279,46 @@ void PlayerDialog::OnPreviousFrame()
 
 void PlayerDialog::StepFrame(int frames)
 {
-    if (PlayingState() < 1)
+    if (PlayingState() < contract::kPlaying)
         return;
     Send(BuildNumberRequest(res::kReqStepFrame, frames));
 }
 
 void PlayerDialog::OnFaster()
 {
-    ChangeSpeed("+");
+    ChangeSpeed(contract::kSpeedUp);
 }
 
 void PlayerDialog::OnSlower()
 {
-    ChangeSpeed("-");
+    ChangeSpeed(contract::kSpeedDown);
 }
 
 void PlayerDialog::OnNormalSpeed()
 {
-    ChangeSpeed("1");
+    ChangeSpeed(contract::kSpeedNormal);
 }
 
 void PlayerDialog::ChangeSpeed(const char* step)
 {
-    if (PlayingState() < 1)
+    if (PlayingState() < contract::kPlaying)
         return;
     Send(BuildTextRequest(res::kReqChangeSpeed, step));
 }
 
+void PlayerDialog::OnMute()
+{
+    Send(BuildRequest(res::kReqMute));
+}
+
 void PlayerDialog::OnVolumeUp()
 {
-    Send(BuildTextRequest(res::kReqVolumeText, "+"));
+    Send(BuildTextRequest(res::kReqVolumeText, contract::kVolumeUp));
 }
 
 void PlayerDialog::OnVolumeDown()
 {
-    Send(BuildTextRequest(res::kReqVolumeText, "-"));
+    Send(BuildTextRequest(res::kReqVolumeText, contract::kVolumeDown));
 }
 
 void PlayerDialog::wheelEvent(QWheelEvent* event)
@@ -346,32 +334,36 @@ void PlayerDialog::wheelEvent(QWheelEvent* event)
 
 void PlayerDialog::SetZoomRate(int rate)
 {
-    if (PlayingState() < 1)
+    if (PlayingState() < contract::kPlaying)
         return;
     LeaveFullScreen();
     Send(BuildNumberRequest(res::kReqSetZoomRate, rate));
 }
 
-// The movie's codes: 3 is 50 %, 1 is 100 %, 2 is 200 %.
 void PlayerDialog::OnZoom50()
 {
-    SetZoomRate(3);
+    SetZoomRate(contract::kZoomHalf);
 }
 
 void PlayerDialog::OnZoom100()
 {
-    SetZoomRate(1);
+    SetZoomRate(contract::kZoomActual);
 }
 
 void PlayerDialog::OnZoom200()
 {
-    SetZoomRate(2);
+    SetZoomRate(contract::kZoomDouble);
 }
 
 void PlayerDialog::SetAspectRatio(int value)
 {
-    SetVariable("AspectRatio", std::to_string(value));
+    SetVariable(contract::var::kAspectRatio, std::to_string(value));
     Send(BuildRequest(res::kReqResetLayout));
+}
+
+void PlayerDialog::OnSetAsDefault()
+{
+    SetAsDefaultPlayer();
 }
 
 bool PlayerDialog::IsAlwaysOnTop() const
@@ -398,11 +390,10 @@ void PlayerDialog::OnExtractMp3()
 
 void PlayerDialog::OnInformation()
 {
-    if (PlayingState() < 1)
+    if (PlayingState() < contract::kPlaying)
         return;
     // In full screen the window would cover its own owner's dialog.
-    const bool fullScreen = GetVariable("isFullScreen") == "1";
-    InfoDialog info(fullScreen ? nullptr : this);
+    InfoDialog info(IsFullScreen() ? nullptr : this);
     info.m_info = &m_flvInfo;
     info.exec();
 }
@@ -415,7 +406,7 @@ void PlayerDialog::OnAbout()
 
 void PlayerDialog::OnEscape()
 {
-    if (GetVariable("isFullScreen") == "1")
+    if (IsFullScreen())
         ToggleFullScreen();
     else
         PostClose();

@@ -1,18 +1,18 @@
 #include "windows/player/PlayerDialog.h"
 
+#include "host/AppMessage.h"
 #include "host/MovieAnswer.h"
 #include "host/MovieRequest.h"
 #include "res/CommandIds.h"
 #include "res/Menus.h"
+#include "res/MovieContract.h"
 #include "res/ProgramIcon.h"
 #include "res/ResourceIds.h"
 #include "res/WindowTemplates.h"
 #include "windows/player/PlayerProfile.h"
 
-#include <QApplication>
 #include <QCloseEvent>
 #include <QKeyEvent>
-#include <QMessageBox>
 #include <QResizeEvent>
 #include <QScreen>
 #include <QSettings>
@@ -30,7 +30,7 @@ PlayerDialog::PlayerDialog(QWidget* parent) : MovieHostDialog(res::kPlayerTempla
     // list it in task bars and switchers only as a normal window.
     setWindowFlags((windowFlags() & ~Qt::WindowType_Mask) | Qt::Window);
     // A second instance finds the window by this title; it never changes.
-    setWindowTitle(QString::fromUtf8(res::kPlayerTemplate.caption));
+    setWindowTitle(QString::fromUtf8(contract::kPlayerWindowTitle));
     setAcceptDrops(true);
     CreateShortcuts();
 }
@@ -59,10 +59,7 @@ bool PlayerDialog::OnInitDialog()
             OpenFile(m_filePath);
     } catch (const flash::ControlError& error) {
         CentreOnScreen();
-        QString text = QString::fromUtf8(error.what());
-        if (text.isEmpty())
-            text = QStringLiteral("An unknown error occurred in the movie control.");
-        QMessageBox::critical(this, QApplication::applicationName(), text);
+        ShowControlError(this, error.what());
     }
     return true;
 }
@@ -141,7 +138,8 @@ void PlayerDialog::closeEvent(QCloseEvent* event)
 void PlayerDialog::OnClose()
 {
     RememberPosition();
-    int volume = ReadValueAnswer(Send(BuildTextRequest(res::kReqVolumeText, "=")));
+    int volume =
+        ReadValueAnswer(Send(BuildTextRequest(res::kReqVolumeText, contract::kVolumeQuery)));
     QSettings profile(kProfileOrganization, kProfileApplication);
     profile.setValue(kProfileVolume, volume);
     profile.sync();
@@ -171,5 +169,11 @@ std::string PlayerDialog::Send(const std::string& request)
 
 int PlayerDialog::PlayingState()
 {
-    return ReadLeadingInt(GetVariable("PlayingState"));
+    return ReadLeadingInt(GetVariable(contract::var::kPlayingState));
+}
+
+bool PlayerDialog::IsFullScreen()
+{
+    // Exactly "1"; the window keeps no flag of its own.
+    return GetVariable(contract::var::kIsFullScreen) == "1";
 }

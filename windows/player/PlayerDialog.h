@@ -49,12 +49,14 @@ public:
     void ToggleFullScreen();
     void LeaveFullScreen();
 
-    // Commands and the context menu (PlayerCommands.cpp).
+    // Commands and the context menu (PlayerCommands.cpp; the table of them is
+    // PlayerCommand.h's).
     bool IsCommandDisabled(unsigned id);
     void OnCommand(unsigned id);
     void OnPlayPause();
     void OnJumpForward();
     void OnJumpBackward();
+    void OnMute();
     void OnVolumeUp();
     void OnVolumeDown();
     void OnZoom50();
@@ -62,6 +64,8 @@ public:
     void OnZoom200();
     void OnExtractMp3();
     void OnInformation();
+    void OnSetAsDefault();
+    void ToggleAlwaysOnTop();
     void OnAbout();
     void OnEscape();
     void OnJumpForwardMinute();
@@ -125,7 +129,6 @@ private:
     void ZoomResize(const std::string& args);
     void SetZoomRate(int rate);
     void SetAspectRatio(int value);
-    void ToggleAlwaysOnTop();
     bool IsAlwaysOnTop() const;
     void PostClose();
 
@@ -134,6 +137,7 @@ private:
     void SetVariable(const std::string& name, const std::string& value);
     std::string Send(const std::string& request);
     int PlayingState();
+    bool IsFullScreen();
 
     QIcon m_hIcon;
     // The file that plays, as it was when opened: what its position is kept

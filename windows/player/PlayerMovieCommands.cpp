@@ -4,6 +4,7 @@
 #include "host/MovieAnswer.h"
 #include "host/MovieRequest.h"
 #include "host/ResString.h"
+#include "res/MovieContract.h"
 #include "res/ResourceIds.h"
 #include "windows/player/WindowFit.h"
 
@@ -23,29 +24,29 @@ constexpr int kPictureSideMargins = 10;
 
 void PlayerDialog::OnFSCommand(const std::string& command, const std::string& args)
 {
-    if (command == "CloseWindow") {
+    if (command == contract::command::kCloseWindow) {
         PostClose();
-    } else if (command == "MiniWindow") {
+    } else if (command == contract::command::kMiniWindow) {
         showMinimized();
-    } else if (command == "OpenFLV") {
+    } else if (command == contract::command::kOpenFLV) {
         OnOpen();
-    } else if (command == "onDimension") {
-        m_flvInfo.width = ReadLeadingInt(GetVariable("videoWidth"));
-        m_flvInfo.height = ReadLeadingInt(GetVariable("videoHeight"));
+    } else if (command == contract::command::kOnDimension) {
+        m_flvInfo.width = ReadLeadingInt(GetVariable(contract::var::kVideoWidth));
+        m_flvInfo.height = ReadLeadingInt(GetVariable(contract::var::kVideoHeight));
         Send(BuildRequest(res::kReqResetLayout));
-    } else if (command == "FullScreen") {
+    } else if (command == contract::command::kFullScreen) {
         ToggleFullScreen();
-    } else if (command == "SetZoom") {
+    } else if (command == contract::command::kSetZoom) {
         ZoomResize(args);
-    } else if (command == "onMetaInfo") {
+    } else if (command == contract::command::kOnMetaInfo) {
         m_flvInfo.metaInfo += args;
         m_flvInfo.metaInfo += '\n';
-    } else if (command == "PlayFailed") {
+    } else if (command == contract::command::kPlayFailed) {
         ForgetPosition();
         const std::string reason = args.empty() ? "it could not be played" : args;
         PostMessageBox(FormatString(LoadResString(res::kMsgPlayFailed).c_str(), m_filePath.c_str(),
                                     reason.c_str()));
-    } else if (command == "onStatus" && args == "NetStream.Play.Stop") {
+    } else if (command == contract::command::kOnStatus && args == contract::kStatusPlayStop) {
         // Played to its end: next time it starts from the beginning.
         ForgetPosition();
     }
@@ -73,24 +74,24 @@ void PlayerDialog::ZoomResize(const std::string& args)
 
 void PlayerDialog::ToggleFullScreen()
 {
-    if (PlayingState() < 1)
+    if (PlayingState() < contract::kPlaying)
         return;
     // The movie reads the flag when its stage changes size, so it is set
     // before the window changes state.
-    if (GetVariable("isFullScreen") == "1") {
-        SetVariable("isFullScreen", "0");
+    if (IsFullScreen()) {
+        SetVariable(contract::var::kIsFullScreen, "0");
         QMetaObject::invokeMethod(this, &QWidget::showNormal, Qt::QueuedConnection);
     } else {
-        SetVariable("isFullScreen", "1");
+        SetVariable(contract::var::kIsFullScreen, "1");
         QMetaObject::invokeMethod(this, &QWidget::showFullScreen, Qt::QueuedConnection);
     }
 }
 
 void PlayerDialog::LeaveFullScreen()
 {
-    if (GetVariable("isFullScreen") != "1")
+    if (!IsFullScreen())
         return;
-    SetVariable("isFullScreen", "0");
+    SetVariable(contract::var::kIsFullScreen, "0");
     const QRect fullScreen = geometry();
     QMetaObject::invokeMethod(this, &QWidget::showNormal, Qt::QueuedConnection);
     FlushPendingMessages();

@@ -29,7 +29,7 @@ protected:
     // Waits until the stream's time is near t (seconds).
     bool TimeNear(double t, double within = 0.15)
     {
-        return RunUntil([&] { return std::abs(StreamTime() - t) <= within; }, 5000);
+        return WaitFor([&] { return std::abs(StreamTime() - t) <= within; }, 5000);
     }
     // Opens the file paused at its start, its time settled.
     void OpenPaused(const std::string& file)
@@ -112,12 +112,12 @@ TEST_F(KeysTest, AScreenshotIsThePictureAtItsOwnSize)
     OpenPaused(Media("320x240"));
     const std::string path = dir.File("shot 00-00-00.000.png");
     Call(BuildTextRequest(res::kReqSaveScreenshot, path));
-    ASSERT_TRUE(RunUntil([&] { return Osd() == "Screenshot saved"; }, 5000)) << Osd();
+    ASSERT_TRUE(WaitFor([&] { return Osd() == "Screenshot saved"; }, 5000)) << Osd();
     const QImage shot(QString::fromStdString(path));
     EXPECT_EQ(shot.size(), QSize(320, 240));
     // A folder that cannot take it says so.
     Call(BuildTextRequest(res::kReqSaveScreenshot, "/proc/no/shot.png"));
-    EXPECT_TRUE(RunUntil([&] { return Osd() == "Screenshot failed"; }, 5000)) << Osd();
+    EXPECT_TRUE(WaitFor([&] { return Osd() == "Screenshot failed"; }, 5000)) << Osd();
 }
 
 TEST_F(KeysTest, TheLengthIsWhatTheFileHoldsWhenItsMetadataSaysOtherwise)
@@ -274,7 +274,7 @@ TEST_F(KeysTest, ButtonsHaveTooltipsAndTheSpeakerShowsSilence)
     Resize(330, 306);
     ResetLayout();
     MouseMove(CentreOf("OpenBut"));
-    ASSERT_TRUE(RunUntil(
+    ASSERT_TRUE(WaitFor(
         [&] {
             QQuickItem* tip = nullptr;
             for (QQuickItem* o : m_root->window()->contentItem()->childItems())

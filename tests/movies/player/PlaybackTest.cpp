@@ -113,10 +113,10 @@ TEST_F(PlaybackTest, SeekingMovesTheTimeAndClampsAtZero)
     OpenAndWaitForPicture(Media("640x360"));
     PausePlay();
     MovieSeeking(5);
-    ASSERT_TRUE(RunUntil([&] { return PositionSeconds(Get("Position")).first == 5; }, 5000))
+    ASSERT_TRUE(WaitFor([&] { return PositionSeconds(Get("Position")).first == 5; }, 5000))
         << Get("Position");
     MovieSeeking(-5);
-    ASSERT_TRUE(RunUntil([&] { return GetInt("PlayingPosition") == 0; }, 5000)) << Get("Position");
+    ASSERT_TRUE(WaitFor([&] { return GetInt("PlayingPosition") == 0; }, 5000)) << Get("Position");
     MovieSeeking(-5);
     RunFrames(10);
     EXPECT_EQ(PositionSeconds(Get("Position")), std::make_pair(0, 10));
@@ -136,7 +136,7 @@ TEST_F(PlaybackTest, SeekingPastTheEndStopsPausedAtTheStart)
                 return true;
         return false;
     };
-    ASSERT_TRUE(RunUntil([&] { return Get("PlayingState") == "2" && stopped(); }, 8000)) << Dump();
+    ASSERT_TRUE(WaitFor([&] { return Get("PlayingState") == "2" && stopped(); }, 8000)) << Dump();
     RunFrames(10);
     EXPECT_EQ(PositionSeconds(Get("Position")).first, 0);
     EXPECT_EQ(StateOf("MsgBox"), "pause");
@@ -147,7 +147,7 @@ TEST_F(PlaybackTest, TheEndOfTheFileLeavesItPausedAtTheStart)
 {
     for (const char* media : {"320x240", "indexed"}) {
         OpenAndWaitForPicture(Media(media));
-        ASSERT_TRUE(RunUntil([&] { return Get("PlayingState") == "2"; }, 10000)) << media;
+        ASSERT_TRUE(WaitFor([&] { return Get("PlayingState") == "2"; }, 10000)) << media;
         RunFrames(10);
         EXPECT_EQ(PositionSeconds(Get("Position")), std::make_pair(0, 3)) << media;
         EXPECT_LT(std::atof(Get("PlayingPosition").c_str()), 2) << media;
@@ -167,11 +167,11 @@ TEST_F(PlaybackTest, TheSeekBarSeeksToWhereItIsPressed)
     MouseMove(at(0.5));
     MousePress(at(0.5));
     EXPECT_NEAR(knob->x(), width * 0.5 + 44.5, 1e-6);
-    EXPECT_TRUE(RunUntil([&] { return PositionSeconds(Get("Position")).first == 5; }, 5000))
+    EXPECT_TRUE(WaitFor([&] { return PositionSeconds(Get("Position")).first == 5; }, 5000))
         << Get("Position");
     SendDrag(at(0.8));
     EXPECT_NEAR(knob->x(), width * 0.8 + 44.5, 1e-6);
-    EXPECT_TRUE(RunUntil([&] { return PositionSeconds(Get("Position")).first == 8; }, 5000))
+    EXPECT_TRUE(WaitFor([&] { return PositionSeconds(Get("Position")).first == 8; }, 5000))
         << Get("Position");
     // Past the end the knob stops short of it and the seek stays at the end.
     SendDrag(at(1.5));
@@ -200,7 +200,7 @@ TEST_F(PlaybackTest, ANewFileWithoutMetadataUsesItsOwnDuration)
     OpenFLV(Media("nometa"));
     EXPECT_EQ(Get("videoDuration"), "");
     EXPECT_EQ(Get("videoWidth"), "0");
-    ASSERT_TRUE(RunUntil([&] { return !Get("videoDuration").empty(); }, 10000));
+    ASSERT_TRUE(WaitFor([&] { return !Get("videoDuration").empty(); }, 10000));
     EXPECT_NEAR(std::atof(Get("videoDuration").c_str()), 2.0, 0.15);
     RunFrames(3);
     EXPECT_EQ(PositionSeconds(Get("Position")).second, 2);
@@ -227,7 +227,7 @@ TEST_F(PlaybackTest, AFileThatCannotBePlayedResetsTheTimeTheBarAndTheButton)
     };
     for (const auto& [file, reason] : cases) {
         OpenAndWaitForPicture(Media("long"));
-        RunUntil([&] { return Get("PlayingPosition") != "0"; }, 5000);
+        WaitFor([&] { return Get("PlayingPosition") != "0"; }, 5000);
         PausePlay();
         ASSERT_EQ(Item("PlayBut")->property("symbol").toString(), "play");
         PausePlay();
@@ -272,7 +272,7 @@ TEST_F(PlaybackTest, AFileWithoutPicturesDoesNotKeepTheLastOne)
     ASSERT_GT(VideoBrightness(m_control->widget(), video), 40); // the test pattern
     ClearCommands();
     OpenFLV(Media("audio"));
-    ASSERT_TRUE(RunUntil([&] { return Get("PlayingState") == "1"; }, 10000));
+    ASSERT_TRUE(WaitFor([&] { return Get("PlayingState") == "1"; }, 10000));
     RunFrames(10);
     EXPECT_LT(VideoBrightness(m_control->widget(), video), 10);
 }

@@ -2,6 +2,7 @@
 // engine, for the cases the whole movie cannot reach easily.
 #include <QFile>
 #include <QJSEngine>
+#include <QRegularExpression>
 
 #include <gtest/gtest.h>
 
@@ -15,12 +16,22 @@ class PlayerLogicTest : public ::testing::Test
 protected:
     void SetUp() override
     {
-        QFile file(PLAYER_LOGIC);
-        ASSERT_TRUE(file.open(QIODevice::ReadOnly)) << PLAYER_LOGIC;
+        // The contract's names become globals, reached as Contract.Name too.
+        ASSERT_NO_FATAL_FAILURE(Evaluate(CONTRACT_JS));
+        m_engine.globalObject().setProperty("Contract", m_engine.globalObject());
+        ASSERT_NO_FATAL_FAILURE(Evaluate(PLAYER_LOGIC));
+    }
+    void Evaluate(const char* path)
+    {
+        QFile file(path);
+        ASSERT_TRUE(file.open(QIODevice::ReadOnly)) << path;
         QString source = QString::fromUtf8(file.readAll());
-        // A plain engine knows no QML pragmas.
+        // A plain engine knows no QML pragmas or imports.
         source.replace(".pragma library", "");
-        QJSValue result = m_engine.evaluate(source, PLAYER_LOGIC);
+        source.replace(QRegularExpression(QStringLiteral("^\\.import .*$"),
+                                          QRegularExpression::MultilineOption),
+                       QString());
+        QJSValue result = m_engine.evaluate(source, path);
         ASSERT_FALSE(result.isError()) << result.toString().toStdString();
     }
     QJSValue Call(const char* name, const QJSValueList& args)

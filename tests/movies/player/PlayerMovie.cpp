@@ -126,26 +126,21 @@ int PlayerMovie::GetInt(const std::string& name)
 void PlayerMovie::Resize(int width, int height)
 {
     m_control->widget()->resize(width, height);
-    RunUntil([&] { return m_root->width() == width && m_root->height() == height; }, 2000);
+    WaitFor([&] { return m_root->width() == width && m_root->height() == height; }, 2000);
     QCoreApplication::processEvents();
-}
-
-bool PlayerMovie::RunUntil(const std::function<bool()>& done, int ms)
-{
-    return runtimetest::RunUntil(done, ms);
 }
 
 void PlayerMovie::RunFrames(int n)
 {
     const int until = m_frames.frames + n;
     // Generous: a loaded machine slows the clock, it never speeds it up.
-    RunUntil([&] { return m_frames.frames >= until; }, n * 200 + 2000);
+    WaitFor([&] { return m_frames.frames >= until; }, n * 200 + 2000);
     EXPECT_GE(m_frames.frames, until) << "the frame clock stalled";
 }
 
 bool PlayerMovie::WaitForCommand(const std::string& name, int ms, std::string* args)
 {
-    bool got = RunUntil([&] { return !ArgsOf(name).empty(); }, ms);
+    bool got = WaitFor([&] { return !ArgsOf(name).empty(); }, ms);
     if (got && args)
         *args = ArgsOf(name).back();
     return got;

@@ -8,6 +8,7 @@
 #include "host/MovieAnswer.h"
 
 #include "control.h"
+#include "support/qt/EventLoop.h"
 
 #include <QObject>
 #include <QPointF>
@@ -79,8 +80,6 @@ protected:
     void Resize(int width, int height);
     // Runs the event loop for n frames of the movie.
     void RunFrames(int n);
-    // Runs the event loop until done() holds; whether it did within ms.
-    bool RunUntil(const std::function<bool()>& done, int ms);
     // Waits until a command of that name has been collected (since the last
     // ClearCommands); its last arguments go to args.
     bool WaitForCommand(const std::string& name, int ms, std::string* args = nullptr);

@@ -4,10 +4,10 @@
 #pragma once
 
 #include "host/MovieHostDialog.h"
+#include "support/qt/EventLoop.h"
 
 #include <QAbstractButton>
 #include <QApplication>
-#include <QElapsedTimer>
 #include <QFileDialog>
 #include <QKeyEvent>
 #include <QLineEdit>
@@ -27,28 +27,6 @@
 #include <functional>
 #include <string>
 #include <vector>
-
-// Processes events until done() holds or timeoutMs passed; done()'s last value.
-inline bool WaitFor(const std::function<bool()>& done, int timeoutMs = 5000)
-{
-    QElapsedTimer timer;
-    timer.start();
-    while (!done()) {
-        if (timer.elapsed() > timeoutMs)
-            return false;
-        QCoreApplication::processEvents(QEventLoop::AllEvents, 20);
-    }
-    return true;
-}
-
-// Processes events for ms milliseconds: for what must not happen meanwhile.
-inline void Settle(int ms = 50)
-{
-    QElapsedTimer timer;
-    timer.start();
-    while (timer.elapsed() < ms)
-        QCoreApplication::processEvents(QEventLoop::AllEvents, 10);
-}
 
 // Shows the window and waits until it is on screen and active.
 inline void ShowActive(QWidget& w)

@@ -3,6 +3,7 @@
 #include "support/qt/QtTestSupport.h"
 
 #include "flv/FlvInfo.h"
+#include "flv/FlvInfoFields.h"
 #include "support/FfmpegFixture.h"
 #include "windows/info/InfoDialog.h"
 
@@ -16,11 +17,6 @@
 
 namespace {
 
-const char* const kVariables[] = {
-    "flv_name",        "duration",      "filesize",          "video_codec", "video_dimension",
-    "video_framerate", "video_bitrate", "video_totalframes", "audio_codec", "audio_samplerate",
-    "audio_channels",  "audio_bitrate", "MetaInfo"};
-
 // The variables as the movie holds them; each first-page field must show its
 // variable's text too, with the unit where the movie adds one.
 std::map<std::string, std::string> OpenAndRead(FlvInfo& info, QWidget* owner = nullptr)
@@ -30,11 +26,12 @@ std::map<std::string, std::string> OpenAndRead(FlvInfo& info, QWidget* owner = n
     dialog.show();
     QTest::qWait(20);
     std::map<std::string, std::string> values;
-    for (const char* name : kVariables) {
+    for (const FlvInfoField& field : InfoFields()) {
+        const std::string name = field.variable;
         values[name] = dialog.flash().GetVariable(name);
-        if (std::string(name) == "MetaInfo")
-            continue;
-        QString shown = ItemText(dialog, QStringLiteral("field_") + QLatin1String(name));
+        if (*field.label == '\0')
+            continue; // not a row of the first page
+        QString shown = ItemText(dialog, QStringLiteral("field_") + QLatin1String(field.variable));
         shown.remove(QStringLiteral(" kbps"));
         EXPECT_EQ(shown.toStdString(), values[name]) << name;
     }
@@ -101,7 +98,9 @@ TEST_P(InfoDialogTexts, ReachTheMovie)
     FlvInfo info;
     info.path = "/videos/a.flv";
     GetParam().fill(info);
-    EXPECT_EQ(OpenAndRead(info)[GetParam().variable], GetParam().expected) << GetParam().what;
+    const std::map<std::string, std::string> values = OpenAndRead(info);
+    ASSERT_TRUE(values.count(GetParam().variable)) << "no field " << GetParam().variable;
+    EXPECT_EQ(values.at(GetParam().variable), GetParam().expected) << GetParam().what;
 }
 
 INSTANTIATE_TEST_SUITE_P(

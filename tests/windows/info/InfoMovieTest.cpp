@@ -3,12 +3,15 @@
 #include "support/qt/QtTestSupport.h"
 
 #include "flv/FlvInfo.h"
+#include "flv/FlvInfoFields.h"
 #include "windows/info/InfoDialog.h"
 
 #include <QSignalSpy>
 #include <gtest/gtest.h>
 
-#include <iterator>
+#include <algorithm>
+#include <map>
+#include <vector>
 
 namespace {
 
@@ -75,54 +78,82 @@ QQuickItem* SceneItem(MovieHostDialog& dialog, const QString& name)
     return item;
 }
 
-TEST_F(InfoMovie, RowsStandInTheirOrderAndPlaces)
+// The first page's rows from the top: the label of each field row
+// ("label_" + variable) and the text of each heading ("heading_" + text).
+std::vector<QQuickItem*> FirstPageRows(MovieHostDialog& dialog)
 {
-    struct Row
-    {
-        const char* label;
-        const char* variable; // none for a section heading
-        double labelX, fieldX;
-    } rows[] = {
-        {"FLV name:", "flv_name", 11, 98},
-        {"Duration:", "duration", 11, 98},
-        {"FLV size:", "filesize", 11, 98},
-        {"Video", nullptr, 11, 0},
-        {"Encoder:", "video_codec", 29, 138},
-        {"Dimension:", "video_dimension", 29, 138},
-        {"Frame rate:", "video_framerate", 29, 138},
-        {"Bit rate:", "video_bitrate", 29, 138},
-        {"Total frames:", "video_totalframes", 29, 138},
-        {"Audio", nullptr, 11, 0},
-        {"Encoder:", "audio_codec", 29, 138},
-        {"Sample rate:", "audio_samplerate", 29, 138},
-        {"Channels:", "audio_channels", 29, 138},
-        {"Bit rate:", "audio_bitrate", 29, 138},
-    };
-    const int count = int(std::size(rows));
-    for (int i = 0; i < count; ++i) {
-        const Row& row = rows[i];
-        const QString label = row.variable ? QStringLiteral("label_") + row.variable
-                                           : QStringLiteral("heading_") + row.label;
-        QQuickItem* text = SceneItem(m_dialog, label);
-        if (!text)
+    std::vector<QQuickItem*> rows;
+    std::vector<QQuickItem*> pending{MovieRoot(dialog)};
+    while (!pending.empty()) {
+        QQuickItem* item = pending.back();
+        pending.pop_back();
+        if (!item)
             continue;
-        EXPECT_EQ(text->property("text").toString(), QLatin1String(row.label));
+        const QString name = item->objectName();
+        if (name.startsWith(QLatin1String("label_")) || name.startsWith(QLatin1String("heading_")))
+            rows.push_back(item);
+        for (QQuickItem* child : item->childItems())
+            pending.push_back(child);
+    }
+    std::sort(rows.begin(), rows.end(), [](QQuickItem* a, QQuickItem* b) {
+        return a->mapToScene(QPointF(0, 0)).y() < b->mapToScene(QPointF(0, 0)).y();
+    });
+    return rows;
+}
+
+TEST_F(InfoMovie, RowsFollowTheFieldTableInTheirPlaces)
+{
+    // The fields with a label, in the order the host sends them.
+    std::vector<const FlvInfoField*> fields;
+    for (const FlvInfoField& field : InfoFields()) {
+        if (*field.label != '\0')
+            fields.push_back(&field);
+    }
+    // The movie's own headings, each above the first row of its section.
+    const std::map<QString, QString> headingAbove = {
+        {QStringLiteral("Video"), QStringLiteral("label_video_codec")},
+        {QStringLiteral("Audio"), QStringLiteral("label_audio_codec")},
+    };
+
+    const std::vector<QQuickItem*> rows = FirstPageRows(m_dialog);
+    ASSERT_EQ(rows.size(), fields.size() + headingAbove.size());
+    const int count = int(rows.size());
+    std::size_t nextField = 0;
+    std::vector<QString> headings;
+    for (int i = 0; i < count; ++i) {
+        QQuickItem* text = rows[std::size_t(i)];
+        const QString name = text->objectName();
+        const QString label = text->property("text").toString();
+        const bool heading = name.startsWith(QLatin1String("heading_"));
+        // Rows under a heading are indented.
+        const bool inSection = !headings.empty();
         const QPointF at = text->mapToScene(QPointF(0, 0));
-        EXPECT_DOUBLE_EQ(at.x(), row.labelX) << row.label;
+        EXPECT_DOUBLE_EQ(at.x(), heading || !inSection ? 11 : 29) << label.toStdString();
         // Tops from 40 down to 293, evenly about 19.5 apart.
         const double top = text->parentItem()->mapToScene(QPointF(0, 0)).y();
-        EXPECT_NEAR(top, 40 + i * (293.0 - 40) / (count - 1), 1.0) << row.label;
-        if (!row.variable)
+        EXPECT_NEAR(top, 40 + i * (293.0 - 40) / (count - 1), 1.0) << label.toStdString();
+        if (heading) {
+            headings.push_back(label);
+            ASSERT_LT(i + 1, count) << "a heading closes the page";
+            auto above = headingAbove.find(label);
+            ASSERT_NE(above, headingAbove.end()) << "heading " << label.toStdString();
+            EXPECT_EQ(rows[std::size_t(i) + 1]->objectName(), above->second);
             continue;
-        QQuickItem* field = SceneItem(m_dialog, QStringLiteral("field_") + row.variable);
-        if (!field)
+        }
+        ASSERT_LT(nextField, fields.size());
+        const FlvInfoField& field = *fields[nextField++];
+        EXPECT_EQ(name, QStringLiteral("label_") + QLatin1String(field.variable));
+        EXPECT_EQ(label, QLatin1String(field.label)) << field.variable;
+        QQuickItem* shown = SceneItem(m_dialog, QStringLiteral("field_") + field.variable);
+        if (!shown)
             continue;
-        const QPointF fieldAt = field->mapToScene(QPointF(0, 0));
-        EXPECT_NEAR(fieldAt.x(), row.fieldX, 2.0) << row.variable;
-        EXPECT_NEAR(fieldAt.y() + field->height() / 2, at.y() + text->height() / 2, 0.5)
-            << row.variable << " shares its label's line";
-        EXPECT_LE(fieldAt.x() + field->width(), 280.0) << row.variable;
+        const QPointF fieldAt = shown->mapToScene(QPointF(0, 0));
+        EXPECT_NEAR(fieldAt.x(), inSection ? 138 : 98, 2.0) << field.variable;
+        EXPECT_NEAR(fieldAt.y() + shown->height() / 2, at.y() + text->height() / 2, 0.5)
+            << field.variable << " shares its label's line";
+        EXPECT_LE(fieldAt.x() + shown->width(), 280.0) << field.variable;
     }
+    EXPECT_EQ(headings, (std::vector<QString>{QStringLiteral("Video"), QStringLiteral("Audio")}));
 }
 
 TEST_F(InfoMovie, TheCloseButtonStandsAt262And7AndClosesOnThePress)
@@ -166,9 +197,10 @@ TEST_F(InfoMovie, SetWindowActiveChangesTheCaptionBarsLook)
 
 TEST_F(InfoMovie, FieldsNeverWrittenShowTheirNames)
 {
-    for (const char* name : {"flv_name", "duration", "filesize", "video_codec", "video_dimension",
-                             "video_framerate", "video_bitrate", "video_totalframes", "audio_codec",
-                             "audio_samplerate", "audio_channels", "audio_bitrate"}) {
+    for (const FlvInfoField& field : InfoFields()) {
+        if (*field.label == '\0')
+            continue; // not on this page
+        const char* name = field.variable;
         QString shown = ItemText(m_dialog, QStringLiteral("field_") + name);
         EXPECT_TRUE(shown.startsWith(QLatin1String(name))) << name << ": " << shown.toStdString();
     }

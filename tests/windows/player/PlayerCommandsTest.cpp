@@ -2,6 +2,8 @@
 #include "PlayerWindow.h"
 
 #include "res/CommandIds.h"
+#include "res/Menus.h"
+#include "windows/player/PlayerCommand.h"
 
 #include <QApplication>
 #include <QMenu>
@@ -12,6 +14,8 @@
 
 #include <map>
 #include <memory>
+#include <set>
+#include <vector>
 
 using playertest::MovieVolume;
 using playertest::Settle;
@@ -20,30 +24,65 @@ using playertest::WaitFor;
 
 namespace {
 
-// Without a file, exactly these need one.
-const std::map<unsigned, bool> kDisabledWithoutFile = {
-    {res::kCmdOpen, false},
-    {res::kCmdPlayPause, true},
-    {res::kCmdJumpForward, true},
-    {res::kCmdJumpBackward, true},
-    {res::kCmdMute, false},
-    {res::kCmdVolumeUp, false},
-    {res::kCmdVolumeDown, false},
-    {res::kCmdAspectStretch, false},
-    {res::kCmdAspectOriginal, false},
-    {res::kCmdAspect4x3, false},
-    {res::kCmdAspect16x9, false},
-    {res::kCmdZoom50, true},
-    {res::kCmdZoom100, true},
-    {res::kCmdZoom200, true},
-    {res::kCmdFullScreen, true},
-    {res::kCmdExtractMp3, true},
-    {res::kCmdInformation, true},
-    {res::kCmdSetAsDefault, false},
-    {res::kCmdAlwaysOnTop, false},
-    {res::kCmdAbout, false},
-    {0, false},
-};
+// Every command id the menu and the keys carry.
+void CollectMenuIds(std::span<const res::MenuItem> items, std::set<unsigned>& out)
+{
+    for (const res::MenuItem& item : items) {
+        if (item.id != 0)
+            out.insert(item.id);
+        CollectMenuIds(item.subMenu, out);
+    }
+}
+
+std::set<unsigned> CommandIdsGiven()
+{
+    std::set<unsigned> ids;
+    CollectMenuIds(res::FindMenuPopup(res::kMenuPlayerContext), ids);
+    for (const res::Accelerator& accel : res::FindAcceleratorTable(res::kAccelPlayer))
+        ids.insert(accel.command);
+    return ids;
+}
+
+TEST(PlayerCommands, EveryCommandGivenHasOneRowAndEveryRowIsGiven)
+{
+    const std::set<unsigned> given = CommandIdsGiven();
+    std::set<unsigned> rows;
+    for (const PlayerCommand& command : PlayerCommands()) {
+        EXPECT_NE(command.handler, nullptr) << command.id;
+        EXPECT_TRUE(rows.insert(command.id).second) << "command " << command.id << " twice";
+    }
+    for (const AspectItem& item : AspectItems())
+        EXPECT_TRUE(rows.insert(item.id).second) << "command " << item.id << " twice";
+    for (const GoToItem& item : GoToItems())
+        EXPECT_TRUE(rows.insert(item.id).second) << "command " << item.id << " twice";
+    // Recent Files is a place in the menu, not a command: the recent files
+    // become its sub-menu when the menu opens.
+    std::set<unsigned> commands = given;
+    EXPECT_EQ(commands.erase(res::kCmdRecentFiles), 1u);
+    EXPECT_EQ(rows, commands);
+}
+
+TEST(PlayerCommands, CommandsThatNeedAFileAreDisabledWithoutOne)
+{
+    std::set<unsigned> needAFile = {res::kCmdPlayPause,    res::kCmdJumpForward,
+                                    res::kCmdJumpBackward, res::kCmdZoom50,
+                                    res::kCmdZoom100,      res::kCmdZoom200,
+                                    res::kCmdFullScreen,   res::kCmdExtractMp3,
+                                    res::kCmdInformation,  res::kCmdNextFile,
+                                    res::kCmdPreviousFile, res::kCmdJumpForwardMinute,
+                                    res::kCmdGoToStart,    res::kCmdJumpBackwardMinute,
+                                    res::kCmdNextFrame,    res::kCmdPreviousFrame,
+                                    res::kCmdFaster,       res::kCmdSlower,
+                                    res::kCmdNormalSpeed,  res::kCmdScreenshot};
+    for (const GoToItem& item : GoToItems())
+        needAFile.insert(item.id);
+    auto dialog = ShowPlayer();
+    ASSERT_TRUE(dialog);
+    for (unsigned id : CommandIdsGiven())
+        EXPECT_EQ(dialog->IsCommandDisabled(id), needAFile.count(id) == 1) << "command " << id;
+    // Separators and the sub-menu carry no id.
+    EXPECT_FALSE(dialog->IsCommandDisabled(0));
+}
 
 // Closes the window with Esc, as a user does, and starts the next one.
 std::unique_ptr<PlayerDialog> CloseAndStartAgain(PlayerDialog& dialog)
@@ -51,14 +90,6 @@ std::unique_ptr<PlayerDialog> CloseAndStartAgain(PlayerDialog& dialog)
     dialog.OnCommand(res::kCmdEscape);
     EXPECT_TRUE(WaitFor([&] { return !dialog.isVisible(); }));
     return ShowPlayer();
-}
-
-TEST(PlayerCommands, CommandsThatNeedAFileAreDisabledWithoutOne)
-{
-    auto dialog = ShowPlayer();
-    ASSERT_TRUE(dialog);
-    for (const auto& [id, disabled] : kDisabledWithoutFile)
-        EXPECT_EQ(dialog->IsCommandDisabled(id), disabled) << "command " << id;
 }
 
 TEST(PlayerCommands, VolumeStepsAreSavedAtCloseAndSentAtTheNextStart)
@@ -189,6 +220,7 @@ struct MenuSnapshot
 {
     std::map<std::string, bool> enabled;
     std::map<std::string, bool> checked;
+    std::map<std::string, std::string> shortcut; // what the item shows after a tab
 };
 
 void Collect(QMenu* menu, MenuSnapshot& out)
@@ -199,6 +231,7 @@ void Collect(QMenu* menu, MenuSnapshot& out)
         const std::string text = action->text().section('\t', 0, 0).toStdString();
         out.enabled[text] = action->isEnabled();
         out.checked[text] = action->isChecked();
+        out.shortcut[text] = action->text().section('\t', 1).toStdString();
         if (action->menu())
             Collect(action->menu(), out);
     }
@@ -251,15 +284,15 @@ TEST(PlayerCommands, ContextMenuGreysWhatNeedsAFile)
         {"Jump Forward(1min)", false},
         {"Jump Backward(1min)", false},
         {"Start", false},
-        {"10%", false},
-        {"20%", false},
-        {"30%", false},
-        {"40%", false},
-        {"50%", false},
-        {"60%", false},
-        {"70%", false},
-        {"80%", false},
-        {"90%", false},
+        {"10% of the File", false},
+        {"20% of the File", false},
+        {"30% of the File", false},
+        {"40% of the File", false},
+        {"50% of the File", false},
+        {"60% of the File", false},
+        {"70% of the File", false},
+        {"80% of the File", false},
+        {"90% of the File", false},
         {"Next Frame", false},
         {"Previous Frame", false},
         {"Speed", false},
@@ -290,6 +323,29 @@ TEST(PlayerCommands, ContextMenuGreysWhatNeedsAFile)
     EXPECT_TRUE(menu.checked["Original Aspect Ratio"]);
     EXPECT_FALSE(menu.checked["Always on Top"]);
     EXPECT_TRUE(menu.checked["Remember Positions"]);
+
+    // Every item's key shows after its text, and no item shows another. A
+    // command's first key is its item's; the keys of other players beside
+    // it come after every item's.
+    std::map<unsigned, std::string> keys;
+    for (const res::Accelerator& accel : res::FindAcceleratorTable(res::kAccelPlayer))
+        keys.emplace(accel.command, res::ShortcutText(accel));
+    std::vector<std::span<const res::MenuItem>> pending{
+        res::FindMenuPopup(res::kMenuPlayerContext)};
+    while (!pending.empty()) {
+        std::span<const res::MenuItem> items = pending.back();
+        pending.pop_back();
+        for (const res::MenuItem& item : items) {
+            if (!item.subMenu.empty())
+                pending.push_back(item.subMenu);
+            if (item.IsSeparator())
+                continue;
+            const std::string text(item.text);
+            ASSERT_TRUE(menu.shortcut.count(text)) << text;
+            EXPECT_EQ(menu.shortcut[text], item.id ? keys[item.id] : "") << text;
+        }
+    }
+    EXPECT_EQ(menu.shortcut["Jump Forward(5s)"], "Ctrl+RIGHT");
 }
 
 TEST(PlayerCommands, ContextMenuTicksFollowTheState)

@@ -11,7 +11,6 @@
 
 using flash::ControlError;
 using runtimetest::NewControl;
-using runtimetest::RunUntil;
 
 namespace {
 
@@ -93,7 +92,7 @@ TEST_F(ControlTest, HostWritesUpdateBindingsAndRaiseValueChanged)
                 return true;
         return false;
     };
-    EXPECT_TRUE(RunUntil(hostWrite, 2000));
+    EXPECT_TRUE(WaitFor(hostWrite, 2000));
 }
 
 TEST_F(ControlTest, TwoControlsKeepTheirMoviesApart)
@@ -109,7 +108,7 @@ TEST_F(ControlTest, TwoControlsKeepTheirMoviesApart)
     EXPECT_EQ(m_control->GetVariable("Caption"), "first");
     EXPECT_EQ(other->GetVariable("Caption"), "second");
     Call("command", "<string>onlyFirst</string><string></string>");
-    ASSERT_TRUE(RunUntil([&] { return Received("onlyFirst"); }, 2000));
+    ASSERT_TRUE(WaitFor([&] { return Received("onlyFirst"); }, 2000));
     for (const std::string& c : otherCommands)
         EXPECT_NE(c, "onlyFirst");
     other.reset();
@@ -195,7 +194,7 @@ TEST_F(ControlTest, ScriptErrorTextReachesTheHost)
 TEST_F(ControlTest, FSCommandArrivesOnTheUiThread)
 {
     Call("command", "<string>SetZoom</string><string>410x306</string>");
-    ASSERT_TRUE(RunUntil([&] { return Received("SetZoom"); }, 2000));
+    ASSERT_TRUE(WaitFor([&] { return Received("SetZoom"); }, 2000));
     for (QThread* thread : m_threads)
         EXPECT_EQ(thread, QCoreApplication::instance()->thread());
     EXPECT_TRUE(Received("loaded"));
@@ -208,9 +207,9 @@ TEST_F(ControlTest, FSCommandArrivesOnTheUiThread)
 
 TEST_F(ControlTest, FrameClockAndResizeReachTheMovie)
 {
-    ASSERT_TRUE(RunUntil([&] { return Received("thirdFrame"); }, 2000));
+    ASSERT_TRUE(WaitFor([&] { return Received("thirdFrame"); }, 2000));
     m_control->widget()->resize(400, 300);
-    ASSERT_TRUE(RunUntil([&] { return Received("resized"); }, 2000));
+    ASSERT_TRUE(WaitFor([&] { return Received("resized"); }, 2000));
     for (const auto& [c, a] : m_commands) {
         if (c == "resized") {
             EXPECT_EQ(a, "400x300");

@@ -10,7 +10,6 @@
 #include <vector>
 
 using runtimetest::NewControl;
-using runtimetest::RunUntil;
 
 namespace {
 
@@ -57,10 +56,10 @@ TEST_F(IsolationTest, NetworkRequestsNeverLeave)
     for (const auto& [callback, result] : cases) {
         m_result.clear();
         Call(callback, "<string>" + url + "</string>");
-        EXPECT_TRUE(RunUntil([&] { return !m_result.empty(); }, 3000)) << callback;
+        EXPECT_TRUE(WaitFor([&] { return !m_result.empty(); }, 3000)) << callback;
         EXPECT_EQ(m_result, result) << callback;
     }
-    RunUntil([] { return false; }, 100);
+    Settle(100);
     EXPECT_EQ(connections, 0);
 }
 

@@ -3,10 +3,7 @@
 #pragma once
 
 #include "ControlLoader.h"
-
-#include <QCoreApplication>
-#include <QEventLoop>
-#include <QTimer>
+#include "support/qt/EventLoop.h"
 
 #include <gtest/gtest.h>
 
@@ -21,22 +18,6 @@ inline std::unique_ptr<flash::Control> NewControl()
     auto control = flash::CreateControl();
     EXPECT_TRUE(control) << "no runtime in " << flash::ControlPluginFolder().toStdString();
     return control;
-}
-
-// Runs the event loop until done() holds or ms pass; whether it held.
-inline bool RunUntil(const std::function<bool()>& done, int ms)
-{
-    QEventLoop loop;
-    QTimer tick;
-    QObject::connect(&tick, &QTimer::timeout, &loop, [&] {
-        if (done())
-            loop.quit();
-    });
-    tick.start(5);
-    QTimer::singleShot(ms, &loop, &QEventLoop::quit);
-    if (!done())
-        loop.exec();
-    return done();
 }
 
 } // namespace runtimetest

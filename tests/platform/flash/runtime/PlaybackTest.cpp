@@ -11,7 +11,6 @@
 
 #include <fstream>
 
-using runtimetest::RunUntil;
 using testsupport::RunFfmpeg;
 using testsupport::TempDir;
 
@@ -66,8 +65,8 @@ TEST_P(PlaybackTest, PlaysSeeksPausesAndStops)
 
     EXPECT_EQ(Call("size").members.at(0).second.number, 0);
     Call("play", Text(file));
-    ASSERT_TRUE(WaitFor("status", kStart, 5000));
-    ASSERT_TRUE(WaitFor("onDimension", size, 5000));
+    ASSERT_TRUE(WaitForCommand("status", kStart, 5000));
+    ASSERT_TRUE(WaitForCommand("onDimension", size, 5000));
     // The muxer's onMetaData, in file order.
     EXPECT_EQ(ArgsOf("metaData").rfind("duration,width,height,", 0), 0u) << ArgsOf("metaData");
     EXPECT_EQ(Call("meta", Text("width")).number, codec.width);
@@ -82,18 +81,18 @@ TEST_P(PlaybackTest, PlaysSeeksPausesAndStops)
 
     // Time advances while playing and stands still while paused.
     const double before = Time();
-    ASSERT_TRUE(RunUntil([&] { return Time() > before + 0.2; }, 3000));
+    ASSERT_TRUE(WaitFor([&] { return Time() > before + 0.2; }, 3000));
     Call("pause");
-    RunUntil([] { return false; }, 200);
+    Settle(200);
     const double paused = Time();
-    RunUntil([] { return false; }, 300);
+    Settle(300);
     EXPECT_EQ(Time(), paused);
 
     Call("seek", Number(1.2));
-    ASSERT_TRUE(WaitFor("status", kSeekNotify, 3000));
+    ASSERT_TRUE(WaitForCommand("status", kSeekNotify, 3000));
     EXPECT_NEAR(Time(), 1.2, 0.15);
     Call("resume");
-    ASSERT_TRUE(WaitFor("status", kStop, 5000));
+    ASSERT_TRUE(WaitForCommand("status", kStop, 5000));
     EXPECT_NEAR(Time(), 2.0, 0.2);
 
     // The picture is the test pattern, not an empty stage.
@@ -122,8 +121,8 @@ TEST_F(StreamTest, FilesThatCannotPlayGiveNoStart)
                                     std::string("http://127.0.0.1:9/a.flv"), dir.path()}) {
         m_commands.clear();
         Call("play", Text(path));
-        EXPECT_TRUE(WaitFor("status", kNotFound, 5000)) << path;
-        RunUntil([] { return false; }, 100);
+        EXPECT_TRUE(WaitForCommand("status", kNotFound, 5000)) << path;
+        Settle(100);
         EXPECT_FALSE(Has("status", kStart)) << path;
     }
 }
@@ -138,7 +137,7 @@ TEST_F(StreamTest, PlaysPathsWithAnyCharacters)
     for (const std::string& path : {odd, url.toStdString()}) {
         m_commands.clear();
         Call("play", Text(path));
-        EXPECT_TRUE(WaitFor("status", kStart, 5000)) << path;
+        EXPECT_TRUE(WaitForCommand("status", kStart, 5000)) << path;
     }
 }
 
@@ -148,13 +147,13 @@ TEST_F(StreamTest, ANewPlayReplacesTheLastAtOnce)
     const std::string first = MakeFlv(dir, kCodecs[0], 1);
     const std::string second = MakeFlv(dir, kCodecs[2], 1);
     Call("play", Text(first));
-    ASSERT_TRUE(WaitFor("status", kStart, 5000));
+    ASSERT_TRUE(WaitForCommand("status", kStart, 5000));
     for (int i = 0; i < 3; ++i) {
         m_commands.clear();
         Call("play", Text(first));
         Call("play", Text(second));
-        ASSERT_TRUE(WaitFor("onDimension", "", 5000));
-        RunUntil([] { return false; }, 200);
+        ASSERT_TRUE(WaitForCommand("onDimension", "", 5000));
+        Settle(200);
         int starts = 0;
         for (const auto& [c, a] : m_commands)
             starts += c == "status" && a == kStart;
@@ -170,8 +169,8 @@ TEST_F(StreamTest, HiddenVideoStillPlaysToTheEnd)
     const std::string file = MakeFlv(dir, kCodecs[0], 1);
     Call("hide", "<true/>");
     Call("play", Text(file));
-    ASSERT_TRUE(WaitFor("status", kStart, 5000));
-    EXPECT_TRUE(WaitFor("status", kStop, 5000));
+    ASSERT_TRUE(WaitForCommand("status", kStart, 5000));
+    EXPECT_TRUE(WaitForCommand("status", kStop, 5000));
 }
 
 TEST_F(StreamTest, MetadataKeepsObjectsAndArrays)
@@ -182,7 +181,7 @@ TEST_F(StreamTest, MetadataKeepsObjectsAndArrays)
     // flvmeta adds a keyframes object holding two arrays.
     ASSERT_EQ(testsupport::RunProcess({"flvmeta", "-U", plain, file}).exitCode, 0);
     Call("play", Text(file));
-    ASSERT_TRUE(WaitFor("metaData", "", 5000));
+    ASSERT_TRUE(WaitForCommand("metaData", "", 5000));
     const flash::Value keyframes = Call("meta", Text("keyframes"));
     ASSERT_EQ(keyframes.type, flash::Value::Type::Object);
     ASSERT_EQ(keyframes.members.size(), 2u);
@@ -218,14 +217,14 @@ TEST_F(StreamTest, SeeksLandWhereAskedWithOrWithoutAKeyFrameIndex)
     for (const std::string& file : {plain, indexed}) {
         m_commands.clear();
         Call("play", Text(file));
-        ASSERT_TRUE(WaitFor("status", kStop, 8000)) << file;
+        ASSERT_TRUE(WaitForCommand("status", kStop, 8000)) << file;
         for (double target : {0.0, 1.2, 2.0, 0.0}) {
             m_commands.clear();
             Call("pause");
             Call("seek", Number(target));
-            ASSERT_TRUE(WaitFor("status", kSeekNotify, 3000)) << file << " " << target;
+            ASSERT_TRUE(WaitForCommand("status", kSeekNotify, 3000)) << file << " " << target;
             // Paused, the time settles where the seek landed.
-            RunUntil([] { return false; }, 300);
+            Settle(300);
             EXPECT_NEAR(Time(), target, 0.1) << file;
         }
     }

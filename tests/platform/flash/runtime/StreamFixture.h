@@ -48,9 +48,9 @@ protected:
 
     // Whether a command with these arguments (all of them, when args is
     // empty) has arrived, waiting up to ms for it.
-    bool WaitFor(const std::string& command, const std::string& args, int ms)
+    bool WaitForCommand(const std::string& command, const std::string& args, int ms)
     {
-        return RunUntil([&] { return Has(command, args); }, ms);
+        return ::WaitFor([&] { return Has(command, args); }, ms);
     }
     bool Has(const std::string& command, const std::string& args) const
     {

@@ -1,0 +1,70 @@
+// Runs a per-file command over files and whole folders: walks the paths
+// (FileWalk.h), hands whole files to worker threads, and prints each file's
+// result in the order of the walk, whatever the number of workers, so that
+// two runs over the same archive print the same bytes. While standard error
+// is a terminal it shows a progress line there (files done, total, MB/s).
+//
+//   ArchiveOptions options;
+//   for (std::size_t i = 0; i < args.size(); ++i)
+//       if (ParseArchiveOption(args, i, options, error) == OptionParse::Taken) ...
+//   return RunArchive(files, options, [](const std::string& path) { ... });
+#pragma once
+
+#include <cstdint>
+#include <functional>
+#include <string>
+#include <vector>
+
+// What one file gave: the per-file function fills it; the run prints it.
+struct FileOutcome
+{
+    // The file's exit status; the run's is the highest of all.
+    int status = 0;
+    // The text shape's lines, each ending in '\n'.
+    std::string text;
+    // One JSON object (no newline); left empty, an error becomes
+    // {"path": ..., "error": ...} in JSON lines and is left out of an array.
+    std::string json;
+    // Why the file failed: "uzeraz-flv: PATH: ERROR" on standard error.
+    std::string error;
+    // How much of the archive the file is, for the MB/s of the progress line.
+    std::uint64_t bytes = 0;
+};
+
+using FileFunction = std::function<FileOutcome(const std::string& path)>;
+
+enum class OutputShape
+{
+    Text,      // each file's text, files separated by textSeparator
+    JsonArray, // one JSON array of the objects
+    JsonLines, // one JSON object a line, errors included
+};
+
+struct ArchiveOptions
+{
+    OutputShape shape = OutputShape::Text;
+    bool recursive = false;
+    // Worker threads; 0: one for each core this process may run on.
+    unsigned jobs = 0;
+    // The status of an entry the walk could not read (a folder, a broken link).
+    int unreadableStatus = 1;
+    const char* textSeparator = "\n";
+};
+
+enum class OptionParse
+{
+    NotMine, // args[i] is not an archive option
+    Taken,   // args[i] (and its value, i now points at it) were taken
+    Bad,     // an archive option with a bad or missing value: see error
+};
+
+// Takes -r/--recursive, --json, --jsonl and -j N (-jN, --jobs N, --jobs=N).
+OptionParse ParseArchiveOption(const std::vector<std::string>& args, std::size_t& i,
+                               ArchiveOptions& options, std::string& error);
+
+// Runs `run` once for each file of the walk; the exit status of the run.
+int RunArchive(const std::vector<std::string>& paths, const ArchiveOptions& options,
+               const FileFunction& run);
+
+// One worker a core this process may run on.
+unsigned DefaultJobs();

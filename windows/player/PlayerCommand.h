@@ -1,0 +1,47 @@
+// The player window's command table: what each command id carried by a menu
+// item or a key does, and when the menu greys it. The ids, texts and keys are
+// the resource's (res/CommandIds.h, res/Menus.cpp); rows are joined by id.
+#pragma once
+
+#include <span>
+
+class PlayerDialog;
+
+// What a command needs before it can run; the menu greys it otherwise.
+enum class CommandNeeds
+{
+    Nothing,
+    File,     // a file open: PlayingState 1 (playing) or 2 (paused)
+    Mp3Audio, // a file open whose audio is MP3
+    Folder,   // a file opened once, even one that did not play: its folder
+};
+
+struct PlayerCommand
+{
+    unsigned id;
+    CommandNeeds needs;
+    void (PlayerDialog::*handler)();
+};
+
+// Every command with a handler, one row a command.
+std::span<const PlayerCommand> PlayerCommands();
+
+// The Aspect Ratio items: each sets the movie's AspectRatio to its value, and
+// the menu ticks the one whose value the movie holds. They need nothing.
+struct AspectItem
+{
+    int value;
+    unsigned id;
+};
+
+std::span<const AspectItem> AspectItems();
+
+// The Go To items 10 % to 90 %: each goes to its share of the file. They
+// need a file.
+struct GoToItem
+{
+    int percent;
+    unsigned id;
+};
+
+std::span<const GoToItem> GoToItems();
