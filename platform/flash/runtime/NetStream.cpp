@@ -79,6 +79,7 @@ void NetStream::reset()
 {
     m_state = State::Closed;
     m_seeking = false;
+    m_pendingSteps = 0;
     m_metaData.reset();
     m_decodedSize = QSize();
     m_decodedDisplaySize = QSize();
@@ -159,8 +160,20 @@ void NetStream::seek(double seconds)
 
 void NetStream::step(int frames)
 {
-    if (m_state == State::Playing || m_state == State::Ended)
-        m_player->step(frames);
+    if (m_state != State::Playing && m_state != State::Ended)
+        return;
+    if (m_seeking)
+        m_pendingSteps += frames;
+    else
+        startStep(frames);
+}
+
+void NetStream::startStep(int frames)
+{
+    // A step back is a seek to the frame before; one forward plays a frame.
+    if (frames < 0)
+        m_seeking = true;
+    m_player->step(frames);
 }
 
 void NetStream::saveScreenshot(const QString& path)
@@ -205,6 +218,16 @@ void NetStream::onRestarted()
         m_seeking = false;
         report("NetStream.Seek.Notify");
         report("NetStream.Buffer.Full");
+        // One step at a time: a step back is a seek of its own.
+        if (m_pendingSteps != 0) {
+            const int step = m_pendingSteps > 0 ? 1 : -1;
+            m_pendingSteps -= step;
+            startStep(step);
+            while (!m_seeking && m_pendingSteps > 0) {
+                --m_pendingSteps;
+                startStep(1);
+            }
+        }
     }
 }
 

@@ -80,6 +80,7 @@ private:
     void onEof(bool reached);
     void applyVolume();
     void publishVideoSize();
+    void startStep(int frames);
 
     MpvPlayer* m_player;
     QPointer<MovieContext> m_context;
@@ -91,6 +92,9 @@ private:
         Ended
     } m_state = State::Closed;
     bool m_seeking = false;
+    // Frame steps asked for while a seek was under way: the engine would
+    // drop them, so they wait for the seek to end.
+    int m_pendingSteps = 0;
     double m_time = 0;
     double m_duration = 0;
     double m_bytesLoaded = 0;
