@@ -7,7 +7,8 @@
 #     the target, beside mpv --vo=x11 given the same keys (bound to exact
 #     percent seeks); target: within 1.2x of mpv's time, within one frame.
 #     The clip's pictures carry their frame numbers (tests/e2e/frame_code.py),
-#     read back from the screen.
+#     read back from the screen. Its key frames are 251 frames apart, so no
+#     target is a key frame: each seek decodes up to it from the one before.
 #   playback CPU: user + system time for 20 s of 1280x720 H.264, beside
 #     mpv --vo=x11 and mpv --vo=null (decoding alone); target: at most
 #     mpv --vo=x11's.
@@ -47,10 +48,11 @@ cache = os.environ["BENCH_CACHE"]
 play_file = os.environ["BENCH_PLAY_FILE"]
 runs = int(os.environ["BENCH_RUNS"])
 RATE, HOURS = 25, 1
-SEEK_FILE = os.path.join(cache, "seek-1h-coded-h264.flv")
+GOP = 251
+SEEK_FILE = os.path.join(cache, f"seek-1h-coded-h264-g{GOP}.flv")
 if not os.path.exists(SEEK_FILE):
-    print("bench: generating seek-1h-coded-h264.flv (once)", file=sys.stderr)
-    make_coded_flv(SEEK_FILE + ".part", HOURS * 3600, rate=RATE, codec="libx264")
+    print(f"bench: generating {os.path.basename(SEEK_FILE)} (once)", file=sys.stderr)
+    make_coded_flv(SEEK_FILE + ".part", HOURS * 3600, rate=RATE, codec="libx264", gop=GOP)
     os.rename(SEEK_FILE + ".part", SEEK_FILE)
 TOTAL = HOURS * 3600 * RATE
 TARGETS = (("1", 0.1), ("5", 0.5), ("9", 0.9))

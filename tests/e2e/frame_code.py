@@ -16,7 +16,8 @@ BANDS = 20
 BITS = BANDS - 2
 
 
-def make_coded_flv(path, seconds, rate=25, size="640x360", codec="flv1", extra=()):
+def make_coded_flv(path, seconds, rate=25, size="640x360", codec="flv1", gop=None, extra=()):
+    """A coded clip; a key frame every `gop` frames (10 s of them unless told)."""
     width, height = size.split("x")
     code = ("if(eq(X\\,0)\\,255\\,if(eq(X\\,1)\\,0\\,"
             "255*mod(floor(N/pow(2\\,X-2))\\,2)))")
@@ -25,7 +26,7 @@ def make_coded_flv(path, seconds, rate=25, size="640x360", codec="flv1", extra=(
     args = ["ffmpeg", "-hide_banner", "-loglevel", "error", "-nostdin", "-y",
             "-f", "lavfi", "-i", graph, "-c:v", codec]
     args += ["-q:v", "2"] if codec == "flv1" else ["-preset", "ultrafast", "-qp", "10"]
-    args += [*extra, "-g", str(rate * 10), "-f", "flv", path]
+    args += [*extra, "-g", str(gop or rate * 10), "-f", "flv", path]
     subprocess.run(args, check=True, timeout=600)
     return path
 
