@@ -60,7 +60,7 @@ MPV = ["mpv", "--no-config", "--ao=null", "--really-quiet"]
 
 
 def measure_seeks(s, screen, window, picture):
-    """{key: [(seconds to the new picture, frames off the target)]}."""
+    """{key: [(seconds to the new picture, frames off the target, pictures shown)]}."""
     x, y, w, h = picture
     read = lambda: screen.frame(x, y + h - 30, w)
     results = {key: [] for key, _ in TARGETS}
@@ -74,11 +74,21 @@ def measure_seeks(s, screen, window, picture):
             time.sleep(0.3)
             t0 = time.monotonic()
             s.xdotool("key", key)
-            if not wait_until(lambda: (f := read()) is not None and f != 0, 20, 0.001):
-                raise SystemExit(f"bench: key {key} showed nothing new")
-            took = time.monotonic() - t0
-            time.sleep(0.3)
-            results[key].append((took, read() - round(share * TOTAL)))
+            # Every picture shown until none has come for 0.3 s; the time is
+            # the first showing of the last one, the one the seek ended on.
+            seen, last_change = [], None
+            while True:
+                now, f = time.monotonic(), read()
+                if f is not None and f != 0 and (not seen or seen[-1][1] != f):
+                    seen.append((now - t0, f))
+                    last_change = now
+                if last_change and now - last_change > 0.3:
+                    break
+                if now - t0 > 20:
+                    raise SystemExit(f"bench: key {key} showed nothing new")
+                time.sleep(0.001)
+            took, final = seen[-1]
+            results[key].append((took, final - round(share * TOTAL), len(seen)))
     return results
 
 
@@ -182,15 +192,19 @@ s = Session(program)
 try:
     ours, theirs = ours_seek(s), mpv_seek(s)
     for key, share in TARGETS:
-        a = statistics.median(t for t, _ in ours[key])
-        b = statistics.median(t for t, _ in theirs[key])
-        off_a = max(abs(d) for _, d in ours[key])
-        off_b = max(abs(d) for _, d in theirs[key])
+        a = statistics.median(t for t, _, _ in ours[key])
+        b = statistics.median(t for t, _, _ in theirs[key])
+        off_a = max(abs(d) for _, d, _ in ours[key])
+        off_b = max(abs(d) for _, d, _ in theirs[key])
+        # More than one picture: the seek showed others on its way.
+        way_a = max(n for _, _, n in ours[key]) - 1
+        way_b = max(n for _, _, n in theirs[key]) - 1
         r = a / b
         print(f"seek to {share:.0%} of 1 h: uzeraz {a * 1000:.0f} ms, mpv --vo=x11 "
               f"{b * 1000:.0f} ms, ratio {r:.2f} (target <= 1.2: {'met' if r <= 1.2 else 'NOT met'}); "
               f"frames off the target at most: uzeraz {off_a}, mpv {off_b} "
-              f"(target <= 1: {'met' if off_a <= 1 else 'NOT met'})")
+              f"(target <= 1: {'met' if off_a <= 1 else 'NOT met'}); pictures shown on the way: "
+              f"uzeraz {way_a}, mpv {way_b}")
 
     cpu_x11 = cpu_seconds(s, MPV + ["--vo=x11", "--length=20", play_file], 21, lambda p: None)
     cpu_null = cpu_seconds(s, MPV + ["--vo=null", "--length=20", play_file], 21, lambda p: None)
