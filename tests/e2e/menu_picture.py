@@ -6,7 +6,9 @@ background (the menu is dark, its text light). Enabled items are drawn in the
 text colour, far from the background; greyed ones much closer to it.
 """
 
+import os
 import subprocess
+import time
 from dataclasses import dataclass
 
 ENABLED_CONTRAST = 130  # luminance this far from the background: the text colour
@@ -79,6 +81,63 @@ def item_rows(path, margin=4):
         else:
             merged.append(item)
     return merged
+
+
+def _others(session, *known):
+    return [w for w in session.windows_of_program() if w not in known]
+
+
+def _wait(predicate, timeout=10.0):
+    deadline = time.monotonic() + timeout
+    while time.monotonic() < deadline:
+        value = predicate()
+        if value:
+            return value
+        time.sleep(0.05)
+    return None
+
+
+def _rows(session, menu):
+    return item_rows(session.screenshot(os.path.join(session.root, "menu.png"), menu))
+
+
+def _point_at(session, menu, row):
+    x, y, _, _ = session.geometry(menu)
+    session.xdotool("mousemove", str(x + 60), str(y + (row.top + row.bottom) // 2))
+
+
+def choose_from_menu(session, window, position, inner=None, at=(320, 200)):
+    """Right-clicks the window at `at` and clicks item `position` of the menu
+    (counting items only), or item `inner` of the sub-menu that item opens.
+    Returns the menu's item count."""
+    session.xdotool("mousemove", "--window", str(window), str(at[0]), str(at[1]))
+    session.xdotool("click", "3")
+    menus = _wait(lambda: _others(session, window))
+    if not menus:
+        raise AssertionError("no menu appeared")
+    menu = menus[0]
+    time.sleep(0.3)
+    rows = _rows(session, menu)
+    row = rows[position]
+    _point_at(session, menu, row)
+    if inner is not None:
+        subs = _wait(lambda: _others(session, window, menu))
+        if not subs:
+            raise AssertionError("no sub-menu opened")
+        time.sleep(0.4)
+        sub_rows = _rows(session, subs[0])
+        # Into the sub-menu along the item's own row, so the pointer never
+        # crosses another item of the menu.
+        sx, _, _, _ = session.geometry(subs[0])
+        _, y, _, _ = session.geometry(menu)
+        session.xdotool("mousemove", str(sx + 10), str(y + (row.top + row.bottom) // 2))
+        menu, row = subs[0], sub_rows[inner]
+        _point_at(session, menu, row)
+    time.sleep(0.4)
+    session.xdotool("click", "1")
+    if not _wait(lambda: _others(session, window) == [] or None):
+        raise AssertionError("the menu stayed")
+    return len(rows)
 
 
 if __name__ == "__main__":

@@ -14,6 +14,7 @@ import unittest
 sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
 from uzeraz_session import Session, make_flv, wait_until  # noqa: E402
 from frame_code import Screen, make_coded_flv, shows_message  # noqa: E402
+import menu_picture  # noqa: E402
 
 PROGRAM = os.environ.get("UZERAZ_PROGRAM", "uzeraz")
 LOCK_NAME = "{169A6AC4-9C11-402d-804C-8C6EAA98DC54}.lock"
@@ -141,6 +142,17 @@ class Files(unittest.TestCase):
         process, window = self.start(self.coded)
         self.assertIsNotNone(self.s.wait_for_size(window, 650, 426))
         self.assertTrue(wait_until(lambda: (f := frame()) is not None and f < 100, 10))
+        # Turned off from the menu (Remember Positions, item 22), nothing is kept.
+        self.s.key(window, "5")
+        self.assertTrue(wait_until(lambda: (frame() or 0) >= 1125, 10))
+        menu_picture.choose_from_menu(self.s, window, 22)
+        self.close_with_escape(process, window)
+        self.assertEqual(self.s.profile_value("RememberPositions"), "false")
+        with open(positions) as f:
+            self.assertEqual(f.read(), "", "a position was kept while turned off")
+        process, window = self.start(self.coded)
+        self.assertIsNotNone(self.s.wait_for_size(window, 650, 426))
+        self.assertTrue(wait_until(lambda: (f := frame()) is not None and f < 100, 10))
         self.close_with_escape(process, window)
 
     def test_page_keys_walk_the_folder_in_natural_order(self):
@@ -157,6 +169,15 @@ class Files(unittest.TestCase):
             time.sleep(0.5)
             self.assertIsNotNone(self.s.wait_for_size(window, width, 306),
                                  f"{key}: {self.s.geometry(window)}")
+        # The same from the menu: Next File in Folder is its third item.
+        menu_picture.choose_from_menu(self.s, window, 2, at=(165, 150))
+        self.assertIsNotNone(self.s.wait_for_size(window, 410, 306))
+        # Recent Files, its second item: the file opened before (clip 1).
+        menu_picture.choose_from_menu(self.s, window, 1, inner=1, at=(165, 150))
+        self.assertIsNotNone(self.s.wait_for_size(window, 330, 306))
+        menu_picture.choose_from_menu(self.s, window, 3, at=(165, 150))  # Previous File
+        time.sleep(0.5)
+        self.assertEqual(self.s.geometry(window)[2:], (330, 306), "before the first: it stays")
         self.close_with_escape(process, window)
 
     def test_it_ends_promptly_and_a_start_meanwhile_is_the_new_instance(self):

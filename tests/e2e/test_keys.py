@@ -107,48 +107,10 @@ class Keys(unittest.TestCase):
         self.assertRegex(shots[0], r"^coded 00-0\d-\d\d\.\d{3}\.png$")
         self.close_with_escape()
 
-    def open_menu(self):
-        self.s.xdotool("mousemove", "--window", str(self.window), "320", "200")
-        self.s.xdotool("click", "3")
-        menu = wait_until(lambda: [w for w in self.s.windows_of_program() if w != self.window],
-                          10)
-        self.assertTrue(menu, "no menu appeared")
-        time.sleep(0.3)
-        return menu[0]
-
-    def rows(self, menu):
-        shot = self.s.screenshot(os.path.join(self.s.root, "menu.png"), menu)
-        return menu_picture.item_rows(shot)
-
-    def click_row(self, menu, row):
-        x, y, _, _ = self.s.geometry(menu)
-        self.s.xdotool("mousemove", str(x + 60), str(y + (row.top + row.bottom) // 2))
-        time.sleep(0.4)
-        self.s.xdotool("click", "1")
-
     def choose(self, position, inner=None):
         """Chooses top-level item `position`, or item `inner` of its sub-menu."""
-        menu = self.open_menu()
-        rows = self.rows(menu)
-        self.assertEqual(len(rows), 26)
-        if inner is None:
-            self.click_row(menu, rows[position])
-        else:
-            x, y, _, _ = self.s.geometry(menu)
-            row = rows[position]
-            self.s.xdotool("mousemove", str(x + 60), str(y + (row.top + row.bottom) // 2))
-            sub = wait_until(lambda: [w for w in self.s.windows_of_program()
-                                      if w not in (self.window, menu)], 10)
-            self.assertTrue(sub, "no sub-menu opened")
-            time.sleep(0.4)
-            sub_rows = self.rows(sub[0])
-            # Into the sub-menu along its own row, so the pointer never
-            # crosses another item of the menu.
-            sx, sy, _, _ = self.s.geometry(sub[0])
-            self.s.xdotool("mousemove", str(sx + 10), str(y + (row.top + row.bottom) // 2))
-            self.click_row(sub[0], sub_rows[inner])
-        self.assertTrue(wait_until(
-            lambda: [w for w in self.s.windows_of_program() if w != self.window] == [], 10))
+        count = menu_picture.choose_from_menu(self.s, self.window, position, inner)
+        self.assertEqual(count, 26)
 
     def test_menu_entries_do_what_their_keys_do(self):
         self.playing_coded()
