@@ -36,9 +36,13 @@ inline constexpr char kVideoWidth[] = "videoWidth";
 inline constexpr char kVideoHeight[] = "videoHeight";
 inline constexpr char kProductName[] = "product_name";
 inline constexpr char kProductVersion[] = "product_version";
+// The player's bar heights: what a window adds above and below the picture.
+inline constexpr char kCaptionBarHeight[] = "CaptionBarHeight";
+inline constexpr char kPlayToolsBarHeight[] = "PlayToolsBarHeight";
 inline constexpr std::string_view kAll[] = {
-    kFlashWidth, kFlashHeight, kPlayingState, kIsFullScreen,   kAspectRatio,
-    kVideoWidth, kVideoHeight, kProductName,  kProductVersion,
+    kFlashWidth,     kFlashHeight,      kPlayingState,       kIsFullScreen,
+    kAspectRatio,    kVideoWidth,       kVideoHeight,        kProductName,
+    kProductVersion, kCaptionBarHeight, kPlayToolsBarHeight,
 };
 } // namespace var
 

@@ -15,7 +15,9 @@ var Variable = {
     videoWidth: "videoWidth",
     videoHeight: "videoHeight",
     product_name: "product_name",
-    product_version: "product_version"
+    product_version: "product_version",
+    CaptionBarHeight: "CaptionBarHeight",
+    PlayToolsBarHeight: "PlayToolsBarHeight"
 };
 
 // Functions the host calls (ExternalInterface callbacks).

@@ -246,7 +246,8 @@ Stage {
         var fullScreen = isFullScreen();
         var l = Logic.layout(width, height, fullScreen, num(_root[Contract.Variable.AspectRatio]),
                              displayWidth, displayHeight,
-                             num(_root.CaptionBarHeight), num(_root.PlayToolsBarHeight));
+                             num(_root[Contract.Variable.CaptionBarHeight]),
+                             num(_root[Contract.Variable.PlayToolsBarHeight]));
         background.width = l.background.width;
         background.height = l.background.height;
         background.opacity = l.background.opacity;
@@ -283,7 +284,8 @@ Stage {
         }
         var size = Logic.zoomSize(Number(rate), displayWidth, displayHeight,
                                   num(_root[Contract.Variable.AspectRatio]),
-                                  num(_root.CaptionBarHeight), num(_root.PlayToolsBarHeight));
+                                  num(_root[Contract.Variable.CaptionBarHeight]),
+                                  num(_root[Contract.Variable.PlayToolsBarHeight]));
         Movie.fscommand(Contract.Command.SetZoom, size.width + "x" + size.height);
     }
 
@@ -393,8 +395,8 @@ Stage {
     Component.onCompleted: {
         _root[Contract.Variable.FlashWidth] = width;
         _root[Contract.Variable.FlashHeight] = height;
-        _root.CaptionBarHeight = Theme.captionBarHeight;
-        _root.PlayToolsBarHeight = Theme.playToolsBarHeight;
+        _root[Contract.Variable.CaptionBarHeight] = Theme.captionBarHeight;
+        _root[Contract.Variable.PlayToolsBarHeight] = Theme.playToolsBarHeight;
         _root[Contract.Variable.videoWidth] = 0;
         _root[Contract.Variable.videoHeight] = 0;
         _root.PlayingPosition = 0;

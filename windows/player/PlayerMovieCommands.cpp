@@ -66,8 +66,9 @@ void PlayerDialog::ZoomResize(const std::string& args)
         screen ? screen->availableGeometry() : QRect(QPoint(), QSize(width, height));
     // What the window adds around the picture: the side margins, and the
     // caption and play-tools bars.
-    const QSize chrome(kPictureSideMargins, ReadLeadingInt(GetVariable("CaptionBarHeight")) +
-                                                ReadLeadingInt(GetVariable("PlayToolsBarHeight")));
+    const QSize chrome(kPictureSideMargins,
+                       ReadLeadingInt(GetVariable(contract::var::kCaptionBarHeight)) +
+                           ReadLeadingInt(GetVariable(contract::var::kPlayToolsBarHeight)));
     setGeometry(FitZoomRect(QSize(width, height), chrome, QSize(m_minWidth, m_minHeight), centre,
                             available));
 }
