@@ -7,17 +7,22 @@
 #include "FlvTagWalker.h"
 
 #include <cerrno>
+#include <cstring>
 #include <memory>
 #include <sys/stat.h>
 
 namespace flv {
 
 ExtractStatus CopyAudioPayloads(FlvByteSource& in, std::span<std::uint8_t> buffer,
-                                const PayloadSink& sink)
+                                const PayloadSink& sink, ScanResult* rejection)
 {
     FlvTagWalker walker(in);
-    if (!walker.Begin().accepted())
+    ScanResult begun = walker.Begin();
+    if (!begun.accepted()) {
+        if (rejection)
+            *rejection = begun;
         return in.Failed() ? ExtractStatus::ReadFailed : ExtractStatus::NotFlv;
+    }
     std::size_t used = 0;
     TagHeader tag;
     while (walker.Next(tag)) {
@@ -48,8 +53,7 @@ AudioProbe ProbeFirstAudio(const std::string& path)
     AudioProbe probe;
     FlvFileReader reader;
     if (!reader.Open(path)) {
-        probe.scan.status = ScanStatus::CannotOpen;
-        probe.scan.errorNumber = errno;
+        probe.scan = reader.refusal();
         return probe;
     }
     FlvTagWalker walker(reader);
@@ -77,11 +81,12 @@ bool SameFile(const struct stat& a, const struct stat& b)
     return a.st_dev == b.st_dev && a.st_ino == b.st_ino;
 }
 
-ExtractResult Fail(ExtractStatus status, int errorNumber = 0)
+ExtractResult Fail(ExtractStatus status, int errorNumber = 0, const ScanResult& input = {})
 {
     ExtractResult r;
     r.status = status;
     r.errorNumber = errorNumber;
+    r.input = input;
     return r;
 }
 
@@ -89,13 +94,14 @@ ExtractResult Copy(FlvFileReader& reader, FlvOutputFile& out)
 {
     reader.PrefetchAudioBodies(true);
     std::unique_ptr<std::uint8_t[]> buffer(new std::uint8_t[kCopyBufferSize]);
+    ScanResult rejection;
     ExtractStatus status = CopyAudioPayloads(
         reader, std::span<std::uint8_t>(buffer.get(), kCopyBufferSize),
-        [&out](const std::uint8_t* data, std::size_t n) { return out.Write(data, n); });
+        [&out](const std::uint8_t* data, std::size_t n) { return out.Write(data, n); }, &rejection);
     if (status != ExtractStatus::Ok) {
         int e = status == ExtractStatus::WriteFailed ? out.errorNumber() : reader.errorNumber();
         out.Abort();
-        return Fail(status, e);
+        return Fail(status, e, rejection);
     }
     if (!out.Commit())
         return Fail(ExtractStatus::WriteFailed, out.errorNumber());
@@ -108,7 +114,7 @@ ExtractResult ExtractAudioFile(const std::string& inPath, const std::string& out
 {
     FlvFileReader reader;
     if (!reader.Open(inPath))
-        return Fail(ExtractStatus::CannotOpenInput, errno);
+        return Fail(ExtractStatus::CannotOpenInput, reader.refusal().errorNumber, reader.refusal());
     struct stat in, out;
     if (fstat(reader.fd(), &in) == 0 && stat(outPath.c_str(), &out) == 0 && SameFile(in, out))
         return Fail(ExtractStatus::SameFile);
@@ -122,7 +128,11 @@ ExtractResult ExtractAudioToDescriptor(const std::string& inPath, int outFd)
 {
     FlvFileReader reader;
     if (!reader.Open(inPath))
-        return Fail(ExtractStatus::CannotOpenInput, errno);
+        return Fail(ExtractStatus::CannotOpenInput, reader.refusal().errorNumber, reader.refusal());
+    // The input opened at the very descriptor to write to: it was closed,
+    // and writing to it would be writing to nothing the caller meant.
+    if (reader.fd() == outFd)
+        return Fail(ExtractStatus::WriteFailed, EBADF);
     struct stat in, out;
     if (fstat(reader.fd(), &in) == 0 && fstat(outFd, &out) == 0 && SameFile(in, out))
         return Fail(ExtractStatus::SameFile);
@@ -140,6 +150,34 @@ ExtractStatus ExtractAudioFromBuffer(const std::uint8_t* data, std::size_t size,
         out.insert(out.end(), p, p + n);
         return true;
     });
+}
+
+bool ExtractResult::aboutInput() const
+{
+    return status == ExtractStatus::CannotOpenInput || status == ExtractStatus::NotFlv ||
+           status == ExtractStatus::ReadFailed;
+}
+
+std::string ReasonText(const ExtractResult& result)
+{
+    std::string detail =
+        result.errorNumber ? std::string(": ") + std::strerror(result.errorNumber) : "";
+    switch (result.status) {
+    case ExtractStatus::CannotOpenInput:
+    case ExtractStatus::NotFlv:
+        return ReasonText(result.input);
+    case ExtractStatus::SameFile:
+        return "output is the input";
+    case ExtractStatus::CannotCreateOutput:
+        return "cannot create output" + detail;
+    case ExtractStatus::ReadFailed:
+        return "read failed" + detail;
+    case ExtractStatus::WriteFailed:
+        return "write failed" + detail;
+    case ExtractStatus::Ok:
+        break;
+    }
+    return "done";
 }
 
 } // namespace flv

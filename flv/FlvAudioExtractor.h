@@ -17,9 +17,9 @@ class FlvByteSource;
 enum class ExtractStatus
 {
     Ok,
-    CannotOpenInput,
-    NotFlv,
-    SameFile, // the output names the input
+    CannotOpenInput, // input says why
+    NotFlv,          // the scan rejects the input; input says why
+    SameFile,        // the output names the input
     CannotCreateOutput,
     ReadFailed,
     WriteFailed,
@@ -29,8 +29,16 @@ struct ExtractResult
 {
     ExtractStatus status = ExtractStatus::Ok;
     int errorNumber = 0;
+    ScanResult input; // the input's rejection, as the scan reports it
     bool ok() const { return status == ExtractStatus::Ok; }
+    // Whether the failure is the input's (then named by its path) rather
+    // than the output's.
+    bool aboutInput() const;
 };
+
+// The one text that tells a user why an extraction failed: the scan's
+// reason for a rejected input, "output is the input", "write failed: ...".
+std::string ReasonText(const ExtractResult& result);
 
 struct AudioProbe
 {
@@ -51,11 +59,13 @@ inline constexpr std::size_t kCopyBufferSize = 1024 * 1024;
 
 // The walk itself: payloads are read straight into buffer, which is handed
 // to sink whenever it is full and at the end; longer payloads go in pieces.
+// A rejected input gives NotFlv, and the reason in *rejection when given.
 ExtractStatus CopyAudioPayloads(FlvByteSource& in, std::span<std::uint8_t> buffer,
-                                const PayloadSink& sink);
+                                const PayloadSink& sink, ScanResult* rejection = nullptr);
 
-// From the file inPath to outPath, through a temporary file beside a regular
-// output (renamed into place once complete) or directly into anything else.
+// From the file inPath to outPath, through an unnamed temporary file beside
+// a regular output (given its name once complete: FlvOutputFile) or
+// directly into anything else.
 ExtractResult ExtractAudioFile(const std::string& inPath, const std::string& outPath);
 // From the file inPath to an open descriptor, such as standard output.
 ExtractResult ExtractAudioToDescriptor(const std::string& inPath, int outFd);

@@ -5,6 +5,7 @@
 
 #include <cstddef>
 #include <cstdint>
+#include <string>
 
 namespace flv {
 
@@ -46,10 +47,21 @@ inline std::uint32_t ReadU32(const std::uint8_t* p)
 enum class ScanStatus
 {
     Accepted,
-    CannotOpen, // errorNumber holds errno
-    TooShort,   // fewer than 10 bytes
-    NotFlv,     // no "FLV" signature
-    BadVersion, // version holds the file's Version byte
+    CannotOpen,     // errorNumber holds errno
+    NotRegularFile, // kind says what the path names instead
+    TooShort,       // fewer than 10 bytes
+    NotFlv,         // no "FLV" signature
+    BadVersion,     // version holds the file's Version byte
+};
+
+// What a path names when it is not a regular file.
+enum class FileKind
+{
+    Other,
+    Directory,
+    Fifo,
+    Device,
+    Socket,
 };
 
 struct ScanResult
@@ -57,8 +69,13 @@ struct ScanResult
     ScanStatus status = ScanStatus::Accepted;
     int version = 0;
     int errorNumber = 0;
+    FileKind kind = FileKind::Other;
     bool accepted() const { return status == ScanStatus::Accepted; }
 };
+
+// The one text that tells a user why a file was rejected, wherever it is
+// shown: "version 2", "not a regular file (a FIFO)".
+std::string ReasonText(const ScanResult& result);
 
 std::size_t ParseFileHeader(const std::uint8_t* data, std::size_t size, FileHeader& out);
 std::size_t ParseTagHeader(const std::uint8_t* data, std::size_t size, TagHeader& out);

@@ -6,7 +6,6 @@
 #include "FlvMemorySource.h"
 #include "FlvTagWalker.h"
 
-#include <cerrno>
 #include <limits>
 
 using namespace flv;
@@ -41,13 +40,14 @@ ScanResult FlvInfo::ScanFile(const std::string& filePath)
     Reset();
     path = filePath;
     FlvFileReader reader;
-    if (!reader.Open(filePath)) {
-        ScanResult r;
-        r.status = ScanStatus::CannotOpen;
-        r.errorNumber = errno;
-        return r;
-    }
-    return ScanSource(reader);
+    if (!reader.Open(filePath))
+        return reader.refusal();
+    ScanResult result = ScanSource(reader);
+    // A file cut while it was read: what was read counts, and the size is
+    // the one it was found to have.
+    if (static_cast<std::int64_t>(reader.Size()) < fileSize)
+        fileSize = static_cast<std::int64_t>(reader.Size());
+    return result;
 }
 
 ScanResult FlvInfo::ScanBuffer(const std::uint8_t* data, std::size_t size)

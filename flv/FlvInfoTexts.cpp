@@ -3,6 +3,7 @@
 #include "FlvInfoFields.h"
 
 #include <charconv>
+#include <cmath>
 #include <cstdio>
 
 namespace {
@@ -25,12 +26,33 @@ std::string Decimal(std::int64_t value)
 
 std::string FormatDuration(std::int64_t durationMs)
 {
+    if (durationMs > kLongestDurationMs)
+        return ">" + FormatDuration(kLongestDurationMs);
+    if (durationMs < -kLongestDurationMs)
+        return "<-" + FormatDuration(kLongestDurationMs);
+    if (durationMs < 0)
+        return "-" + FormatDuration(-durationMs);
     char buf[64];
     std::snprintf(buf, sizeof buf, "%02lld:%02lld.%03lld",
                   static_cast<long long>(durationMs / 60000),
                   static_cast<long long>(durationMs % 60000 / 1000),
                   static_cast<long long>(durationMs % 1000));
     return buf;
+}
+
+std::string FormatDurationSeconds(double seconds)
+{
+    if (std::isnan(seconds))
+        return "";
+    // Compared before any conversion: a double past the integer range
+    // converts to nothing defined.
+    double ms = seconds * 1000.0;
+    constexpr double kLongest = static_cast<double>(kLongestDurationMs);
+    if (ms >= kLongest + 0.5)
+        return FormatDuration(kLongestDurationMs + 1);
+    if (ms <= -(kLongest + 0.5))
+        return FormatDuration(-kLongestDurationMs - 1);
+    return FormatDuration(std::llround(ms));
 }
 
 std::string FormatFileSize(std::int64_t bytes)

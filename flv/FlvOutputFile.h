@@ -1,7 +1,17 @@
-// Where extracted audio goes. A regular file (new or existing) is written as
-// a temporary file beside it and renamed over it only once complete, so a
-// failed copy leaves no partial file and an existing one as it was. Anything
-// else (a pipe, a terminal, a device) is written directly.
+// Where extracted audio goes, named as a shell's ">" would take the name, but
+// never left partial. A regular file (new, existing, or what a symbolic link
+// names, even one that does not exist yet) is written as an unnamed file in
+// its folder and given the name only once complete, so a copy that fails or
+// is killed leaves nothing behind and an existing file as it was. Where the
+// file system has no unnamed files, a hidden named one is used instead (and
+// a kill can leave that behind). Anything else (a pipe, a terminal, a
+// device) is written directly.
+//
+// As with ">", an existing file that may not be written is refused: one
+// without write permission ("Permission denied", even for the superuser,
+// since the file says it is not to be changed), one on a read-only file
+// system. A replacement keeps the file's permissions and, where it may, its
+// owner.
 #pragma once
 
 #include <cstddef>
@@ -13,7 +23,9 @@ namespace flv {
 class FlvOutputFile
 {
 public:
-    FlvOutputFile() = default;
+    // unnamedFiles false always writes through a named temporary, as on file
+    // systems without unnamed files, so both ways can be tried.
+    explicit FlvOutputFile(bool unnamedFiles = true) : m_unnamedFiles(unnamedFiles) {}
     ~FlvOutputFile();
     FlvOutputFile(const FlvOutputFile&) = delete;
     FlvOutputFile& operator=(const FlvOutputFile&) = delete;
@@ -30,16 +42,31 @@ public:
     void Abort();
 
     int errorNumber() const { return m_errorNumber; }
-    // The temporary file being written, empty when writing directly.
-    const std::string& temporaryPath() const { return m_tempPath; }
+    // Whether a temporary file is being written (unnamed or not).
+    bool throughTemporary() const { return m_dirFd >= 0; }
+    // The named temporary being written, in the output's folder; empty when
+    // the temporary is unnamed or the output is written directly.
+    const std::string& temporaryName() const { return m_tempName; }
 
 private:
     bool Fail();
+    bool OpenDirectly(const std::string& path);
+    bool CreateUnnamed();
+    bool CreateNamed();
+    bool LinkAs(const std::string& name);
+    bool PutUnnamedInPlace();
+    bool PutNamedInPlace();
+    bool IsInPlace() const;
+    void Reset();
 
+    bool m_unnamedFiles = true;
     int m_fd = -1;
     bool m_owned = false;
-    std::string m_tempPath;
-    std::string m_finalPath;
+    int m_dirFd = -1;        // the output's folder, when writing a temporary
+    std::string m_name;      // the output's name in it
+    bool m_replaces = false; // a file had that name when the output was opened
+    bool m_unnamed = false;  // m_fd is an unnamed file
+    std::string m_tempName;  // a named temporary in that folder
     int m_errorNumber = 0;
 };
 

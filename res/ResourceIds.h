@@ -46,6 +46,8 @@ inline constexpr unsigned kStrTooShort = 174;
 inline constexpr unsigned kStrNotFlv = 175;
 inline constexpr unsigned kStrBadVersion = 176;
 inline constexpr unsigned kMsgPlayFailed = 177;
+inline constexpr unsigned kStrFolder = 178;
+inline constexpr unsigned kStrNotRegularFile = 179;
 
 // Embedded movies.
 inline constexpr int kMovieAbout = 105;

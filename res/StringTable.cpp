@@ -70,6 +70,8 @@ constexpr Entry kStrings[] = {
     {kStrNotFlv, "it is not an FLV file."},
     {kStrBadVersion, "it is an FLV file of version %d, and only version 1 can be played."},
     {kMsgPlayFailed, "\"%s\" cannot be played: %s."},
+    {kStrFolder, "it is a folder, not a file."},
+    {kStrNotRegularFile, "it is not a file that can be read from its start (a pipe or a device)."},
 };
 
 static_assert(std::is_sorted(std::begin(kStrings), std::end(kStrings),

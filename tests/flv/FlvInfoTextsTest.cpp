@@ -1,7 +1,9 @@
 #include "flv/FlvInfoTexts.h"
 #include "flv/FlvInfoFields.h"
 
+#include <cmath>
 #include <gtest/gtest.h>
+#include <limits>
 
 #include <map>
 #include <set>
@@ -16,6 +18,35 @@ TEST(FlvInfoTexts, Duration)
         {0, "00:00.000"},       {59999, "00:59.999"}, {0xFFFFFFFFLL, "71582:47.295"}};
     for (const auto& [ms, text] : cases)
         EXPECT_EQ(FormatDuration(ms), text) << ms;
+}
+
+// Durations no FLV timestamp can hold, as metadata may claim them: the text
+// stays within bounds and says what it is.
+TEST(FlvInfoTexts, DurationBeyondAnyFile)
+{
+    const std::pair<std::int64_t, const char*> cases[] = {
+        {kLongestDurationMs, "999999:59.999"},
+        {kLongestDurationMs + 1, ">999999:59.999"},
+        {std::numeric_limits<std::int64_t>::max(), ">999999:59.999"},
+        {-1500, "-00:01.500"},
+        {-kLongestDurationMs, "-999999:59.999"},
+        {std::numeric_limits<std::int64_t>::min(), "<-999999:59.999"}};
+    for (const auto& [ms, text] : cases)
+        EXPECT_EQ(FormatDuration(ms), text) << ms;
+    const double inf = std::numeric_limits<double>::infinity();
+    const std::pair<double, const char*> seconds[] = {{1e308, ">999999:59.999"},
+                                                      {inf, ">999999:59.999"},
+                                                      {-inf, "<-999999:59.999"},
+                                                      {-1e308, "<-999999:59.999"},
+                                                      {3723.004, "62:03.004"},
+                                                      {30, "00:30.000"},
+                                                      {0.0004, "00:00.000"},
+                                                      {0.0005, "00:00.001"},
+                                                      {59999999.9994, "999999:59.999"},
+                                                      {59999999.9996, ">999999:59.999"},
+                                                      {std::nan(""), ""}};
+    for (const auto& [s, text] : seconds)
+        EXPECT_EQ(FormatDurationSeconds(s), text) << s;
 }
 
 TEST(FlvInfoTexts, FileSize)

@@ -11,10 +11,17 @@
 #include "support/FlvWriter.h"
 
 #include <algorithm>
+#include <chrono>
+#include <fcntl.h>
+#include <filesystem>
 #include <fstream>
+#include <functional>
+#include <future>
 #include <gtest/gtest.h>
 #include <iterator>
 #include <random>
+#include <sys/stat.h>
+#include <thread>
 #include <unistd.h>
 
 namespace {
@@ -184,9 +191,82 @@ TEST(FlvFileReader, OpenFailsForMissingFilesAndFolders)
     flv::FlvFileReader r;
     EXPECT_FALSE(r.Open("/nonexistent/file.flv"));
     EXPECT_EQ(errno, ENOENT);
+    EXPECT_EQ(r.refusal().status, flv::ScanStatus::CannotOpen);
+    EXPECT_EQ(r.refusal().errorNumber, ENOENT);
     testsupport::TempDir dir;
     EXPECT_FALSE(r.Open(dir.path()));
     EXPECT_EQ(errno, EISDIR);
+}
+
+// Runs what may wait (for a FIFO's writer, say) on a thread; false when it
+// is still waiting after 5 s, which fails the test instead of hanging it.
+bool EndsAtOnce(const std::function<void()>& work, const std::string& fifo)
+{
+    std::packaged_task<void()> task(work);
+    std::future<void> done = task.get_future();
+    std::thread worker(std::move(task));
+    bool ended = done.wait_for(std::chrono::seconds(5)) == std::future_status::ready;
+    if (!ended) {
+        // Give the FIFO a writer that closes at once, which lets it go.
+        close(open(fifo.c_str(), O_WRONLY | O_NONBLOCK));
+        close(open(fifo.c_str(), O_RDWR | O_NONBLOCK));
+    }
+    worker.join();
+    return ended;
+}
+
+TEST(FlvFileReader, OnlyRegularFilesAreReadAndNothingWaits)
+{
+    testsupport::TempDir dir;
+    std::string fifo = dir.File("fifo.flv");
+    std::string busy = dir.File("busy.flv");
+    ASSERT_EQ(mkfifo(fifo.c_str(), 0600), 0);
+    ASSERT_EQ(mkfifo(busy.c_str(), 0600), 0);
+    // A FIFO with a writer that has written an FLV header.
+    int writer = open(busy.c_str(), O_RDWR | O_NONBLOCK);
+    ASSERT_GE(writer, 0);
+    testsupport::FlvWriter header;
+    ASSERT_EQ(write(writer, header.bytes().data(), header.size()),
+              static_cast<ssize_t>(header.size()));
+    const struct
+    {
+        std::string path;
+        flv::FileKind kind;
+        const char* reason;
+    } cases[] = {
+        {fifo, flv::FileKind::Fifo, "not a regular file (a FIFO)"},
+        {busy, flv::FileKind::Fifo, "not a regular file (a FIFO)"},
+        {"/dev/zero", flv::FileKind::Device, "not a regular file (a device)"},
+        {dir.path(), flv::FileKind::Directory, "not a regular file (a directory)"},
+    };
+    for (const auto& c : cases) {
+        flv::ScanResult scan, probe;
+        flv::ExtractResult extract;
+        FlvInfo info;
+        EXPECT_TRUE(EndsAtOnce(
+            [&] {
+                scan = info.ScanFile(c.path);
+                probe = flv::ProbeFirstAudio(c.path).scan;
+                extract = flv::ExtractAudioFile(c.path, dir.File("out.mp3"));
+            },
+            fifo))
+            << c.path;
+        for (const flv::ScanResult& r : {scan, probe, extract.input}) {
+            EXPECT_EQ(r.status, flv::ScanStatus::NotRegularFile) << c.path;
+            EXPECT_EQ(r.kind, c.kind) << c.path;
+            EXPECT_EQ(flv::ReasonText(r), c.reason);
+        }
+        EXPECT_EQ(info.Scan(c.path), 0);
+        EXPECT_EQ(info.path, c.path);
+        EXPECT_EQ(info.fileSize, 0);
+        EXPECT_EQ(extract.status, flv::ExtractStatus::CannotOpenInput);
+        EXPECT_EQ(flv::ReasonText(extract), c.reason);
+        EXPECT_FALSE(std::filesystem::exists(dir.File("out.mp3")));
+    }
+    // Nothing was read from the FIFO.
+    std::uint8_t back[64];
+    EXPECT_EQ(read(writer, back, sizeof back), static_cast<ssize_t>(header.size()));
+    close(writer);
 }
 
 } // namespace

@@ -3,9 +3,7 @@
 
 #include "flv/FlvAudioExtractor.h"
 #include "flv/FlvCodecs.h"
-#include "flv/FlvResultText.h"
 
-#include <cstring>
 #include <unistd.h>
 
 int RunExtractCommand(const std::vector<std::string>& args)
@@ -20,10 +18,7 @@ int RunExtractCommand(const std::vector<std::string>& args)
     // The same rule as the player's menu: the first audio tag must be MP3.
     flv::AudioProbe probe = flv::ProbeFirstAudio(file);
     if (!probe.scan.accepted()) {
-        if (probe.scan.status == flv::ScanStatus::CannotOpen)
-            PrintError(file + ": cannot open: " + std::strerror(probe.scan.errorNumber));
-        else
-            PrintError(file + ": not FLV");
+        PrintError(file + ": " + flv::ReasonText(probe.scan));
         return kExitFailed;
     }
     if (!probe.hasAudio) {
@@ -39,8 +34,10 @@ int RunExtractCommand(const std::vector<std::string>& args)
     flv::ExtractResult r = out == "-" ? flv::ExtractAudioToDescriptor(file, STDOUT_FILENO)
                                       : flv::ExtractAudioFile(file, out);
     if (!r.ok()) {
-        PrintError((r.status == flv::ExtractStatus::CannotOpenInput ? file : out) + ": " +
-                   flv::ExtractResultText(r));
+        PrintError((r.aboutInput() ? file
+                    : out == "-"   ? "standard output"
+                                   : out) +
+                   ": " + flv::ReasonText(r));
         return kExitFailed;
     }
     return kExitOk;

@@ -49,23 +49,6 @@ std::vector<Field> TextFields(const FlvInfo& info)
     return fields;
 }
 
-std::string Reason(const flv::ScanResult& r)
-{
-    switch (r.status) {
-    case flv::ScanStatus::CannotOpen:
-        return std::string("cannot open: ") + std::strerror(r.errorNumber);
-    case flv::ScanStatus::TooShort:
-        return "shorter than 10 bytes";
-    case flv::ScanStatus::NotFlv:
-        return "not FLV";
-    case flv::ScanStatus::BadVersion:
-        return "version " + std::to_string(r.version);
-    case flv::ScanStatus::Accepted:
-        break;
-    }
-    return "accepted";
-}
-
 // What info prints for one file: its record (or its texts) as name=value
 // lines and as one JSON object, or why it was rejected.
 FileOutcome InfoFile(const std::string& file, bool texts)
@@ -75,14 +58,15 @@ FileOutcome InfoFile(const std::string& file, bool texts)
     flv::ScanResult r = info.ScanFile(file);
     if (!r.accepted()) {
         out.status = kExitFailed;
-        out.error = Reason(r);
+        out.error = flv::ReasonText(r);
         return out;
     }
     out.bytes = static_cast<std::uint64_t>(info.fileSize);
     std::vector<Field> fields = texts ? TextFields(info) : RecordFields(info);
-    out.json = "{";
+    out.json.push_back('{'); // (assigning a literal here trips a false GCC 12 -Wrestrict)
     for (std::size_t k = 0; k < fields.size(); ++k) {
-        out.json += k ? ", " : "";
+        if (k)
+            out.json += ", ";
         out.json += JsonString(fields[k].name) + ": ";
         out.json += fields[k].isText ? JsonString(fields[k].value) : fields[k].value;
     }

@@ -5,7 +5,9 @@
 #include <cerrno>
 #include <cstdio>
 #include <cstring>
+#include <fcntl.h>
 #include <signal.h>
+#include <unistd.h>
 
 namespace {
 
@@ -54,6 +56,23 @@ std::string Usage()
     return text;
 }
 
+// A standard descriptor that was closed would be the number the first file
+// opened gets, and that file would then be taken for standard output or be
+// written the messages. Each closed one is held by /dev/null, opened so that
+// using it fails as using the closed one would.
+void HoldClosedStandardDescriptors()
+{
+    for (int fd = 0; fd <= 2; ++fd) {
+        if (fcntl(fd, F_GETFD) >= 0 || errno != EBADF)
+            continue;
+        int held = open("/dev/null", fd == 0 ? O_WRONLY : O_RDONLY);
+        if (held >= 0 && held != fd) {
+            dup2(held, fd);
+            close(held);
+        }
+    }
+}
+
 } // namespace
 
 void PrintError(const std::string& what)
@@ -65,6 +84,7 @@ int main(int argc, char** argv)
 {
     // A closed pipe on standard output shows as a write error, not a signal.
     signal(SIGPIPE, SIG_IGN);
+    HoldClosedStandardDescriptors();
     std::vector<std::string> args(argv + 1, argv + argc);
     if (args.empty()) {
         std::fputs(Usage().c_str(), stderr);

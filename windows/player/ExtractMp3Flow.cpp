@@ -3,7 +3,6 @@
 #include "flv/FlvAudioExtractor.h"
 #include "flv/FlvInfo.h"
 #include "flv/FlvPaths.h"
-#include "flv/FlvResultText.h"
 #include "host/AppMessage.h"
 #include "host/ResString.h"
 #include "res/ResourceIds.h"
@@ -101,5 +100,5 @@ void RunExtractMp3Flow(QWidget* owner, const std::string& filePath, FlvInfo& inf
         ShowAppMessage(
             owner, QMessageBox::Warning,
             FormatString(LoadResString(res::kMsgExtractFailed).c_str(), filePath.c_str()) + "\r\n" +
-                flv::ExtractResultText(result) + ".");
+                flv::ReasonText(result) + ".");
 }

@@ -18,6 +18,10 @@ std::string OpenFailureText(const std::string& path, const flv::ScanResult& resu
             reason = FormatString(LoadResString(res::kStrCannotRead).c_str(),
                                   std::strerror(result.errorNumber));
         break;
+    case flv::ScanStatus::NotRegularFile:
+        reason = LoadResString(result.kind == flv::FileKind::Directory ? res::kStrFolder
+                                                                       : res::kStrNotRegularFile);
+        break;
     case flv::ScanStatus::TooShort:
         reason = LoadResString(fileSize == 0 ? res::kStrEmptyFile : res::kStrTooShort);
         break;

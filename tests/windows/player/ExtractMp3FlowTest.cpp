@@ -19,6 +19,7 @@
 #include <thread>
 
 #include <fcntl.h>
+#include <poll.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -196,56 +197,53 @@ TEST_F(ExtractMp3Flow, ACancelledDialogDoesNothing)
     EXPECT_EQ(Entries(m_dir.path()), QStringList{QStringLiteral("clip.flv")});
 }
 
-// The copy runs on the UI thread. Fed through a pipe, its input shows when
-// the copy is under way: the writer looks at the pointer once the copy has
-// opened the pipe and the UI thread waits in it.
+// The copy runs on the UI thread. Written into a pipe, its output shows when
+// the copy is under way: the reader looks at the pointer once the copy has
+// written into the pipe and the UI thread waits in it (the track is larger
+// than the pipe holds), then drains it.
 TEST_F(ExtractMp3Flow, ThePointerIsBusyWhileTheCopyRunsAndOnlyThen)
 {
-    FlvWriter w;
-    w.Audio(0, 0x2F, FlvWriter::Pattern(4000, 7)).Video(0, 0x22, FlvWriter::Pattern(100, 1));
-    const std::string fifo = m_dir.File("piped.flv");
-    ASSERT_EQ(mkfifo(fifo.c_str(), 0600), 0);
+    const auto track = FlvWriter::Pattern(300000, 7);
+    const std::string flv = m_dir.File("large.flv");
+    ASSERT_TRUE(FlvWriter().Audio(0, 0x2F, track).Video(0, 0x22, {1}).WriteFile(flv));
     FlvInfo info;
-    info.path = fifo;
+    ASSERT_EQ(info.Scan(flv), 1);
+    const std::string fifo = m_dir.File("piped.mp3");
+    ASSERT_EQ(mkfifo(fifo.c_str(), 0600), 0);
+    // Opened before the copy, which refuses a pipe that nobody reads.
+    const int fd = ::open(fifo.c_str(), O_RDONLY | O_NONBLOCK | O_CLOEXEC);
+    ASSERT_GE(fd, 0);
 
     std::atomic<int> shapeDuringCopy{-1};
-    std::thread writer([&] {
-        int fd = -1;
-        // Non-blocking until the copy opens the pipe, so a flow that never
-        // gets that far cannot hang the test.
-        for (int i = 0; i < 10000 && fd < 0; ++i) {
-            fd = ::open(fifo.c_str(), O_WRONLY | O_NONBLOCK | O_CLOEXEC);
-            if (fd < 0)
-                std::this_thread::sleep_for(std::chrono::milliseconds(1));
-        }
-        if (fd < 0)
+    std::string drained;
+    std::thread reader([&] {
+        // A bounded wait, so a flow that never gets that far cannot hang it.
+        pollfd ready{fd, POLLIN, 0};
+        if (::poll(&ready, 1, 10000) != 1)
             return;
         const QCursor* cursor = QGuiApplication::overrideCursor();
         shapeDuringCopy = cursor ? int(cursor->shape()) : int(Qt::ArrowCursor);
         ::fcntl(fd, F_SETFL, 0);
-        const auto& bytes = w.bytes();
-        for (std::size_t done = 0; done < bytes.size();) {
-            const ssize_t n = ::write(fd, bytes.data() + done, bytes.size() - done);
-            if (n <= 0)
-                break;
-            done += std::size_t(n);
-        }
-        ::close(fd);
+        char buf[65536];
+        ssize_t n;
+        while ((n = ::read(fd, buf, sizeof buf)) > 0)
+            drained.append(buf, std::size_t(n));
     });
 
-    const std::string out = m_dir.File("piped.mp3");
-    m_answers.files.push_back(QString::fromStdString(out));
+    m_answers.files.push_back(QString::fromStdString(fifo));
+    m_answers.buttons.push_back(QMessageBox::Yes); // the dialog's "replace it?"
     bool busyAtMessage = true;
     m_answers.onMessage = [&] { busyAtMessage = QGuiApplication::overrideCursor() != nullptr; };
-    RunExtractMp3Flow(nullptr, fifo, info);
-    writer.join();
+    RunExtractMp3Flow(nullptr, flv, info);
+    reader.join();
+    ::close(fd);
 
     EXPECT_EQ(shapeDuringCopy.load(), int(Qt::WaitCursor));
     EXPECT_FALSE(busyAtMessage) << "the report comes with the normal pointer";
     EXPECT_EQ(QGuiApplication::overrideCursor(), nullptr);
-    // A pipe cannot be walked by seeking, so the copy reports failure; what
-    // matters here is the pointer around it.
-    EXPECT_EQ(m_answers.messages.size(), 1u);
+    ASSERT_EQ(m_answers.messages.size(), 2u);
+    EXPECT_EQ(m_answers.messages[1].icon, QMessageBox::Information);
+    EXPECT_TRUE(drained == std::string(track.begin(), track.end()));
 }
 
 TEST_F(ExtractMp3Flow, ARealMp3TrackDecodes)

@@ -94,8 +94,11 @@ TEST_F(PlayerFiles, AFileThatCannotBeOpenedIsNamedWithTheReason)
         .Header(2)
         .Audio(0, 0x2F, {1})
         .WriteFile(version2);
+    const std::string folder = dir.File("folder.flv");
+    QDir().mkpath(QString::fromStdString(folder));
     const std::pair<std::string, std::string> cases[] = {
         {dir.File("missing.flv"), "there is no such file."},
+        {folder, "it is a folder, not a file."},
         {empty, "the file is empty."},
         {shortFile, "it is too short to be an FLV file."},
         {text, "it is not an FLV file."},
