@@ -7,6 +7,8 @@
 
 #include <QWidget>
 
+#include <string>
+
 class InstanceService
 {
 public:
@@ -21,7 +23,11 @@ public:
     // this one's.
     void Stop();
     desktop::CopyDataServer& server() { return m_server; }
+    // Why this process holds the lock but serves nothing (the channel's
+    // socket could not be made); empty otherwise.
+    const std::string& offReason() const { return m_offReason; }
 
 private:
     desktop::CopyDataServer m_server;
+    std::string m_offReason;
 };

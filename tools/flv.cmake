@@ -1,8 +1,11 @@
-# uzeraz-flv: the FLV core from the command line (info and MP3 extraction).
+# uzeraz-flv: the FLV core from the command line (info, MP3 extraction, the
+# damage report and the repaired copy).
 add_executable(uzeraz-flv
   uzeraz-flv/main.cpp
   uzeraz-flv/InfoCommand.cpp
   uzeraz-flv/ExtractCommand.cpp
+  uzeraz-flv/CheckCommand.cpp
+  uzeraz-flv/FixCommand.cpp
   uzeraz-flv/JsonText.cpp
   uzeraz-flv/ArchiveRun.cpp
   uzeraz-flv/FileWalk.cpp

@@ -85,7 +85,10 @@ Item {
         objectName: "PositionField"
         x: 44
         y: 18
+        // Up to the open button: a time however long never runs over it.
+        width: Math.max(0, tools.width - 110 - 4 - x)
         height: 19
+        elide: Text.ElideRight
         verticalAlignment: Text.AlignVCenter
         text: tools.timeline.positionText
         color: Theme.textDim

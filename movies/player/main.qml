@@ -139,17 +139,17 @@ Stage {
         Movie.fscommand(Contract.Command.PlayFailed, reason);
     }
 
-    function onStreamMetaData(info) {
-        for (var key in info) {
-            var value = info[key];
-            if (key === "duration") {
-                _root.videoDuration = Logic.effectiveDuration(value, measuredDuration);
-                Movie.fscommand(Contract.Command.onDuration, String(value));
-            }
-            if (value !== null && (typeof value === "object" || typeof value === "function"))
-                continue;
-            Movie.fscommand(Contract.Command.onMetaInfo, key + " = " + String(value));
+    // lines: the properties that are no objects, one "name = value" line
+    // each, bounded by the stream however many the file holds; they go to
+    // the host in one piece.
+    function onStreamMetaData(info, lines) {
+        if (info !== null && typeof info === "object" &&
+                Object.prototype.hasOwnProperty.call(info, "duration")) {
+            _root.videoDuration = Logic.effectiveDuration(info.duration, measuredDuration);
+            Movie.fscommand(Contract.Command.onDuration, String(info.duration));
         }
+        if (lines !== undefined && lines !== "")
+            Movie.fscommand(Contract.Command.onMetaInfo, String(lines));
     }
 
     // quiet: the end of the file pauses without a message.
@@ -432,7 +432,7 @@ Stage {
         objectName: "ns"
         bufferTime: 5
         onStatus: info => timeline.onStreamStatus(info)
-        onMetaData: info => timeline.onStreamMetaData(info)
+        onMetaData: (info, lines) => timeline.onStreamMetaData(info, lines)
         onScreenshotSaved: saved => osd.show(saved ? "Screenshot saved" : "Screenshot failed")
     }
     Sound {

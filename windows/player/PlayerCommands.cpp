@@ -406,7 +406,14 @@ void PlayerDialog::OnAbout()
 
 void PlayerDialog::OnEscape()
 {
-    if (IsFullScreen())
+    // A movie that cannot answer is in no full screen of its own: Esc closes
+    // (the close says what failed, if anything needs saying).
+    bool fullScreen = false;
+    try {
+        fullScreen = IsFullScreen();
+    } catch (const flash::ControlError&) {
+    }
+    if (fullScreen)
         ToggleFullScreen();
     else
         PostClose();

@@ -103,9 +103,9 @@ protected:
 
 private:
     // Scans and, when the scanner accepts, hands the file to the movie;
-    // says nothing either way.
-    flv::ScanResult TryOpenFile(const std::string& path);
-    void SayCannotOpen(const std::string& path, const flv::ScanResult& why);
+    // says nothing either way. size: what the scan found (0 when empty).
+    flv::ScanResult TryOpenFile(const std::string& path, std::int64_t& size);
+    void SayCannotOpen(const std::string& path, const flv::ScanResult& why, std::int64_t size);
     // A message box once the current handler has returned, so a second
     // start's hand-off or a drop is not held up by it.
     void PostMessageBox(const std::string& text);

@@ -52,7 +52,8 @@ void PlayerDialog::OpenNeighbour(int direction)
     // would not be in the way of the next good one.
     std::string from = Encode(playing.fileName());
     while (std::optional<std::string> name = NeighbourName(names, from, direction)) {
-        if (TryOpenFile(Encode(folder.absoluteFilePath(Decode(*name)))).accepted())
+        std::int64_t size = 0;
+        if (TryOpenFile(Encode(folder.absoluteFilePath(Decode(*name))), size).accepted())
             return;
         from = *name;
     }

@@ -24,22 +24,26 @@
 
 int PlayerDialog::OpenFile(const std::string& path)
 {
-    const flv::ScanResult why = TryOpenFile(path);
+    std::int64_t size = 0;
+    const flv::ScanResult why = TryOpenFile(path, size);
     if (why.accepted())
         return 1;
-    SayCannotOpen(path, why);
+    SayCannotOpen(path, why, size);
     return 0;
 }
 
-flv::ScanResult PlayerDialog::TryOpenFile(const std::string& path)
+flv::ScanResult PlayerDialog::TryOpenFile(const std::string& path, std::int64_t& size)
 {
     // The scanner gates every open: the movie goes on with what it had when
-    // the scanner turns the file away.
-    const flv::ScanResult why = m_flvInfo.ScanFile(path);
+    // the scanner turns the file away, the record of it included.
+    FlvInfo scanned;
+    const flv::ScanResult why = scanned.ScanFile(path);
+    size = scanned.fileSize;
     if (!why.accepted())
         return why;
     // What plays now is left behind: keep where it was.
     RememberPosition();
+    m_flvInfo = std::move(scanned);
     m_filePath = path;
     Send(BuildTextRequest(res::kReqOpenFLV, m_filePath));
     // What the file holds, for a seek bar that spans it even when its
@@ -56,9 +60,10 @@ flv::ScanResult PlayerDialog::TryOpenFile(const std::string& path)
     return why;
 }
 
-void PlayerDialog::SayCannotOpen(const std::string& path, const flv::ScanResult& why)
+void PlayerDialog::SayCannotOpen(const std::string& path, const flv::ScanResult& why,
+                                 std::int64_t size)
 {
-    PostMessageBox(OpenFailureText(path, why, m_flvInfo.fileSize));
+    PostMessageBox(OpenFailureText(path, why, size));
 }
 
 void PlayerDialog::PostMessageBox(const std::string& text)
@@ -106,17 +111,18 @@ void PlayerDialog::OnDropFiles(const QList<QUrl>& urls)
         if (!url.isLocalFile())
             continue;
         const std::string path = QFile::encodeName(url.toLocalFile()).toStdString();
-        const flv::ScanResult why = TryOpenFile(path);
+        std::int64_t size = 0;
+        const flv::ScanResult why = TryOpenFile(path, size);
         if (why.accepted())
             return;
         if (first.empty()) {
             first = path;
             firstWhy = why;
-            firstSize = m_flvInfo.fileSize;
+            firstSize = size;
         }
     }
     if (!first.empty())
-        PostMessageBox(OpenFailureText(first, firstWhy, firstSize));
+        SayCannotOpen(first, firstWhy, firstSize);
 }
 
 void PlayerDialog::dragEnterEvent(QDragEnterEvent* event)

@@ -2,6 +2,7 @@
 
 #include "Amf0.h"
 #include "LocalMoviePath.h"
+#include "MetaInfoText.h"
 #include "MovieContext.h"
 #include "MpvPlayer.h"
 #include "ScriptValue.h"
@@ -81,6 +82,7 @@ void NetStream::reset()
     m_seeking = false;
     m_pendingSteps = 0;
     m_metaData.reset();
+    m_metaInfo.clear();
     m_decodedSize = QSize();
     m_decodedDisplaySize = QSize();
     const bool bytes = m_bytesLoaded != 0 || m_bytesTotal != 0;
@@ -106,8 +108,8 @@ void NetStream::play(const QString& path)
 {
     close();
     const std::optional<QString> local = LocalMoviePath(path);
-    QFile file(local.value_or(QString()));
-    if (!local || !file.open(QIODevice::ReadOnly) || !LooksLikeFlv(file.read(3))) {
+    const std::optional<qint64> size = local ? FlvFileSize(*local) : std::nullopt;
+    if (!size) {
         // Reported from the event loop, as a stream that fails to open does.
         QTimer::singleShot(0, this, [this] {
             report("NetStream.Play.StreamNotFound", "error",
@@ -115,10 +117,15 @@ void NetStream::play(const QString& path)
         });
         return;
     }
-    m_bytesTotal = static_cast<double>(file.size());
-    file.close();
+    m_bytesTotal = static_cast<double>(*size);
     const QByteArray encoded = QFile::encodeName(*local);
-    m_metaData = ReadFlvMetaData(encoded.toStdString());
+    // Bounded: whatever the file's metadata holds, the movie gets what it
+    // can show, in one piece.
+    if (std::optional<ScriptData> script =
+            ReadFlvScriptData(encoded.toStdString(), MetaInfoLimits())) {
+        m_metaInfo = QString::fromStdString(MetaInfoText(script->value, script->leftOut));
+        m_metaData = std::move(script->value);
+    }
     if (!m_context) {
         m_context = MovieContext::of(this);
         if (m_context)
@@ -210,7 +217,7 @@ void NetStream::onRestarted()
         report("NetStream.Play.Start");
         if (m_metaData) {
             if (QJSEngine* engine = qmlEngine(this))
-                emit metaData(ToScript(*engine, *m_metaData));
+                emit metaData(ToScript(*engine, *m_metaData), m_metaInfo);
         }
         report("NetStream.Buffer.Full");
         publishVideoSize();

@@ -63,7 +63,9 @@ public:
 
 signals:
     void status(const QVariantMap& info);
-    void metaData(const QJSValue& info);
+    // The file's onMetaData object, bounded (see MetaInfoText.h), and its
+    // properties as the lines that show them.
+    void metaData(const QJSValue& info, const QString& lines);
     void timeChanged();
     void durationChanged();
     void bytesChanged();
@@ -107,6 +109,7 @@ private:
     QSize m_displaySize{0, 0};
     double m_speed = 1;
     std::optional<Value> m_metaData;
+    QString m_metaInfo;
 };
 
 } // namespace flash

@@ -14,6 +14,7 @@
 
 #include <algorithm>
 #include <cstdlib>
+#include <sstream>
 
 namespace playertest {
 namespace {
@@ -45,10 +46,14 @@ TEST_F(PlaybackTest, OpeningReportsStatusMetadataAndSize)
     EXPECT_EQ(Get("PlayingState"), "1");
     EXPECT_EQ(StateOf("MsgBox"), "empty");
 
-    // Every scalar property in file order, as "name = value"; none for the
-    // key-frame index object.
+    // Every scalar property in file order, as "name = value" lines of one
+    // command; none for the key-frame index object.
     auto expected = ScalarMetadata(file);
-    auto reported = ArgsOf("onMetaInfo");
+    ASSERT_EQ(ArgsOf("onMetaInfo").size(), 1u);
+    std::vector<std::string> reported;
+    std::stringstream lines(ArgsOf("onMetaInfo")[0]);
+    for (std::string line; std::getline(lines, line);)
+        reported.push_back(line);
     ASSERT_EQ(reported.size(), expected.size());
     for (std::size_t i = 0; i < expected.size(); ++i) {
         const auto& [name, value] = expected[i];
