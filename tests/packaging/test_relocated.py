@@ -53,6 +53,14 @@ class RelocatedCommandLine(unittest.TestCase):
         self.assertAlmostEqual(int(fields["durationMs"]), 2000, delta=100)
 
 
+    def test_flv_remux_finds_its_companion_in_the_copy(self):
+        out = os.path.join(os.path.dirname(self.sample), "sample.mkv")
+        r = run([os.path.join(self.prefix, "bin", "uzeraz-flv"), "remux", self.sample, out],
+                env=self.env, cwd="/")
+        self.assertEqual(r.stderr, "")
+        self.assertGreater(os.path.getsize(out), 10000)
+
+
 class RelocatedWindow(unittest.TestCase):
     def test_player_window_shows_with_the_copied_runtime(self):
         from uzeraz_session import Session

@@ -19,6 +19,8 @@ inline constexpr int kExitUnreadable = 3;
 
 int RunInfoCommand(const std::vector<std::string>& args);
 int RunExtractCommand(const std::vector<std::string>& args);
+int RunExtractAudioCommand(const std::vector<std::string>& args);
+int RunRemuxCommand(const std::vector<std::string>& args);
 int RunCheckCommand(const std::vector<std::string>& args);
 int RunFixCommand(const std::vector<std::string>& args);
 

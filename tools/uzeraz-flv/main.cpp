@@ -1,5 +1,5 @@
-// uzeraz-flv: what the player knows of an FLV file, its MP3 track, its damage
-// and a repaired copy.
+// uzeraz-flv: what the player knows of an FLV file, its damage, a repaired
+// copy, and its audio and video out.
 #include "Commands.h"
 
 #include <algorithm>
@@ -46,6 +46,17 @@ const ToolCommand kCommands[] = {
      "writes a repaired copy of IN to OUT ('-': standard output) that\n"
      "every player can seek in, and says what was mended.",
      RunFixCommand},
+    {"extract-audio", "extract-audio FILE [OUT]",
+     "writes the audio of FILE to a file players open: MP3 as .mp3, AAC as\n"
+     ".m4a or .aac, PCM and G.711 as .wav, Speex as .ogg; ADPCM and\n"
+     "Nellymoser decoded to .wav or .flac. OUT's extension chooses among them;\n"
+     "without OUT, FILE's name with the first (printed); '-': standard output.",
+     RunExtractAudioCommand},
+    {"remux", "remux FILE OUT.mp4|OUT.mkv",
+     "copies the audio and video of FILE into MP4 (H.264, HEVC, AV1 with\n"
+     "AAC, MP3) or Matroska (any) without re-encoding; audio that no\n"
+     "container takes is decoded to FLAC, Screen video 2 to Screen video.",
+     RunRemuxCommand},
 };
 
 std::string Usage()

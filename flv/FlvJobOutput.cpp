@@ -1,0 +1,44 @@
+#include "FlvJobOutput.h"
+
+#include <cstring>
+#include <sys/stat.h>
+
+namespace flv {
+
+namespace {
+
+std::string WithError(const std::string& what, int errorNumber)
+{
+    return errorNumber ? what + ": " + std::strerror(errorNumber) : what;
+}
+
+} // namespace
+
+JobResult OpenJobOutput(int inputFd, const std::string& outPath, int outFd, FlvOutputFile& out)
+{
+    struct stat in, target;
+    bool exists = outFd >= 0 ? fstat(outFd, &target) == 0 : stat(outPath.c_str(), &target) == 0;
+    if (fstat(inputFd, &in) == 0 && exists && in.st_dev == target.st_dev &&
+        in.st_ino == target.st_ino)
+        return JobFailure(JobStatus::SameFile, "output is the input");
+    if (outFd >= 0) {
+        out.Attach(outFd);
+        return {};
+    }
+    if (!out.Open(outPath))
+        return JobFailure(JobStatus::CannotCreateOutput,
+                          WithError("cannot create output", out.errorNumber()), out.errorNumber());
+    return {};
+}
+
+JobResult ReadFailure(int errorNumber)
+{
+    return JobFailure(JobStatus::ReadFailed, WithError("read failed", errorNumber), errorNumber);
+}
+
+JobResult WriteFailure(int errorNumber)
+{
+    return JobFailure(JobStatus::WriteFailed, WithError("write failed", errorNumber), errorNumber);
+}
+
+} // namespace flv
