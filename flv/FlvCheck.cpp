@@ -8,10 +8,11 @@
 
 namespace flv {
 
-CheckReport CheckSource(FlvByteSource& source)
+CheckReport CheckSource(FlvByteSource& source, bool keepProperties)
 {
     CheckReport report;
     FlvInspection inspection(source);
+    inspection.KeepProperties(keepProperties);
     report.scan = inspection.Begin();
     if (!report.scan.accepted()) {
         report.readFailed = source.Failed();
@@ -31,7 +32,7 @@ CheckReport CheckSource(FlvByteSource& source)
     return report;
 }
 
-CheckReport CheckFile(const std::string& path)
+CheckReport CheckFile(const std::string& path, bool keepProperties)
 {
     FlvFileReader reader;
     if (!reader.Open(path)) {
@@ -41,7 +42,7 @@ CheckReport CheckFile(const std::string& path)
         report.errorNumber = report.scan.errorNumber;
         return report;
     }
-    CheckReport report = CheckSource(reader);
+    CheckReport report = CheckSource(reader, keepProperties);
     report.path = path;
     report.facts.record.path = path;
     // A file cut while it was read is reported as the file it now is.

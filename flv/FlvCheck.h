@@ -34,8 +34,11 @@ struct CheckReport
     bool sound() const { return readable() && totalFindings == 0; }
 };
 
-CheckReport CheckFile(const std::string& path);
+// Without keepProperties, facts.declared.properties stays empty: a report
+// that only reads the findings and the declared values needs none of them,
+// and a hostile tag of a million keys would make them ten times its size.
+CheckReport CheckFile(const std::string& path, bool keepProperties = true);
 CheckReport CheckBuffer(const std::uint8_t* data, std::size_t size);
-CheckReport CheckSource(FlvByteSource& source);
+CheckReport CheckSource(FlvByteSource& source, bool keepProperties = true);
 
 } // namespace flv

@@ -168,7 +168,7 @@ void FlvInspection::ReadMetaData(const std::uint8_t* body, std::size_t size, std
 {
     m_facts.hasMetaData = true;
     m_facts.metaDataOffset = offset;
-    m_facts.metaDataParsed = ParseOnMetaData(body, size, m_facts.declared);
+    m_facts.metaDataParsed = ParseOnMetaData(body, size, m_facts.declared, m_keepProperties);
     if (!m_facts.declared.keyframes.wellFormed)
         return;
     m_index.Begin(m_facts.declared.keyframes);

@@ -42,6 +42,9 @@ public:
     static constexpr std::uint32_t kLargestStep = 10000; // ms a track may jump
 
     explicit FlvInspection(FlvByteSource& source) : m_source(source), m_chain(source) {}
+    // Whether facts().declared keeps the metadata's properties (the
+    // repaired copy's); set before Begin.
+    void KeepProperties(bool keep) { m_keepProperties = keep; }
 
     ScanResult Begin();
     // The next tag; gaps between tags become findings on the way.
@@ -104,6 +107,7 @@ private:
     FlvTagChain m_chain;
     FindingList m_findings;
     FlvFacts m_facts;
+    bool m_keepProperties = true;
     FlvMeasure m_measure;
     FlvIndexCheck m_index;
     bool m_indexing = false;

@@ -252,7 +252,8 @@ std::size_t ParseScriptData(const std::uint8_t* body, std::size_t size)
     return pos;
 }
 
-bool ParseOnMetaData(const std::uint8_t* body, std::size_t size, FlvMetaData& out)
+bool ParseOnMetaData(const std::uint8_t* body, std::size_t size, FlvMetaData& out,
+                     bool keepProperties)
 {
     out = FlvMetaData{};
     std::optional<std::string> name = ScriptDataName(body, size);
@@ -286,8 +287,9 @@ bool ParseOnMetaData(const std::uint8_t* body, std::size_t size, FlvMetaData& ou
                 return false;
             out.values.emplace_back(key, std::move(*v));
         }
-        out.properties.push_back(
-            {std::move(key), std::vector<std::uint8_t>(body + valueAt, body + pos)});
+        if (keepProperties)
+            out.properties.push_back(
+                {std::move(key), std::vector<std::uint8_t>(body + valueAt, body + pos)});
     }
 }
 

@@ -60,7 +60,10 @@ std::optional<std::string> ScriptDataName(const std::uint8_t* body, std::size_t 
 std::size_t ParseScriptData(const std::uint8_t* body, std::size_t size);
 
 // The body of an onMetaData tag; false when it is no onMetaData or does not
-// parse (out then holds what was read before the fault).
-bool ParseOnMetaData(const std::uint8_t* body, std::size_t size, FlvMetaData& out);
+// parse (out then holds what was read before the fault). Without
+// keepProperties, out.properties stays empty: only the repaired copy needs
+// them, and a tag of a million keys would make them ten times its size.
+bool ParseOnMetaData(const std::uint8_t* body, std::size_t size, FlvMetaData& out,
+                     bool keepProperties = true);
 
 } // namespace flv

@@ -48,6 +48,21 @@ TEST(FlvMetaData, DeclaredValuesAndOtherProperties)
     EXPECT_EQ(m.properties[5].value, ToBytes(Date(1.2e12)));
 }
 
+TEST(FlvMetaData, WithoutPropertiesTheDeclaredValuesAndIndexAreReadAllTheSame)
+{
+    const Bytes body = MetaDataBody({{"title", Str("A day at the sea")},
+                                     {"width", Num(320)},
+                                     {"keyframes", factsfixtures::Keyframes({13, 900}, {0, 2})}});
+    flv::FlvMetaData m;
+    ASSERT_TRUE(flv::ParseOnMetaData(body.data(), body.size(), m, false));
+    EXPECT_EQ(m.Number("width"), 320);
+    EXPECT_EQ(m.keyframes.filepositions, (std::vector<double>{13, 900}));
+    EXPECT_TRUE(m.properties.empty());
+    // A fault is found all the same.
+    const Bytes cut(body.begin(), body.end() - 4);
+    EXPECT_FALSE(flv::ParseOnMetaData(cut.data(), cut.size(), m, false));
+}
+
 TEST(FlvMetaData, ObjectsNamesAndFaults)
 {
     flv::FlvMetaData m;

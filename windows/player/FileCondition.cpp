@@ -6,7 +6,7 @@
 FileCondition ExamineFile(const std::string& path)
 {
     FileCondition condition;
-    const flv::CheckReport report = flv::CheckFile(path);
+    const flv::CheckReport report = flv::CheckFile(path, false);
     if (!report.readable())
         return condition;
     const flv::FlvFacts& facts = report.facts;

@@ -15,6 +15,7 @@ enum class CommandNeeds
     Mp3Audio, // a file open whose audio is MP3
     Audio,    // a file open with audio
     Damage,   // a file open that is damaged or has no keyframe index
+    Folder,   // a file opened once, even one that did not play: its folder
 };
 
 struct PlayerCommand
@@ -36,3 +37,13 @@ struct AspectItem
 };
 
 std::span<const AspectItem> AspectItems();
+
+// The Go To items 10 % to 90 %: each goes to its share of the file. They
+// need a file.
+struct GoToItem
+{
+    int percent;
+    unsigned id;
+};
+
+std::span<const GoToItem> GoToItems();

@@ -8,10 +8,10 @@
 #include "windows/player/JobMessage.h"
 #include "windows/player/SaveDialog.h"
 
+#include <QCursor>
 #include <QElapsedTimer>
 #include <QEventLoop>
 #include <QFile>
-#include <QCursor>
 #include <QGuiApplication>
 #include <QProgressDialog>
 #include <QTimer>
