@@ -9,12 +9,15 @@
 #include "res/CommandIds.h"
 #include "support/FfmpegFixture.h"
 #include "support/Process.h"
+#include "windows/info/InfoDialog.h"
 #include "windows/player/SaveCopyFlow.h"
 
+#include <QApplication>
 #include <QDir>
 #include <QFileInfo>
 #include <QProgressDialog>
 #include <QPushButton>
+#include <QTimer>
 #include <gtest/gtest.h>
 
 #include <algorithm>
@@ -157,6 +160,21 @@ TEST_F(PlayerCopyCommands, TheCutFilesDisagreementsReachTheInformationWindow)
     ASSERT_FALSE(lines.empty());
     EXPECT_EQ(lines[0].rfind("Duration: says 00:04.", 0), 0u) << lines[0];
     EXPECT_NE(lines[0].find("(the file is cut)"), std::string::npos) << lines[0];
+
+    // Information..., its second page: the lines above the metadata.
+    QString shown;
+    QTimer poll;
+    QObject::connect(&poll, &QTimer::timeout, [&] {
+        auto* info = qobject_cast<InfoDialog*>(QApplication::activeModalWidget());
+        if (!info || !shown.isNull())
+            return;
+        ClickItem(*info, QStringLiteral("ExtendInfoTab"));
+        shown = ItemText(*info, QStringLiteral("DisagreementsText"));
+        info->reject();
+    });
+    poll.start(20);
+    m_dialog->OnCommand(res::kCmdInformation);
+    EXPECT_TRUE(shown.startsWith(QString::fromStdString(lines[0]))) << shown.toStdString();
 }
 
 TEST_F(PlayerCopyCommands, TheRepairedCopyIsSoundAndTheMessageNamesTheMends)
