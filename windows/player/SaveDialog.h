@@ -20,5 +20,5 @@ struct SaveType
 std::string AskSavePath(QWidget* owner, const char* objectName, const std::string& defaultPath,
                         const std::vector<SaveType>& types);
 
-// "MP4 Files" for "mp4", "FIXED.FLV Files" never: the last part, upper case.
+// A type's label in the dialogs' style: "MP4 Files" for "mp4".
 std::string TypeLabel(const std::string& extension);
