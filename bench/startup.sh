@@ -19,7 +19,7 @@ if [ -z "${UZERAZ_PROGRAM:-}" ]; then
   UZERAZ_PROGRAM=$build/bin/uzeraz
 fi
 
-. "$root/bench/media.sh"
+. "$root/bench/lib.sh"
 make_file "$cache/start-640x360.flv" \
   -f lavfi -i "testsrc2=size=640x360:rate=25:duration=10" \
   -f lavfi -i "sine=frequency=440:sample_rate=44100:duration=10" \
