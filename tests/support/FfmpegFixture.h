@@ -54,4 +54,8 @@ double DecodedAudioSeconds(const std::string& file);
 // The file's bytes; empty when it cannot be read.
 std::string ReadFileBytes(const std::string& path);
 
+// The names in a folder, sorted: a test tells from them that nothing but
+// the output is left.
+std::vector<std::string> FolderNames(const std::string& dir);
+
 } // namespace testsupport

@@ -15,21 +15,12 @@ using mediatest::Probe;
 using mediatest::Probed;
 using testsupport::DecodedAudioSeconds;
 using testsupport::FlvWriter;
+using testsupport::FolderNames;
 using testsupport::ReadFileBytes;
 using testsupport::RunFfmpeg;
 using testsupport::TempDir;
 
 namespace {
-
-// Names in a folder, so a test can tell that nothing but the output is left.
-std::vector<std::string> Listing(const std::string& dir)
-{
-    std::vector<std::string> names;
-    for (const auto& e : std::filesystem::directory_iterator(dir))
-        names.push_back(e.path().filename().string());
-    std::sort(names.begin(), names.end());
-    return names;
-}
 
 // Two seconds of a tone in FLV with a little Sorenson video beside it.
 std::string MakeSource(const TempDir& dir, const std::string& name,
@@ -118,7 +109,7 @@ TEST_P(ExtractAudioRow, WritesAFilePlayersOpen)
     EXPECT_GT(want, 1.9);
     EXPECT_NEAR(have, want, want * 0.01);
     // Nothing but the source and the output: no temporary file left.
-    EXPECT_EQ(Listing(dir.path()).size(), 2u);
+    EXPECT_EQ(FolderNames(dir.path()).size(), 2u);
 }
 
 INSTANTIATE_TEST_SUITE_P(Formats, ExtractAudioRow, ::testing::ValuesIn(kRows),
@@ -280,8 +271,9 @@ TEST(ExtractAudio, Refusals)
         EXPECT_EQ(r.message.find('\n'), std::string::npos);
     }
     EXPECT_EQ(ReadFileBytes(mp3), before);
-    EXPECT_EQ(Listing(dir.path()), (std::vector<std::string>{"clip.flv", "device.flv", "link.mp3",
-                                                             "reserved.flv", "video.flv"}));
+    EXPECT_EQ(FolderNames(dir.path()),
+              (std::vector<std::string>{"clip.flv", "device.flv", "link.mp3", "reserved.flv",
+                                        "video.flv"}));
 }
 
 } // namespace

@@ -28,10 +28,7 @@ namespace {
 
 std::size_t FileCount(const std::string& dir)
 {
-    std::size_t n = 0;
-    for ([[maybe_unused]] const auto& e : std::filesystem::directory_iterator(dir))
-        ++n;
-    return n;
+    return testsupport::FolderNames(dir).size();
 }
 
 // Two seconds of a moving picture and a tone, in FLV unless the name says
