@@ -8,20 +8,7 @@
 namespace flash {
 namespace {
 
-enum Marker : unsigned char
-{
-    kNumber = 0x00,
-    kBoolean = 0x01,
-    kString = 0x02,
-    kObject = 0x03,
-    kNull = 0x05,
-    kUndefined = 0x06,
-    kEcmaArray = 0x08,
-    kObjectEnd = 0x09,
-    kStrictArray = 0x0A,
-    kDate = 0x0B,
-    kLongString = 0x0C,
-};
+using namespace amf0;
 
 // Arrays are filled as they are read; a count claims nothing until the items
 // are there, so a reservation stays this small whatever the count says.
@@ -301,7 +288,10 @@ bool Reader::Skip(int depth)
 bool Reader::SkipItems(std::uint64_t count, int depth, Tally* tally)
 {
     // Runs of plain values are what bombs are made of: those are stepped
-    // over here without a call each.
+    // over here without a call each, but at no deeper a level than reading
+    // them would allow.
+    if (count > 0 && depth + 1 > kMaxAmfDepth)
+        return false;
     for (std::uint64_t i = 0; i < count; ++i) {
         if (m_pos >= m_data.size())
             return false;
@@ -350,6 +340,18 @@ std::optional<Value> ReadAmf0Value(std::string_view data, std::size_t& pos, int 
     if (value)
         pos = reader.pos();
     return value;
+}
+
+bool SkipAmf0Value(std::string_view data, std::size_t& pos, int depth)
+{
+    if (pos > data.size())
+        return false;
+    const Amf0Limits none;
+    Reader reader(data, pos, none);
+    if (!reader.Skip(depth))
+        return false;
+    pos = reader.pos();
+    return true;
 }
 
 std::optional<ScriptData> ReadScriptData(std::string_view body, const Amf0Limits& limits)
