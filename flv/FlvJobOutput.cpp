@@ -1,5 +1,6 @@
 #include "FlvJobOutput.h"
 
+#include <cerrno>
 #include <cstring>
 #include <sys/stat.h>
 
@@ -13,6 +14,21 @@ std::string WithError(const std::string& what, int errorNumber)
 }
 
 } // namespace
+
+JobResult OpenJobInput(const std::string& path, FlvFileReader& reader)
+{
+    if (!reader.Open(path)) {
+        int e = errno;
+        return JobFailure(JobStatus::CannotOpenInput,
+                          std::string("cannot open: ") + std::strerror(e), e);
+    }
+    return {};
+}
+
+JobResult NotFlvFailure()
+{
+    return JobFailure(JobStatus::NotFlv, "not FLV");
+}
 
 JobResult OpenJobOutput(int inputFd, const std::string& outPath, int outFd, FlvOutputFile& out)
 {

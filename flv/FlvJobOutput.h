@@ -1,13 +1,19 @@
-// Opening a job's output the way every extraction does: an output that is
-// the input itself is refused before anything is created or truncated.
+// Opening a job's input and output the way every extraction does: an output
+// that is the input itself is refused before anything is created or truncated.
 #pragma once
 
+#include "FlvFileReader.h"
 #include "FlvJob.h"
 #include "FlvOutputFile.h"
 
 #include <string>
 
 namespace flv {
+
+// Opens the input at path into reader; CannotOpenInput with errno's text.
+JobResult OpenJobInput(const std::string& path, FlvFileReader& reader);
+// The failure of an input that does not start as FLV does.
+JobResult NotFlvFailure();
 
 // Opens outPath, or attaches outFd when it is not negative (outPath then
 // only names it in messages). inputFd is the open input.

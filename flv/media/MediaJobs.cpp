@@ -23,23 +23,13 @@ namespace flv::media {
 
 namespace {
 
-JobResult OpenInput(const std::string& path, FlvFileReader& reader)
-{
-    if (!reader.Open(path)) {
-        int e = errno;
-        return JobFailure(JobStatus::CannotOpenInput,
-                          std::string("cannot open: ") + std::strerror(e), e);
-    }
-    return {};
-}
-
 // extract-audio's rows that libavcodec decodes: ADPCM and Nellymoser to
 // 16-bit PCM in WAV, or to FLAC.
 JobResult ExtractDecoded(const std::string& inPath, const AudioPlan& plan,
                          const JobControl& control)
 {
     FlvFileReader file;
-    JobResult r = OpenInput(inPath, file);
+    JobResult r = OpenJobInput(inPath, file);
     if (!r.ok())
         return r;
     FlvOutputFile out;
@@ -49,7 +39,7 @@ JobResult ExtractDecoded(const std::string& inPath, const AudioPlan& plan,
     file.PrefetchAudioBodies(true);
     FlvAudioTrackReader track(file);
     if (!track.Begin().accepted())
-        return JobFailure(JobStatus::NotFlv, "not FLV");
+        return NotFlvFailure();
 
     const bool wav = plan.target.container == AudioContainer::Wav;
     const AVCodecID to = wav ? AV_CODEC_ID_PCM_S16LE : AV_CODEC_ID_FLAC;
@@ -140,7 +130,7 @@ JobResult RemuxExtensions(const std::string& inPath, std::vector<std::string>& e
 {
     extensions.clear();
     FlvFileReader reader;
-    JobResult r = OpenInput(inPath, reader);
+    JobResult r = OpenJobInput(inPath, reader);
     RemuxPlan plan;
     if (r.ok())
         r = SurveyStreams(reader, plan);
