@@ -4,6 +4,7 @@
 #include "flv/FlvJob.h"
 #include "support/FfmpegFixture.h"
 #include "support/FlvWriter.h"
+#include "tools/ToolProcess.h"
 
 #include <gtest/gtest.h>
 
@@ -22,16 +23,11 @@ using testsupport::ProcessResult;
 using testsupport::ReadFileBytes;
 using testsupport::RunFfmpeg;
 using testsupport::TempDir;
+using tooltest::Tool;
 
 extern char** environ;
 
 namespace {
-
-ProcessResult Tool(std::vector<std::string> args, const std::string& tool = UZERAZ_FLV_TOOL)
-{
-    args.insert(args.begin(), tool);
-    return testsupport::RunProcess(args);
-}
 
 class UzerazFlvMedia : public ::testing::Test
 {
