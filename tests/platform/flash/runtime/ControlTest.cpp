@@ -1,5 +1,5 @@
 // The control's operations as the host sees them, on a small echo movie.
-#include "EchoMovieFixture.h"
+#include "MovieFixture.h"
 
 #include "ExternalInterfaceXml.h"
 
@@ -10,14 +10,16 @@
 #include <vector>
 
 using flash::ControlError;
-using runtimetest::EchoMovieTest;
+using runtimetest::MovieTest;
 using runtimetest::NewControl;
 
 namespace {
 
-class ControlTest : public EchoMovieTest
+class ControlTest : public MovieTest
 {
 protected:
+    ControlTest() : MovieTest(ECHO_MOVIE) {}
+
     void OnCommand(const std::string& command, const std::string& arguments) override
     {
         m_commands.emplace_back(command, arguments);

@@ -1,5 +1,5 @@
 // What a movie cannot reach: the network, and addresses other than web pages.
-#include "EchoMovieFixture.h"
+#include "MovieFixture.h"
 
 #include <QCursor>
 #include <QTcpServer>
@@ -9,13 +9,15 @@
 #include <string>
 #include <vector>
 
-using runtimetest::EchoMovieTest;
+using runtimetest::MovieTest;
 
 namespace {
 
-class IsolationTest : public EchoMovieTest
+class IsolationTest : public MovieTest
 {
 protected:
+    IsolationTest() : MovieTest(ECHO_MOVIE) {}
+
     void OnCommand(const std::string& command, const std::string& arguments) override
     {
         if (command == "fetched" || command == "image")
