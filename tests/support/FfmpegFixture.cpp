@@ -34,6 +34,20 @@ FfmpegResult RunFfmpeg(const std::vector<std::string>& args)
     return r;
 }
 
+FfmpegResult MakeToneClip(const std::string& path, const std::string& picture, int sampleRate,
+                          int channels, const std::vector<std::string>& options)
+{
+    std::vector<std::string> args{
+        "-f",  "lavfi",
+        "-i",  "testsrc=" + picture + ":duration=2",
+        "-f",  "lavfi",
+        "-i",  "sine=frequency=440:duration=2:sample_rate=" + std::to_string(sampleRate),
+        "-ac", std::to_string(channels)};
+    args.insert(args.end(), options.begin(), options.end());
+    args.push_back(path);
+    return RunFfmpeg(args);
+}
+
 double ProbeDurationSeconds(const std::string& file)
 {
     ProcessResult r = RunProcess({"ffprobe", "-v", "error", "-show_entries", "format=duration",

@@ -44,6 +44,12 @@ struct FfmpegResult : ProcessResult
 
 FfmpegResult RunFfmpeg(const std::vector<std::string>& args);
 
+// Two seconds of ffmpeg's test picture (picture: "size=64x48:rate=10") and
+// a 440 Hz tone of sampleRate on `channels`, encoded into path as the
+// output options say.
+FfmpegResult MakeToneClip(const std::string& path, const std::string& picture, int sampleRate,
+                          int channels, const std::vector<std::string>& options);
+
 // The container duration that ffprobe reports, in seconds; -1 when unknown.
 double ProbeDurationSeconds(const std::string& file);
 

@@ -16,6 +16,7 @@ using mediatest::Probed;
 using testsupport::DecodedAudioSeconds;
 using testsupport::FlvWriter;
 using testsupport::FolderNames;
+using testsupport::MakeToneClip;
 using testsupport::ReadFileBytes;
 using testsupport::RunFfmpeg;
 using testsupport::TempDir;
@@ -27,16 +28,10 @@ std::string MakeSource(const TempDir& dir, const std::string& name,
                        const std::vector<std::string>& audio, int sampleRate, int channels)
 {
     std::string path = dir.File(name + ".flv");
-    std::vector<std::string> args{
-        "-f",   "lavfi",
-        "-i",   "testsrc=size=64x48:rate=10:duration=2",
-        "-f",   "lavfi",
-        "-i",   "sine=frequency=440:duration=2:sample_rate=" + std::to_string(sampleRate),
-        "-c:v", "flv",
-        "-ac",  std::to_string(channels)};
-    args.insert(args.end(), audio.begin(), audio.end());
-    args.push_back(path);
-    testsupport::FfmpegResult r = RunFfmpeg(args);
+    std::vector<std::string> options{"-c:v", "flv"};
+    options.insert(options.end(), audio.begin(), audio.end());
+    testsupport::FfmpegResult r =
+        MakeToneClip(path, "size=64x48:rate=10", sampleRate, channels, options);
     EXPECT_TRUE(r.ok()) << r.err;
     return path;
 }
