@@ -94,6 +94,8 @@ private:
     bool Entry(std::string_view name, int depth, Value& container, Tally* tally);
     bool Properties(int depth, Value& container, Tally* tally);
     bool SkipProperties(int depth);
+    // Name/value pairs up to the end marker: take(name) reads each value.
+    template <typename Take> bool EachProperty(Take take);
     // Reads past count items of a strict array, counting them when asked.
     bool SkipItems(std::uint64_t count, int depth, Tally* tally);
 
@@ -127,7 +129,7 @@ bool Reader::Entry(std::string_view name, int depth, Value& container, Tally* ta
     return true;
 }
 
-bool Reader::Properties(int depth, Value& container, Tally* tally)
+template <typename Take> bool Reader::EachProperty(Take take)
 {
     for (;;) {
         std::string_view name;
@@ -138,25 +140,20 @@ bool Reader::Properties(int depth, Value& container, Tally* tally)
             ++m_pos;
             return true;
         }
-        if (!Entry(name, depth, container, tally))
+        if (!take(name))
             return false;
     }
 }
 
+bool Reader::Properties(int depth, Value& container, Tally* tally)
+{
+    return EachProperty(
+        [&](std::string_view name) { return Entry(name, depth, container, tally); });
+}
+
 bool Reader::SkipProperties(int depth)
 {
-    for (;;) {
-        std::string_view name;
-        if (!Bytes(2, name))
-            return false;
-        if (name.empty() && m_pos < m_data.size() &&
-            static_cast<unsigned char>(m_data[m_pos]) == kObjectEnd) {
-            ++m_pos;
-            return true;
-        }
-        if (!Skip(depth + 1))
-            return false;
-    }
+    return EachProperty([&](std::string_view) { return Skip(depth + 1); });
 }
 
 std::optional<Value> Reader::Read(int depth, Tally* tally)
