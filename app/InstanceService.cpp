@@ -15,3 +15,9 @@ InstanceService::InstanceService(QWidget& window,
     m_server.registerWindow(&window, contract::kPlayerWindowTitle);
     m_server.setCopyDataHandler(std::move(onCopyData));
 }
+
+void InstanceService::Stop()
+{
+    m_server.close();
+    ReleaseInstanceLock();
+}

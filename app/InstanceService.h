@@ -18,6 +18,10 @@ public:
     InstanceService(QWidget& window, desktop::CopyDataServer::CopyDataHandler onCopyData);
 
     bool isServing() const { return m_server.isListening(); }
+    // The window is gone: stops serving, then lets go of the instance lock,
+    // in that order, so the next instance's socket is never taken away by
+    // this one's.
+    void Stop();
     desktop::CopyDataServer& server() { return m_server; }
     // Why this process holds the lock but serves nothing (the channel's
     // socket could not be made); empty otherwise.

@@ -51,6 +51,9 @@ void RunPlayer(const std::string& filePath)
     if (!service.offReason().empty())
         PrintNotice(service.offReason());
     dialog.exec();
+    // The window is gone: a start from now on is the new instance at once,
+    // while this process still lets go of its movie and engine.
+    service.Stop();
 }
 
 } // namespace

@@ -28,6 +28,11 @@ bool HoldsInstanceLock()
     return InstanceMutex().isHeld();
 }
 
+void ReleaseInstanceLock()
+{
+    InstanceMutex().release();
+}
+
 std::string AbsoluteHandOffPath(const std::string& filePath)
 {
     if (filePath.empty() || filePath[0] == '/')

@@ -35,6 +35,10 @@ std::string SingleInstanceOffText(const std::string& path, int error);
 // the copy-data channel.
 bool HoldsInstanceLock();
 
+// Lets go of the instance lock, so that a start from now on becomes the
+// instance at once. The caller has stopped serving the copy-data channel.
+void ReleaseInstanceLock();
+
 // filePath made absolute against the current folder, unchanged when it is
 // absolute already, empty, or the current folder cannot be told.
 std::string AbsoluteHandOffPath(const std::string& filePath);

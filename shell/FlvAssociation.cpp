@@ -105,6 +105,8 @@ bool RegisterFlvAssociation(bool flashVideoClass, const AssociationOptions& opti
     entry.icon = kIconName;
     entry.mimeTypes = {mimeType};
     entry.categories = {"AudioVideo", "Video", "Player"};
+    // The toolkit names the windows' class after the program: uzeraz.
+    entry.startupWmClass = "uzeraz";
     const std::string applications = dirs.dataHome + "/applications";
     if (!shell::ReplaceFile(applications + "/" + kDesktopId, entry.ToText()))
         return Fail(failure, "cannot write", applications + "/" + kDesktopId);

@@ -51,6 +51,12 @@ bool CopyDataServer::listen(const std::string& socketPath)
     return true;
 }
 
+void CopyDataServer::close()
+{
+    if (m_server)
+        m_server->close();
+}
+
 bool CopyDataServer::isListening() const
 {
     return m_server && m_server->isListening();

@@ -39,6 +39,9 @@ public:
     // holder of the instance lock may call this.
     bool listen(const std::string& socketPath = {});
     bool isListening() const;
+    // Stops listening and takes the socket away; connections already open
+    // are served to their end.
+    void close();
     // The path the last listen() tried, and the errno of its failure.
     const std::string& socketPath() const { return m_socketPath; }
     int listenError() const { return m_listenError; }

@@ -155,6 +155,14 @@ class Lifecycle(unittest.TestCase):
         status, _, _ = self.s.run(path, timeout=10)
         return status
 
+    def dismiss_message(self, what):
+        """The box that says why a file was turned away: it must come; Return closes it."""
+        boxes = wait_until(lambda: self.s.windows(title="uzeraz"), 10)
+        self.assertTrue(boxes, f"nothing said about {what}")
+        time.sleep(0.2)
+        self.s.key(boxes[0], "Return")
+        self.assertTrue(wait_until(lambda: not self.s.windows(title="uzeraz"), 10))
+
     def test_pipe_named_or_handed_over_is_refused_at_once(self):
         pipe = os.path.join(self.s.root, "pipe.flv")
         os.mkfifo(pipe)
@@ -162,8 +170,10 @@ class Lifecycle(unittest.TestCase):
         process = self.s.start(pipe)
         window = self.s.wait_for_window()
         self.assertEqual(self.s.geometry(window)[2:], (330, 306))
+        self.dismiss_message("the pipe on the command line")
         # Handed over: the hand-off is answered at once, the window answers after.
         self.assertEqual(self.handed_over(pipe), 0)
+        self.dismiss_message("the pipe handed over")
         # The window still answers: it opens the next file, and Information
         # (which needs a playing file) comes up.
         self.assertEqual(self.handed_over(self.clip), 0)
@@ -181,7 +191,7 @@ class Lifecycle(unittest.TestCase):
             f.write("not a video\n")
         process, window = self.playing(self.clip)
         self.assertEqual(self.handed_over(text), 0)
-        time.sleep(0.5)
+        self.dismiss_message("the text file")
         # Extract MP3 still offers the clip's audio: its save dialog comes up.
         self.s.key(window, "ctrl+e")
         self.assertTrue(wait_until(lambda: self.s.windows(title="Save As"), 10),

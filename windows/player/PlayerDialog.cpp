@@ -23,6 +23,8 @@ PlayerDialog::PlayerDialog(QWidget* parent) : MovieHostDialog(res::kPlayerTempla
     m_hIcon = res::ProgramIcon();
     m_minWidth = 330;
     m_minHeight = 306;
+    // A hint to the window manager too, so its own resizing stops there.
+    setMinimumSize(m_minWidth, m_minHeight);
     // The program's main window, not a dialog of some other: window managers
     // list it in task bars and switchers only as a normal window.
     setWindowFlags((windowFlags() & ~Qt::WindowType_Mask) | Qt::Window);
@@ -47,6 +49,7 @@ bool PlayerDialog::OnInitDialog()
         movie->setAcceptDrops(false);
     // This runs while the window is being shown, not inside an event, so a
     // failing control call is reported here; the window opens regardless.
+    LoadPlayerLists();
     try {
         LoadMovie(res::kMoviePlayer);
         CentreOnScreen();
@@ -139,6 +142,7 @@ void PlayerDialog::OnClose()
     // it opened; one whose movie fails now says so once, as it goes.
     int volume = 0;
     try {
+        RememberPosition();
         volume =
             ReadValueAnswer(Send(BuildTextRequest(res::kReqVolumeText, contract::kVolumeQuery)));
     } catch (const flash::ControlError& error) {

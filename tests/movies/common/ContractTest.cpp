@@ -40,6 +40,7 @@ struct TextGroup
 const TextGroup kTextGroups[] = {
     {"AppMessage", contract::kAppMessages},
     {"VolumeStep", contract::kVolumeSteps},
+    {"SpeedStep", contract::kSpeedSteps},
 };
 
 struct CodeGroup

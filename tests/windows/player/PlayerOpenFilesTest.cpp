@@ -191,13 +191,17 @@ TEST_F(PlayerOpenFiles, OpenDialogOffersFlvFilesAndOpensTheChoice)
     EXPECT_EQ(suffix, "flv");
     EXPECT_EQ(m_dialog->m_filePath, m_otherFlv);
 
-    // Cancelled: nothing changes.
-    WhenFileDialogShows([](QFileDialog* dialog) {
-        if (dialog)
-            dialog->reject();
+    // Cancelled: nothing changes. The dialog started where the open file is.
+    QString folder;
+    WhenFileDialogShows([&](QFileDialog* dialog) {
+        if (!dialog)
+            return;
+        folder = dialog->directory().absolutePath();
+        dialog->reject();
     });
     m_dialog->OnFSCommand("OpenFLV", "");
     EXPECT_EQ(m_dialog->m_filePath, m_otherFlv);
+    EXPECT_EQ(folder.toStdString(), m_dir.path());
 }
 
 TEST_F(PlayerOpenFiles, PipeIsRefusedAtOnceEveryWayItComes)
@@ -205,6 +209,8 @@ TEST_F(PlayerOpenFiles, PipeIsRefusedAtOnceEveryWayItComes)
     const std::string pipe = m_dir.File("pipe.flv");
     ASSERT_EQ(mkfifo(pipe.c_str(), 0600), 0);
     ASSERT_EQ(m_dialog->OpenFile(m_flv), 1);
+    // Each way says why, in a box of its own.
+    DialogAnswers answers;
     // A read of the pipe would wait for a writer for ever: end the test first.
     alarm(20);
     EXPECT_EQ(m_dialog->OpenFile(pipe), 0);
@@ -216,6 +222,12 @@ TEST_F(PlayerOpenFiles, PipeIsRefusedAtOnceEveryWayItComes)
     auto initial = ShowPlayer(pipe);
     ASSERT_TRUE(initial);
     EXPECT_EQ(initial->m_flvInfo.path, "");
+    ASSERT_TRUE(WaitFor([&] { return answers.messages.size() == 4; })) << answers.messages.size();
+    for (const SeenMessage& message : answers.messages)
+        EXPECT_EQ(message.text.toStdString(),
+                  "\"" + pipe +
+                      "\" cannot be opened: it is not a file that can be read from its start (a "
+                      "pipe or a device).");
     alarm(0);
 }
 
