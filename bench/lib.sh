@@ -26,6 +26,21 @@ make_long_files() {
     -c:v libx264 -preset ultrafast -b:v 2500k -c:a libmp3lame -b:a 128k
 }
 
+# The 30 s of 1280x720 H.264 with MP3 that the player benchmarks play.
+make_play_file() {
+  make_file "$cache/play-720p-h264.flv" \
+    -f lavfi -i "testsrc2=size=1280x720:rate=25:duration=30" \
+    -f lavfi -i "sine=frequency=440:sample_rate=44100:duration=30" \
+    -c:v libx264 -preset veryfast -b:v 2500k -c:a libmp3lame -b:a 128k
+}
+
+# The player from $build, unless UZERAZ_PROGRAM names one.
+build_player() {
+  [ -n "${UZERAZ_PROGRAM:-}" ] && return 0
+  cmake --build "$build" --target uzeraz >/dev/null
+  UZERAZ_PROGRAM=$build/bin/uzeraz
+}
+
 # build_tool TARGET...: our tool (and whatever else is named) from its own
 # small build, unless UZERAZ_FLV names one; the FLV core needs no Qt.
 build_tool() {

@@ -21,16 +21,9 @@ root=$(cd "$(dirname "$0")/.." && pwd)
 cache=${BENCH_DIR:-$root/build-bench}
 build=${BUILD_DIR:-$root/build}
 mkdir -p "$cache"
-if [ -z "${UZERAZ_PROGRAM:-}" ]; then
-  cmake --build "$build" --target uzeraz >/dev/null
-  UZERAZ_PROGRAM=$build/bin/uzeraz
-fi
-
-. "$root/bench/media.sh"
-make_file "$cache/play-720p-h264.flv" \
-  -f lavfi -i "testsrc2=size=1280x720:rate=25:duration=30" \
-  -f lavfi -i "sine=frequency=440:sample_rate=44100:duration=30" \
-  -c:v libx264 -preset veryfast -b:v 2500k -c:a libmp3lame -b:a 128k
+. "$root/bench/lib.sh"
+build_player
+make_play_file
 
 export UZERAZ_PROGRAM
 export BENCH_CACHE=$cache
