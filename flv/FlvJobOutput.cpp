@@ -25,6 +25,28 @@ JobResult OpenJobInput(const std::string& path, FlvFileReader& reader)
     return {};
 }
 
+JobResult EndAudioCopy(JobResult r, FlvOutputFile& out, FlvAudioTrackReader& track,
+                       ProgressMeter& meter, bool lastFrameCut, const std::string& outPath,
+                       const std::string& note)
+{
+    if (!r.ok()) {
+        out.Abort();
+        return r;
+    }
+    track.Finish();
+    if (!out.Commit())
+        return WriteFailure(out.errorNumber());
+    meter.Update(track.size());
+    if (!note.empty())
+        r.notes.push_back(note);
+    if (lastFrameCut)
+        r.notes.push_back("the last audio frame is cut short by the end of the file: left out");
+    if (track.stretch().ended())
+        r.notes.push_back(track.stretch().LeftOutNote());
+    r.outputPath = outPath;
+    return r;
+}
+
 JobResult NotFlvFailure()
 {
     return JobFailure(JobStatus::NotFlv, "not FLV");

@@ -540,21 +540,7 @@ JobResult ExtractAudioTrack(const std::string& inPath, const AudioPlan& plan,
         result = ReadFailure(reader.errorNumber());
     if (result.ok() && !out.Flush())
         result = out.Failure();
-    if (!result.ok()) {
-        file.Abort();
-        return result;
-    }
-    track.Finish();
-    if (!file.Commit())
-        return WriteFailure(file.errorNumber());
-    meter.Update(track.size());
-    if (writer->cutPackets > 0)
-        result.notes.push_back(
-            "the last audio frame is cut short by the end of the file: left out");
-    if (track.stretch().ended())
-        result.notes.push_back(track.stretch().LeftOutNote());
-    result.outputPath = plan.outPath;
-    return result;
+    return EndAudioCopy(result, file, track, meter, writer->cutPackets > 0, plan.outPath);
 }
 
 } // namespace flv

@@ -89,22 +89,10 @@ JobResult ExtractDecoded(const std::string& inPath, const AudioPlan& plan,
         r = transcoder.Flush(write);
     if (r.ok())
         r = output.Finish();
-    if (!r.ok()) {
-        out.Abort();
-        return r;
-    }
-    track.Finish();
-    if (!out.Commit())
-        return WriteFailure(out.errorNumber());
-    meter.Update(track.size());
-    r.notes.push_back(std::string(AudioCodecName(h >> 4)) + " audio decoded to " +
-                      (wav ? "16-bit PCM" : "FLAC") + ": no audio file format carries it as it is");
-    if (cut > 0)
-        r.notes.push_back("the last audio frame is cut short by the end of the file: left out");
-    if (track.stretch().ended())
-        r.notes.push_back(track.stretch().LeftOutNote());
-    r.outputPath = plan.outPath;
-    return r;
+    return EndAudioCopy(r, out, track, meter, cut > 0, plan.outPath,
+                        std::string(AudioCodecName(h >> 4)) + " audio decoded to " +
+                            (wav ? "16-bit PCM" : "FLAC") +
+                            ": no audio file format carries it as it is");
 }
 
 } // namespace
