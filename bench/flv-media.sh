@@ -16,25 +16,9 @@ root=$(cd "$(dirname "$0")/.." && pwd)
 cache=${BENCH_DIR:-$root/build-bench}
 mkdir -p "$cache"
 
-# Our tool and its companion from their own small build (no Qt).
-if [ -z "${UZERAZ_FLV:-}" ]; then
-  if [ ! -f "$cache/build/CMakeCache.txt" ]; then
-    cmake -S "$root" -B "$cache/build" -G Ninja -DCMAKE_BUILD_TYPE=Release \
-      -DUZERAZ_QT=OFF -DUZERAZ_TESTS=OFF >/dev/null
-  fi
-  cmake --build "$cache/build" --target uzeraz-flv uzeraz-flv-media >/dev/null
-  UZERAZ_FLV=$cache/build/bin/uzeraz-flv
-fi
-
-. "$root/bench/media.sh"
-make_file "$cache/hour.flv" \
-  -f lavfi -i "testsrc=size=320x240:rate=25:duration=3600" \
-  -f lavfi -i "sine=frequency=440:sample_rate=44100:duration=3600" \
-  -c:v flv -b:v 200k -c:a libmp3lame -b:a 64k
-make_file "$cache/hd.flv" \
-  -f lavfi -i "testsrc2=size=1280x720:rate=25:duration=600" \
-  -f lavfi -i "sine=frequency=440:sample_rate=44100:duration=600" \
-  -c:v libx264 -preset ultrafast -b:v 2500k -c:a libmp3lame -b:a 128k
+. "$root/bench/lib.sh"
+build_tool uzeraz-flv uzeraz-flv-media
+make_long_files
 make_file "$cache/hour-aac.flv" -i "$cache/hour.flv" \
   -f lavfi -i "sine=frequency=440:sample_rate=44100:duration=3600" \
   -map 0:v -map 1:a -c:v copy -c:a aac -b:a 64k
@@ -52,20 +36,7 @@ median() { # runs command
   awk -F, 'NR == 2 { print $4 }' "$csv"
 }
 
-# Peak resident memory in KiB.
-peak_kib() {
-  /usr/bin/time -v "$@" 2>&1 >/dev/null | awk -F: '/Maximum resident set size/ {gsub(/ /, "", $2); print $2}'
-}
-
-met=0
-missed=0
-report() { # name ratio target
-  local verdict
-  verdict=$(awk -v r="$2" -v t="$3" 'BEGIN { print (r >= t ? "met" : "MISSED") }')
-  [ "$verdict" = met ] && met=$((met + 1)) || missed=$((missed + 1))
-  printf '%-58s %8.2fx  (target %sx: %s)\n' "$1" "$2" "$3" "$verdict"
-}
-ratio() { awk -v a="$1" -v b="$2" 'BEGIN { printf "%.4f\n", a / b }'; }
+report_width=58
 ms() { awk -v s="$1" 'BEGIN { printf "%.1f", s * 1000 }'; }
 memory() { # label command...
   local label=$1 kib
@@ -108,4 +79,4 @@ done
 # part of its peak memory that is not the copy's.
 companion=$(dirname "$UZERAZ_FLV")/../$(cd "$(dirname "$UZERAZ_FLV")/.." && find lib -name uzeraz-flv-media | head -1)
 printf '\npeak memory of uzeraz-flv-media doing nothing (its libraries): %s KiB\n' "$(peak_kib "$companion" none 2>/dev/null || true)"
-printf '\nbench: %d targets met, %d missed\n' "$met" "$missed"
+summary

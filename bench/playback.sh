@@ -21,26 +21,20 @@ root=$(cd "$(dirname "$0")/.." && pwd)
 cache=${BENCH_DIR:-$root/build-bench}
 build=${BUILD_DIR:-$root/build}
 mkdir -p "$cache"
-if [ -z "${UZERAZ_PROGRAM:-}" ]; then
-  cmake --build "$build" --target uzeraz >/dev/null
-  UZERAZ_PROGRAM=$build/bin/uzeraz
-fi
-
-. "$root/bench/media.sh"
-make_file "$cache/play-720p-h264.flv" \
-  -f lavfi -i "testsrc2=size=1280x720:rate=25:duration=30" \
-  -f lavfi -i "sine=frequency=440:sample_rate=44100:duration=30" \
-  -c:v libx264 -preset veryfast -b:v 2500k -c:a libmp3lame -b:a 128k
+. "$root/bench/lib.sh"
+build_player
+make_play_file
 
 export UZERAZ_PROGRAM
 export BENCH_CACHE=$cache
 export BENCH_PLAY_FILE=$cache/play-720p-h264.flv
 export BENCH_RUNS=${BENCH_RUNS:-5}
 export PYTHONDONTWRITEBYTECODE=1
-exec python3 - "$root/tests/e2e" <<'PY'
+exec python3 - "$root/tests/e2e" "$root/bench" <<'PY'
 import fcntl, os, statistics, subprocess, sys, time
-sys.path.insert(0, sys.argv[1])
+sys.path[:0] = sys.argv[1:3]
 from uzeraz_session import Session, wait_until
+from player_bench import close_player, timed
 from frame_code import Screen, make_coded_flv
 
 program = os.environ["UZERAZ_PROGRAM"]
@@ -135,29 +129,6 @@ def mpv_seek(s):
         p.wait(timeout=15)
 
 
-def cpu_seconds(s, argv, seconds, close):
-    out = os.path.join(s.root, "time.txt")
-    p = subprocess.Popen(["/usr/bin/time", "-o", out, "-f", "%U %S"] + argv, env=s.env(),
-                         cwd=s.root, stdout=subprocess.DEVNULL, stderr=subprocess.DEVNULL)
-    time.sleep(seconds)
-    close(p)
-    p.wait(timeout=60)
-    user, system = open(out).read().split()[-2:]
-    return float(user) + float(system)
-
-
-def close_player(s):
-    def close(p):
-        ws = s.windows()
-        if ws:
-            s.key(ws[0], "Escape")
-        try:
-            p.wait(timeout=15)
-        except subprocess.TimeoutExpired:
-            p.terminate()
-    return close
-
-
 def lock_free(path):
     try:
         fd = os.open(path, os.O_RDWR)
@@ -206,9 +177,9 @@ try:
               f"(target <= 1: {'met' if off_a <= 1 else 'NOT met'}); pictures shown on the way: "
               f"uzeraz {way_a}, mpv {way_b}")
 
-    cpu_x11 = cpu_seconds(s, MPV + ["--vo=x11", "--length=20", play_file], 21, lambda p: None)
-    cpu_null = cpu_seconds(s, MPV + ["--vo=null", "--length=20", play_file], 21, lambda p: None)
-    cpu_ours = cpu_seconds(s, [program, play_file], 20, close_player(s))
+    cpu_x11 = timed(s, MPV + ["--vo=x11", "--length=20", play_file], 21, lambda p: None)[0]
+    cpu_null = timed(s, MPV + ["--vo=null", "--length=20", play_file], 21, lambda p: None)[0]
+    cpu_ours = timed(s, [program, play_file], 20, close_player(s))[0]
     r = cpu_ours / cpu_x11
     print(f"CPU for 20 s of 720p H.264: uzeraz {cpu_ours:.1f} s, mpv --vo=x11 {cpu_x11:.1f} s "
           f"(ratio {r:.2f}, target <= 1.0: {'met' if r <= 1.0 else 'NOT met'}), "

@@ -133,32 +133,15 @@ std::size_t ParseAvcConfiguration(const std::uint8_t* data, std::size_t size, Pi
     if (size < 7 || data[0] != 1)
         return 0;
     lengthSize = (data[4] & 3) + 1u;
-    const unsigned count = data[5] & 0x1F;
     std::size_t at = 6;
-    for (unsigned i = 0; i < count; ++i) {
-        if (size - at < 2)
-            return 0;
-        std::size_t length = (std::size_t{data[at]} << 8) | data[at + 1];
-        at += 2;
-        if (size - at < length)
-            return 0;
-        if (ParseH264Sps(data + at, length, out))
-            return at + length;
-        at += length;
-    }
-    return 0;
+    return ParseNalArray(data, size, at, data[5] & 0x1F, ParseH264Sps, out);
 }
 
 bool FindH264SpsInSample(const std::uint8_t* data, std::size_t size, unsigned lengthSize,
                          PictureSize& out)
 {
-    const std::uint8_t* end = data + size;
-    const std::uint8_t* nal = nullptr;
-    std::size_t nalSize = 0;
-    while (NextNalUnit(data, end, lengthSize, nal, nalSize))
-        if ((nal[0] & 0x1F) == 7 && ParseH264Sps(nal, nalSize, out))
-            return true;
-    return false;
+    // ParseH264Sps passes over the units of other types.
+    return FindSpsInSample(data, size, lengthSize, ParseH264Sps, out);
 }
 
 } // namespace flv

@@ -180,17 +180,10 @@ std::size_t ParseHevcConfiguration(const std::uint8_t* data, std::size_t size, P
         const unsigned type = data[at] & 0x3F;
         const unsigned count = (unsigned{data[at + 1]} << 8) | data[at + 2];
         at += 3;
-        for (unsigned i = 0; i < count; ++i) {
-            if (size - at < 2)
-                return 0;
-            std::size_t length = (std::size_t{data[at]} << 8) | data[at + 1];
-            at += 2;
-            if (size - at < length)
-                return 0;
-            if (type == kSpsType && ParseHevcSps(data + at, length, out))
-                return at + length;
-            at += length;
-        }
+        // Only the SPS array counts, whatever the units of the others say.
+        if (std::size_t end = ParseNalArray(data, size, at, count,
+                                            type == kSpsType ? ParseHevcSps : nullptr, out))
+            return end;
     }
     return 0;
 }
@@ -198,13 +191,8 @@ std::size_t ParseHevcConfiguration(const std::uint8_t* data, std::size_t size, P
 bool FindHevcSpsInSample(const std::uint8_t* data, std::size_t size, unsigned lengthSize,
                          PictureSize& out)
 {
-    const std::uint8_t* end = data + size;
-    const std::uint8_t* nal = nullptr;
-    std::size_t nalSize = 0;
-    while (NextNalUnit(data, end, lengthSize, nal, nalSize))
-        if (nalSize >= 2 && NalType(nal) == kSpsType && ParseHevcSps(nal, nalSize, out))
-            return true;
-    return false;
+    // ParseHevcSps passes over the units of other types.
+    return FindSpsInSample(data, size, lengthSize, ParseHevcSps, out);
 }
 
 } // namespace flv

@@ -1,5 +1,6 @@
 #include "FlvJobOutput.h"
 
+#include <cerrno>
 #include <cstring>
 #include <sys/stat.h>
 
@@ -13,6 +14,43 @@ std::string WithError(const std::string& what, int errorNumber)
 }
 
 } // namespace
+
+JobResult OpenJobInput(const std::string& path, FlvFileReader& reader)
+{
+    if (!reader.Open(path)) {
+        int e = errno;
+        return JobFailure(JobStatus::CannotOpenInput,
+                          std::string("cannot open: ") + std::strerror(e), e);
+    }
+    return {};
+}
+
+JobResult EndAudioCopy(JobResult r, FlvOutputFile& out, FlvAudioTrackReader& track,
+                       ProgressMeter& meter, bool lastFrameCut, const std::string& outPath,
+                       const std::string& note)
+{
+    if (!r.ok()) {
+        out.Abort();
+        return r;
+    }
+    track.Finish();
+    if (!out.Commit())
+        return WriteFailure(out.errorNumber());
+    meter.Update(track.size());
+    if (!note.empty())
+        r.notes.push_back(note);
+    if (lastFrameCut)
+        r.notes.push_back("the last audio frame is cut short by the end of the file: left out");
+    if (track.stretch().ended())
+        r.notes.push_back(track.stretch().LeftOutNote());
+    r.outputPath = outPath;
+    return r;
+}
+
+JobResult NotFlvFailure()
+{
+    return JobFailure(JobStatus::NotFlv, "not FLV");
+}
 
 JobResult OpenJobOutput(int inputFd, const std::string& outPath, int outFd, FlvOutputFile& out)
 {

@@ -9,20 +9,7 @@ namespace flv {
 
 namespace {
 
-enum Marker : std::uint8_t
-{
-    kNumber = 0x00,
-    kBoolean = 0x01,
-    kString = 0x02,
-    kObject = 0x03,
-    kNull = 0x05,
-    kUndefined = 0x06,
-    kEcmaArray = 0x08,
-    kObjectEnd = 0x09,
-    kStrictArray = 0x0A,
-    kDate = 0x0B,
-    kLongString = 0x0C,
-};
+using namespace flash::amf0;
 
 std::string_view View(const std::uint8_t* data, std::size_t size)
 {
@@ -37,8 +24,6 @@ std::uint64_t BigEndian(const std::uint8_t* p, int bytes)
     return v;
 }
 
-bool SkipValue(const std::uint8_t* data, std::size_t size, std::size_t& pos, int depth);
-
 // A property name: 16-bit length and bytes.
 bool SkipName(const std::uint8_t* data, std::size_t size, std::size_t& pos, std::size_t& length)
 {
@@ -52,88 +37,10 @@ bool SkipName(const std::uint8_t* data, std::size_t size, std::size_t& pos, std:
     return true;
 }
 
-// Name/value pairs up to the end marker, as the reader takes them.
-bool SkipProperties(const std::uint8_t* data, std::size_t size, std::size_t& pos, int depth)
-{
-    for (;;) {
-        std::size_t length = 0;
-        if (!SkipName(data, size, pos, length))
-            return false;
-        if (length == 0 && pos < size && data[pos] == kObjectEnd) {
-            ++pos;
-            return true;
-        }
-        if (!SkipValue(data, size, pos, depth + 1))
-            return false;
-    }
-}
-
-// Passes over one value without building it: the same values, the same
-// limits and the same faults as flash::ReadAmf0Value, in time linear in the
-// bytes and no memory.
+// Passes over one value, as flash::ReadAmf0Value would read it.
 bool SkipValue(const std::uint8_t* data, std::size_t size, std::size_t& pos, int depth)
 {
-    if (depth > flash::kMaxAmfDepth || pos >= size)
-        return false;
-    std::size_t p = pos + 1;
-    auto need = [&](std::uint64_t n) {
-        if (size - p < n)
-            return false;
-        p += static_cast<std::size_t>(n);
-        return true;
-    };
-    switch (data[pos]) {
-    case kNumber:
-        if (!need(8))
-            return false;
-        break;
-    case kBoolean:
-        if (!need(1))
-            return false;
-        break;
-    case kString:
-    case kLongString: {
-        const int bytes = data[pos] == kString ? 2 : 4;
-        if (size - p < static_cast<std::size_t>(bytes))
-            return false;
-        std::uint64_t length = BigEndian(data + p, bytes);
-        p += bytes;
-        if (!need(length))
-            return false;
-        break;
-    }
-    case kObject:
-        if (!SkipProperties(data, size, p, depth))
-            return false;
-        break;
-    case kEcmaArray:
-        if (!need(4) || !SkipProperties(data, size, p, depth))
-            return false;
-        break;
-    case kStrictArray: {
-        if (size - p < 4)
-            return false;
-        std::uint64_t count = BigEndian(data + p, 4);
-        p += 4;
-        if (count > size - p)
-            return false;
-        for (std::uint64_t i = 0; i < count; ++i)
-            if (!SkipValue(data, size, p, depth + 1))
-                return false;
-        break;
-    }
-    case kDate:
-        if (!need(10))
-            return false;
-        break;
-    case kNull:
-    case kUndefined:
-        break;
-    default:
-        return false;
-    }
-    pos = p;
-    return true;
+    return flash::SkipAmf0Value(View(data, size), pos, depth);
 }
 
 bool IsScalar(std::uint8_t marker)

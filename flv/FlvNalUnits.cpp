@@ -35,6 +35,40 @@ bool NextNalUnit(const std::uint8_t*& data, const std::uint8_t* end, unsigned le
     return true;
 }
 
+std::size_t ParseNalArray(const std::uint8_t* data, std::size_t size, std::size_t& at,
+                          unsigned count, SpsParser parse, PictureSize& out)
+{
+    for (unsigned i = 0; i < count; ++i) {
+        // A list cut short: nothing after it can be read either.
+        if (size - at < 2) {
+            at = size;
+            return 0;
+        }
+        std::size_t length = (std::size_t{data[at]} << 8) | data[at + 1];
+        at += 2;
+        if (size - at < length) {
+            at = size;
+            return 0;
+        }
+        if (parse && parse(data + at, length, out))
+            return at + length;
+        at += length;
+    }
+    return 0;
+}
+
+bool FindSpsInSample(const std::uint8_t* data, std::size_t size, unsigned lengthSize,
+                     SpsParser parse, PictureSize& out)
+{
+    const std::uint8_t* end = data + size;
+    const std::uint8_t* nal = nullptr;
+    std::size_t nalSize = 0;
+    while (NextNalUnit(data, end, lengthSize, nal, nalSize))
+        if (parse(nal, nalSize, out))
+            return true;
+    return false;
+}
+
 void ReadVuiSampleAspect(FlvBitReader& bits, PictureSize& out)
 {
     if (!bits.Flag())

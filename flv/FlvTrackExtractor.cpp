@@ -20,21 +20,6 @@ namespace flv {
 
 namespace {
 
-JobResult OpenInput(const std::string& path, FlvFileReader& reader)
-{
-    if (!reader.Open(path)) {
-        int e = errno;
-        return JobFailure(JobStatus::CannotOpenInput,
-                          std::string("cannot open: ") + std::strerror(e), e);
-    }
-    return {};
-}
-
-JobResult NotFlv()
-{
-    return JobFailure(JobStatus::NotFlv, "not FLV");
-}
-
 std::string FormatName(unsigned soundFormat)
 {
     return std::string(AudioCodecName(soundFormat)) + " (SoundFormat " +
@@ -395,7 +380,7 @@ JobResult CollectFrameSizes(FlvFileReader& reader, std::vector<std::uint32_t>& s
 {
     FlvAudioTrackReader track(reader);
     if (!track.Begin().accepted())
-        return NotFlv();
+        return NotFlvFailure();
     sizes.clear();
     AudioPacket packet;
     while (track.Next(packet))
@@ -411,7 +396,7 @@ JobResult CountStretchBytes(FlvFileReader& reader, std::uint64_t& bytes)
 {
     FlvAudioTrackReader track(reader);
     if (!track.Begin().accepted())
-        return NotFlv();
+        return NotFlvFailure();
     bytes = 0;
     AudioPacket packet;
     while (track.Next(packet))
@@ -427,12 +412,12 @@ JobResult PlanAudioExtraction(const std::string& inPath, const std::string& outP
                               AudioPlan& plan)
 {
     FlvFileReader reader;
-    JobResult opened = OpenInput(inPath, reader);
+    JobResult opened = OpenJobInput(inPath, reader);
     if (!opened.ok())
         return opened;
     FlvAudioTrackReader track(reader);
     if (!track.Begin().accepted())
-        return NotFlv();
+        return NotFlvFailure();
     AudioPacket packet;
     while (!track.stretch().started() && track.Next(packet)) {
     }
@@ -483,7 +468,7 @@ JobResult ExtractAudioTrack(const std::string& inPath, const AudioPlan& plan,
         return JobFailure(JobStatus::UnsupportedFormat,
                           "this output is written by the media library");
     FlvFileReader reader;
-    JobResult result = OpenInput(inPath, reader);
+    JobResult result = OpenJobInput(inPath, reader);
     if (!result.ok())
         return result;
     FlvOutputFile file;
@@ -505,7 +490,7 @@ JobResult ExtractAudioTrack(const std::string& inPath, const AudioPlan& plan,
     reader.PrefetchAudioBodies(true);
     FlvAudioTrackReader track(reader);
     if (!track.Begin().accepted())
-        return NotFlv();
+        return NotFlvFailure();
     OutputBuffer out(file);
     std::unique_ptr<TrackWriter> writer;
     switch (plan.target.container) {
@@ -555,21 +540,7 @@ JobResult ExtractAudioTrack(const std::string& inPath, const AudioPlan& plan,
         result = ReadFailure(reader.errorNumber());
     if (result.ok() && !out.Flush())
         result = out.Failure();
-    if (!result.ok()) {
-        file.Abort();
-        return result;
-    }
-    track.Finish();
-    if (!file.Commit())
-        return WriteFailure(file.errorNumber());
-    meter.Update(track.size());
-    if (writer->cutPackets > 0)
-        result.notes.push_back(
-            "the last audio frame is cut short by the end of the file: left out");
-    if (track.stretch().ended())
-        result.notes.push_back(track.stretch().LeftOutNote());
-    result.outputPath = plan.outPath;
-    return result;
+    return EndAudioCopy(result, file, track, meter, writer->cutPackets > 0, plan.outPath);
 }
 
 } // namespace flv

@@ -15,44 +15,33 @@ namespace flv::media {
 
 AudioTranscoder::~AudioTranscoder()
 {
-    avcodec_free_context(&m_decoder);
-    avcodec_free_context(&m_encoder);
     swr_free(&m_resampler);
     if (m_fifo)
         av_audio_fifo_free(m_fifo);
-    av_frame_free(&m_frame);
-    av_packet_free(&m_packet);
 }
 
 JobResult AudioTranscoder::Open(AVCodecID decoderId, int sampleRate, int channels,
                                 AVCodecID encoderId)
 {
-    const AVCodec* decoder = avcodec_find_decoder(decoderId);
-    const AVCodec* encoder = avcodec_find_encoder(encoderId);
-    if (!decoder || !encoder)
-        return JobFailure(JobStatus::MediaFailed,
-                          std::string("no ") + avcodec_get_name(decoder ? encoderId : decoderId) +
-                              (decoder ? " encoder" : " decoder"));
-    m_decoder = avcodec_alloc_context3(decoder);
-    m_encoder = avcodec_alloc_context3(encoder);
-    m_frame = av_frame_alloc();
-    m_packet = av_packet_alloc();
-    if (!m_decoder || !m_encoder || !m_frame || !m_packet)
-        return AvFailure("out of memory", AVERROR(ENOMEM));
+    JobResult r = m_codecs.Allocate(decoderId, encoderId);
+    if (!r.ok())
+        return r;
+    m_decoder = m_codecs.decoder();
+    m_encoder = m_codecs.encoder();
     m_decoder->sample_rate = sampleRate;
     av_channel_layout_default(&m_decoder->ch_layout, channels);
-    int e = avcodec_open2(m_decoder, decoder, nullptr);
-    if (e < 0)
-        return AvFailure(std::string("cannot decode ") + decoder->name, e);
+    r = m_codecs.OpenDecoder();
+    if (!r.ok())
+        return r;
 
     // The decoder may fix the layout itself (Nellymoser is always mono).
     m_encoder->sample_rate = m_decoder->sample_rate;
     av_channel_layout_copy(&m_encoder->ch_layout, &m_decoder->ch_layout);
     m_encoder->sample_fmt = AV_SAMPLE_FMT_S16;
     m_encoder->time_base = AVRational{1, m_encoder->sample_rate};
-    e = avcodec_open2(m_encoder, encoder, nullptr);
-    if (e < 0)
-        return AvFailure(std::string("cannot encode ") + encoder->name, e);
+    r = m_codecs.OpenEncoder();
+    if (!r.ok())
+        return r;
     m_chunk = m_encoder->frame_size > 0 ? m_encoder->frame_size : 4096;
 
     m_fifo = av_audio_fifo_alloc(m_encoder->sample_fmt, m_encoder->ch_layout.nb_channels, m_chunk);
@@ -110,21 +99,6 @@ JobResult AudioTranscoder::Queue(AVFrame* frame, std::int64_t tagMs)
     return {};
 }
 
-JobResult AudioTranscoder::Drain(const PacketSink& sink)
-{
-    while (true) {
-        int e = avcodec_receive_packet(m_encoder, m_packet);
-        if (e == AVERROR(EAGAIN) || e == AVERROR_EOF)
-            return {};
-        if (e < 0)
-            return AvFailure("encoding failed", e);
-        JobResult r = sink(m_packet);
-        av_packet_unref(m_packet);
-        if (!r.ok())
-            return r;
-    }
-}
-
 JobResult AudioTranscoder::Encode(bool final, const PacketSink& sink)
 {
     while (av_audio_fifo_size(m_fifo) >= m_chunk || (final && av_audio_fifo_size(m_fifo) > 0)) {
@@ -148,7 +122,7 @@ JobResult AudioTranscoder::Encode(bool final, const PacketSink& sink)
         av_frame_free(&frame);
         if (e < 0)
             return AvFailure("encoding failed", e);
-        JobResult r = Drain(sink);
+        JobResult r = m_codecs.Drain(sink);
         if (!r.ok())
             return r;
     }
@@ -157,14 +131,15 @@ JobResult AudioTranscoder::Encode(bool final, const PacketSink& sink)
 
 JobResult AudioTranscoder::Receive(std::int64_t tagMs, const PacketSink& sink)
 {
+    AVFrame* frame = m_codecs.frame();
     while (true) {
-        int e = avcodec_receive_frame(m_decoder, m_frame);
+        int e = avcodec_receive_frame(m_decoder, frame);
         if (e == AVERROR(EAGAIN) || e == AVERROR_EOF)
             return Encode(false, sink);
         if (e < 0)
             return AvFailure("decoding failed", e);
-        JobResult r = Queue(m_frame, tagMs);
-        av_frame_unref(m_frame);
+        JobResult r = Queue(frame, tagMs);
+        av_frame_unref(frame);
         if (!r.ok())
             return r;
         tagMs = -1; // later frames of the packet follow on
@@ -173,10 +148,9 @@ JobResult AudioTranscoder::Receive(std::int64_t tagMs, const PacketSink& sink)
 
 JobResult AudioTranscoder::Feed(AVPacket* packet, std::int64_t tagMs, const PacketSink& sink)
 {
-    int e = avcodec_send_packet(m_decoder, packet);
-    // A damaged packet costs its own samples, not the whole copy.
-    if (e < 0 && e != AVERROR_INVALIDDATA)
-        return AvFailure("decoding failed", e);
+    JobResult r = m_codecs.Send(packet);
+    if (!r.ok())
+        return r;
     return Receive(tagMs, sink);
 }
 
@@ -192,7 +166,7 @@ JobResult AudioTranscoder::Flush(const PacketSink& sink)
     int e = avcodec_send_frame(m_encoder, nullptr);
     if (e < 0)
         return AvFailure("encoding failed", e);
-    return Drain(sink);
+    return m_codecs.Drain(sink);
 }
 
 } // namespace flv::media

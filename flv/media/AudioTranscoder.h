@@ -5,11 +5,11 @@
 #pragma once
 
 #include "AudioClock.h"
+#include "CodecPair.h"
 
 #include "flv/FlvJob.h"
 
 #include <cstdint>
-#include <functional>
 #include <memory>
 
 extern "C" {
@@ -24,7 +24,7 @@ class AudioTranscoder
 {
 public:
     // Takes encoded packets, timestamps in encoder()->time_base.
-    using PacketSink = std::function<JobResult(AVPacket*)>;
+    using PacketSink = CodecPair::PacketSink;
 
     AudioTranscoder() = default;
     ~AudioTranscoder();
@@ -44,14 +44,12 @@ private:
     JobResult Queue(AVFrame* frame, std::int64_t tagMs);
     JobResult QueueSilence(std::int64_t samples);
     JobResult Encode(bool final, const PacketSink& sink);
-    JobResult Drain(const PacketSink& sink);
 
-    AVCodecContext* m_decoder = nullptr;
+    CodecPair m_codecs;
+    AVCodecContext* m_decoder = nullptr; // m_codecs' own, kept at hand
     AVCodecContext* m_encoder = nullptr;
     SwrContext* m_resampler = nullptr;
     AVAudioFifo* m_fifo = nullptr;
-    AVFrame* m_frame = nullptr;
-    AVPacket* m_packet = nullptr;
     std::unique_ptr<AudioClock> m_clock;
     int m_chunk = 0;            // samples a frame given to the encoder
     std::int64_t m_queued = 0;  // samples put in the buffer, silence included

@@ -23,23 +23,13 @@ namespace flv::media {
 
 namespace {
 
-JobResult OpenInput(const std::string& path, FlvFileReader& reader)
-{
-    if (!reader.Open(path)) {
-        int e = errno;
-        return JobFailure(JobStatus::CannotOpenInput,
-                          std::string("cannot open: ") + std::strerror(e), e);
-    }
-    return {};
-}
-
 // extract-audio's rows that libavcodec decodes: ADPCM and Nellymoser to
 // 16-bit PCM in WAV, or to FLAC.
 JobResult ExtractDecoded(const std::string& inPath, const AudioPlan& plan,
                          const JobControl& control)
 {
     FlvFileReader file;
-    JobResult r = OpenInput(inPath, file);
+    JobResult r = OpenJobInput(inPath, file);
     if (!r.ok())
         return r;
     FlvOutputFile out;
@@ -49,7 +39,7 @@ JobResult ExtractDecoded(const std::string& inPath, const AudioPlan& plan,
     file.PrefetchAudioBodies(true);
     FlvAudioTrackReader track(file);
     if (!track.Begin().accepted())
-        return JobFailure(JobStatus::NotFlv, "not FLV");
+        return NotFlvFailure();
 
     const bool wav = plan.target.container == AudioContainer::Wav;
     const AVCodecID to = wav ? AV_CODEC_ID_PCM_S16LE : AV_CODEC_ID_FLAC;
@@ -99,22 +89,10 @@ JobResult ExtractDecoded(const std::string& inPath, const AudioPlan& plan,
         r = transcoder.Flush(write);
     if (r.ok())
         r = output.Finish();
-    if (!r.ok()) {
-        out.Abort();
-        return r;
-    }
-    track.Finish();
-    if (!out.Commit())
-        return WriteFailure(out.errorNumber());
-    meter.Update(track.size());
-    r.notes.push_back(std::string(AudioCodecName(h >> 4)) + " audio decoded to " +
-                      (wav ? "16-bit PCM" : "FLAC") + ": no audio file format carries it as it is");
-    if (cut > 0)
-        r.notes.push_back("the last audio frame is cut short by the end of the file: left out");
-    if (track.stretch().ended())
-        r.notes.push_back(track.stretch().LeftOutNote());
-    r.outputPath = plan.outPath;
-    return r;
+    return EndAudioCopy(r, out, track, meter, cut > 0, plan.outPath,
+                        std::string(AudioCodecName(h >> 4)) + " audio decoded to " +
+                            (wav ? "16-bit PCM" : "FLAC") +
+                            ": no audio file format carries it as it is");
 }
 
 } // namespace
@@ -140,7 +118,7 @@ JobResult RemuxExtensions(const std::string& inPath, std::vector<std::string>& e
 {
     extensions.clear();
     FlvFileReader reader;
-    JobResult r = OpenInput(inPath, reader);
+    JobResult r = OpenJobInput(inPath, reader);
     RemuxPlan plan;
     if (r.ok())
         r = SurveyStreams(reader, plan);

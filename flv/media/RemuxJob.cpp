@@ -59,12 +59,9 @@ JobResult RemuxJob::Run(const std::string& inPath, const std::string& outPath)
         return JobFailure(JobStatus::WrongContainer, "the output's name must end in .mp4 or .mkv");
 
     FlvFileReader reader;
-    if (!reader.Open(inPath)) {
-        int e = errno;
-        return JobFailure(JobStatus::CannotOpenInput,
-                          std::string("cannot open: ") + std::strerror(e), e);
-    }
-    JobResult r = SurveyStreams(reader, m_plan);
+    JobResult r = OpenJobInput(inPath, reader);
+    if (r.ok())
+        r = SurveyStreams(reader, m_plan);
     if (r.ok())
         r = CheckContainer(m_plan, container);
     if (!r.ok())
@@ -213,7 +210,7 @@ JobResult RemuxJob::Copy(FlvFileReader& file)
 {
     FlvMediaReader reader(file);
     if (!reader.Begin().accepted())
-        return JobFailure(JobStatus::NotFlv, "not FLV");
+        return NotFlvFailure();
     ProgressMeter meter(m_control, reader.size());
     MediaPacket packet;
     std::uint64_t cutAudio = 0, cutVideo = 0;

@@ -3,6 +3,7 @@
 #include "VideoProbe.h"
 
 #include "flv/FlvCodecs.h"
+#include "flv/FlvJobOutput.h"
 
 #include <cstring>
 
@@ -32,7 +33,7 @@ JobResult SurveyStreams(FlvByteSource& source, RemuxPlan& plan)
 {
     FlvMediaReader reader(source);
     if (!reader.Begin().accepted())
-        return JobFailure(JobStatus::NotFlv, "not FLV");
+        return NotFlvFailure();
     bool audioKnown = false;
     bool videoKnown = false;
     int probed = 0;

@@ -3,15 +3,12 @@
 // (Screen video: the same zlib-compressed blocks of 24-bit colour).
 #pragma once
 
+#include "CodecPair.h"
+
 #include "flv/FlvJob.h"
 
 #include <cstdint>
-#include <functional>
 #include <vector>
-
-extern "C" {
-#include <libavcodec/avcodec.h>
-}
 
 namespace flv::media {
 
@@ -19,16 +16,11 @@ class VideoTranscoder
 {
 public:
     // Encoded packets, timestamps in milliseconds.
-    using PacketSink = std::function<JobResult(AVPacket*)>;
-
-    VideoTranscoder() = default;
-    ~VideoTranscoder();
-    VideoTranscoder(const VideoTranscoder&) = delete;
-    VideoTranscoder& operator=(const VideoTranscoder&) = delete;
+    using PacketSink = CodecPair::PacketSink;
 
     JobResult Open(AVCodecID decoder, const std::vector<std::uint8_t>& extradata, AVCodecID encoder,
                    int width, int height, AVPixelFormat format);
-    const AVCodecContext* encoder() const { return m_encoder; }
+    const AVCodecContext* encoder() const { return m_codecs.encoder(); }
 
     // One packet of the source, timestamps in milliseconds.
     JobResult Feed(AVPacket* packet, const PacketSink& sink);
@@ -36,12 +28,8 @@ public:
 
 private:
     JobResult Receive(const PacketSink& sink);
-    JobResult Drain(const PacketSink& sink);
 
-    AVCodecContext* m_decoder = nullptr;
-    AVCodecContext* m_encoder = nullptr;
-    AVFrame* m_frame = nullptr;
-    AVPacket* m_packet = nullptr;
+    CodecPair m_codecs;
 };
 
 } // namespace flv::media

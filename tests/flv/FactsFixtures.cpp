@@ -184,4 +184,17 @@ Bytes EnhancedVideo(unsigned packetType, const char* fourCc, const Bytes& data)
     return out;
 }
 
+flv::CheckReport Check(const Bytes& file)
+{
+    return flv::CheckBuffer(file.data(), file.size());
+}
+
+std::string Describe(const flv::CheckReport& report)
+{
+    std::string text;
+    for (const flv::Finding& f : report.findings)
+        text += std::to_string(f.offset) + " " + flv::FindingName(f.kind) + ": " + f.detail + "\n";
+    return text;
+}
+
 } // namespace factsfixtures

@@ -3,6 +3,7 @@
 // and AV1 streams that ffmpeg makes (its FLV muxer writes neither).
 #pragma once
 
+#include "flv/FlvCheck.h"
 #include "platform/flash/protocol/Amf0Bytes.h"
 #include "support/FlvWriter.h"
 
@@ -103,5 +104,10 @@ testsupport::FlvWriter SoundClip(int pictures = 50, const amf0bytes::Props& extr
 
 // The offsets of the tag headers of a well-formed file, in order.
 std::vector<std::uint64_t> TagOffsets(const Bytes& file);
+
+// The damage report of a file in memory.
+flv::CheckReport Check(const Bytes& file);
+// Its findings, "offset kind: detail" a line, for failure messages.
+std::string Describe(const flv::CheckReport& report);
 
 } // namespace factsfixtures

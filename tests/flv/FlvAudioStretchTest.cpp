@@ -229,10 +229,7 @@ TEST_F(TrackExtract, RefusedBeforeAnythingIsWritten)
         EXPECT_EQ(r.message, c.message);
     }
     // Only the inputs were ever written.
-    std::size_t files = 0;
-    for ([[maybe_unused]] const auto& e : std::filesystem::directory_iterator(m_dir.path()))
-        ++files;
-    EXPECT_EQ(files, 1u);
+    EXPECT_EQ(testsupport::FolderNames(m_dir.path()).size(), 1u);
 }
 
 } // namespace

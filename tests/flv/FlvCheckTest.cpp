@@ -11,25 +11,14 @@
 
 using namespace amf0bytes;
 using factsfixtures::Bytes;
+using factsfixtures::Check;
+using factsfixtures::Describe;
 using factsfixtures::SoundClip;
 using factsfixtures::TagOffsets;
 using flv::FindingKind;
 using testsupport::FlvWriter;
 
 namespace {
-
-flv::CheckReport Check(const Bytes& file)
-{
-    return flv::CheckBuffer(file.data(), file.size());
-}
-
-std::string Describe(const flv::CheckReport& r)
-{
-    std::string text;
-    for (const flv::Finding& f : r.findings)
-        text += std::to_string(f.offset) + " " + flv::FindingName(f.kind) + ": " + f.detail + "\n";
-    return text;
-}
 
 TEST(FlvCheck, ASoundFileFindsNothing)
 {

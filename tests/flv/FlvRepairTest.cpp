@@ -16,6 +16,8 @@
 
 using namespace amf0bytes;
 using factsfixtures::Bytes;
+using factsfixtures::Check;
+using factsfixtures::Describe;
 using factsfixtures::SoundClip;
 using factsfixtures::TagOffsets;
 using testsupport::FlvWriter;
@@ -34,19 +36,6 @@ Repaired Repair(const Bytes& in)
     Repaired r;
     r.result = flv::RepairBuffer(in.data(), in.size(), r.out);
     return r;
-}
-
-flv::CheckReport Check(const Bytes& file)
-{
-    return flv::CheckBuffer(file.data(), file.size());
-}
-
-std::string Describe(const flv::CheckReport& r)
-{
-    std::string text;
-    for (const flv::Finding& f : r.findings)
-        text += std::to_string(f.offset) + " " + flv::FindingName(f.kind) + ": " + f.detail + "\n";
-    return text;
 }
 
 std::string Lines(const std::vector<std::string>& lines)

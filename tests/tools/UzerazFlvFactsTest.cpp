@@ -3,6 +3,7 @@
 #include "platform/flash/protocol/Amf0Bytes.h"
 #include "support/FfmpegFixture.h"
 #include "support/FlvWriter.h"
+#include "tools/ToolProcess.h"
 
 #include <gtest/gtest.h>
 
@@ -11,14 +12,9 @@ using testsupport::FlvWriter;
 using testsupport::ProcessResult;
 using testsupport::ReadFileBytes;
 using testsupport::TempDir;
+using tooltest::Tool;
 
 namespace {
-
-ProcessResult Tool(std::vector<std::string> args)
-{
-    args.insert(args.begin(), UZERAZ_FLV_TOOL);
-    return testsupport::RunProcess(args);
-}
 
 FlvWriter::Bytes MetaData(const Props& props)
 {
@@ -215,7 +211,8 @@ TEST_F(UzerazFlvFacts, HelpNamesTheNewCommands)
 {
     ProcessResult help = Tool({"--help"});
     EXPECT_EQ(help.exitCode, 0);
-    EXPECT_NE(help.out.find("uzeraz-flv check [-r] [-j N] [--json | --jsonl] FILE|FOLDER..."), std::string::npos);
+    EXPECT_NE(help.out.find("uzeraz-flv check [-r] [-j N] [--json | --jsonl] FILE|FOLDER..."),
+              std::string::npos);
     EXPECT_NE(help.out.find("uzeraz-flv fix IN OUT"), std::string::npos);
 }
 

@@ -4,6 +4,7 @@
 #include "flv/FlvJob.h"
 #include "support/FfmpegFixture.h"
 #include "support/FlvWriter.h"
+#include "tools/ToolProcess.h"
 
 #include <gtest/gtest.h>
 
@@ -17,29 +18,16 @@
 #include <unistd.h>
 
 using testsupport::FlvWriter;
+using testsupport::FolderNames;
 using testsupport::ProcessResult;
 using testsupport::ReadFileBytes;
 using testsupport::RunFfmpeg;
 using testsupport::TempDir;
+using tooltest::Tool;
 
 extern char** environ;
 
 namespace {
-
-ProcessResult Tool(std::vector<std::string> args, const std::string& tool = UZERAZ_FLV_TOOL)
-{
-    args.insert(args.begin(), tool);
-    return testsupport::RunProcess(args);
-}
-
-std::vector<std::string> Listing(const std::string& dir)
-{
-    std::vector<std::string> names;
-    for (const auto& e : std::filesystem::directory_iterator(dir))
-        names.push_back(e.path().filename().string());
-    std::sort(names.begin(), names.end());
-    return names;
-}
 
 class UzerazFlvMedia : public ::testing::Test
 {
@@ -135,7 +123,8 @@ TEST_F(UzerazFlvMedia, RemuxMessagesAndExitCodes)
     EXPECT_EQ(r.err, "uzeraz-flv: " + device +
                          ": audio is Device-specific (SoundFormat 15), which no audio file "
                          "format carries\n");
-    EXPECT_EQ(Listing(m_dir.path()), (std::vector<std::string>{"c.flv", "c.mkv", "device.flv"}));
+    EXPECT_EQ(FolderNames(m_dir.path()),
+              (std::vector<std::string>{"c.flv", "c.mkv", "device.flv"}));
 }
 
 // The tool finds its companion from where it is itself, as the installed
@@ -231,7 +220,7 @@ TEST_F(UzerazFlvMedia, AnInterruptedCopyLeavesNothing)
         kill(pid, round % 2 ? SIGINT : SIGTERM);
         int status = 0;
         ASSERT_EQ(waitpid(pid, &status, 0), pid);
-        std::vector<std::string> files = Listing(m_dir.path());
+        std::vector<std::string> files = FolderNames(m_dir.path());
         if (WIFEXITED(status) && WEXITSTATUS(status) == 0) {
             ++finished;
             EXPECT_EQ(files, (std::vector<std::string>{"long.flv", "long.mkv"}));

@@ -94,28 +94,8 @@ int RunCheckCommand(const std::vector<std::string>& args)
     // One summary line a file already tells the files apart.
     options.textSeparator = "";
     std::vector<std::string> paths;
-    bool optionsDone = false;
-    for (std::size_t i = 0; i < args.size(); ++i) {
-        const std::string& a = args[i];
-        if (optionsDone || a.size() < 2 || a[0] != '-') {
-            paths.push_back(a);
-            continue;
-        }
-        if (a == "--") {
-            optionsDone = true;
-            continue;
-        }
-        std::string error;
-        const OptionParse parsed = ParseArchiveOption(args, i, options, error);
-        if (parsed == OptionParse::Taken)
-            continue;
-        PrintError((parsed == OptionParse::Bad ? error : "unknown option " + a) + " (try --help)");
+    if (!ParseArchiveArgs("check", args, options, paths))
         return kExitUsage;
-    }
-    if (paths.empty()) {
-        PrintError("check needs at least one FILE or FOLDER (try --help)");
-        return kExitUsage;
-    }
     return RunArchive(paths, options, [](const std::string& path) {
         const flv::CheckReport report = flv::CheckFile(path);
         FileOutcome out;

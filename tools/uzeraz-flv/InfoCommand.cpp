@@ -199,32 +199,14 @@ int RunInfoCommand(const std::vector<std::string>& args)
     ArchiveOptions options;
     bool texts = false;
     std::vector<std::string> paths;
-    bool optionsDone = false;
-    for (std::size_t i = 0; i < args.size(); ++i) {
-        const std::string& a = args[i];
-        if (optionsDone || a.size() < 2 || a[0] != '-') {
-            paths.push_back(a);
-            continue;
-        }
-        if (a == "--") {
-            optionsDone = true;
-            continue;
-        }
-        if (a == "--texts") {
-            texts = true;
-            continue;
-        }
-        std::string error;
-        OptionParse parsed = ParseArchiveOption(args, i, options, error);
-        if (parsed == OptionParse::Taken)
-            continue;
-        PrintError((parsed == OptionParse::Bad ? error : "unknown option " + a) + " (try --help)");
+    const auto own = [&texts](const std::string& a) {
+        if (a != "--texts")
+            return false;
+        texts = true;
+        return true;
+    };
+    if (!ParseArchiveArgs("info", args, options, paths, own))
         return kExitUsage;
-    }
-    if (paths.empty()) {
-        PrintError("info needs at least one FILE or FOLDER (try --help)");
-        return kExitUsage;
-    }
     return RunArchive(paths, options,
                       [texts](const std::string& path) { return InfoFile(path, texts); });
 }

@@ -8,20 +8,7 @@
 namespace flash {
 namespace {
 
-enum Marker : unsigned char
-{
-    kNumber = 0x00,
-    kBoolean = 0x01,
-    kString = 0x02,
-    kObject = 0x03,
-    kNull = 0x05,
-    kUndefined = 0x06,
-    kEcmaArray = 0x08,
-    kObjectEnd = 0x09,
-    kStrictArray = 0x0A,
-    kDate = 0x0B,
-    kLongString = 0x0C,
-};
+using namespace amf0;
 
 // Arrays are filled as they are read; a count claims nothing until the items
 // are there, so a reservation stays this small whatever the count says.
@@ -107,6 +94,8 @@ private:
     bool Entry(std::string_view name, int depth, Value& container, Tally* tally);
     bool Properties(int depth, Value& container, Tally* tally);
     bool SkipProperties(int depth);
+    // Name/value pairs up to the end marker: take(name) reads each value.
+    template <typename Take> bool EachProperty(Take take);
     // Reads past count items of a strict array, counting them when asked.
     bool SkipItems(std::uint64_t count, int depth, Tally* tally);
 
@@ -140,7 +129,7 @@ bool Reader::Entry(std::string_view name, int depth, Value& container, Tally* ta
     return true;
 }
 
-bool Reader::Properties(int depth, Value& container, Tally* tally)
+template <typename Take> bool Reader::EachProperty(Take take)
 {
     for (;;) {
         std::string_view name;
@@ -151,25 +140,20 @@ bool Reader::Properties(int depth, Value& container, Tally* tally)
             ++m_pos;
             return true;
         }
-        if (!Entry(name, depth, container, tally))
+        if (!take(name))
             return false;
     }
 }
 
+bool Reader::Properties(int depth, Value& container, Tally* tally)
+{
+    return EachProperty(
+        [&](std::string_view name) { return Entry(name, depth, container, tally); });
+}
+
 bool Reader::SkipProperties(int depth)
 {
-    for (;;) {
-        std::string_view name;
-        if (!Bytes(2, name))
-            return false;
-        if (name.empty() && m_pos < m_data.size() &&
-            static_cast<unsigned char>(m_data[m_pos]) == kObjectEnd) {
-            ++m_pos;
-            return true;
-        }
-        if (!Skip(depth + 1))
-            return false;
-    }
+    return EachProperty([&](std::string_view) { return Skip(depth + 1); });
 }
 
 std::optional<Value> Reader::Read(int depth, Tally* tally)
@@ -301,7 +285,10 @@ bool Reader::Skip(int depth)
 bool Reader::SkipItems(std::uint64_t count, int depth, Tally* tally)
 {
     // Runs of plain values are what bombs are made of: those are stepped
-    // over here without a call each.
+    // over here without a call each, but at no deeper a level than reading
+    // them would allow.
+    if (count > 0 && depth + 1 > kMaxAmfDepth)
+        return false;
     for (std::uint64_t i = 0; i < count; ++i) {
         if (m_pos >= m_data.size())
             return false;
@@ -350,6 +337,18 @@ std::optional<Value> ReadAmf0Value(std::string_view data, std::size_t& pos, int 
     if (value)
         pos = reader.pos();
     return value;
+}
+
+bool SkipAmf0Value(std::string_view data, std::size_t& pos, int depth)
+{
+    if (pos > data.size())
+        return false;
+    const Amf0Limits none;
+    Reader reader(data, pos, none);
+    if (!reader.Skip(depth))
+        return false;
+    pos = reader.pos();
+    return true;
 }
 
 std::optional<ScriptData> ReadScriptData(std::string_view body, const Amf0Limits& limits)

@@ -17,6 +17,24 @@ namespace flash {
 
 inline constexpr int kMaxAmfDepth = 64;
 
+// The type markers that the readers take; any other fails.
+namespace amf0 {
+enum Marker : std::uint8_t
+{
+    kNumber = 0x00,
+    kBoolean = 0x01,
+    kString = 0x02,
+    kObject = 0x03,
+    kNull = 0x05,
+    kUndefined = 0x06,
+    kEcmaArray = 0x08,
+    kObjectEnd = 0x09,
+    kStrictArray = 0x0A,
+    kDate = 0x0B,
+    kLongString = 0x0C,
+};
+} // namespace amf0
+
 // How much of a value a reader keeps. Past a limit the rest is still read to
 // its end (a value must be well formed throughout to be read at all), but
 // what did not fit is dropped: an entry of an object or array (name and
@@ -47,6 +65,11 @@ std::optional<Value> ReadAmf0Value(std::string_view data, std::size_t& pos, int 
 // The same within limits.
 std::optional<Value> ReadAmf0Value(std::string_view data, std::size_t& pos,
                                    const Amf0Limits& limits);
+
+// Reads past one value at data[pos] without building it: the same values,
+// depth and faults as ReadAmf0Value, in time linear in the bytes and no
+// memory. Advances pos past it; false (pos unchanged) where that fails.
+bool SkipAmf0Value(std::string_view data, std::size_t& pos, int depth = 0);
 
 // The body of a script-data tag: name then value.
 std::optional<ScriptData> ReadScriptData(std::string_view body, const Amf0Limits& limits = {});

@@ -15,37 +15,23 @@ using mediatest::Probe;
 using mediatest::Probed;
 using testsupport::DecodedAudioSeconds;
 using testsupport::FlvWriter;
+using testsupport::FolderNames;
+using testsupport::MakeToneClip;
 using testsupport::ReadFileBytes;
 using testsupport::RunFfmpeg;
 using testsupport::TempDir;
 
 namespace {
 
-// Names in a folder, so a test can tell that nothing but the output is left.
-std::vector<std::string> Listing(const std::string& dir)
-{
-    std::vector<std::string> names;
-    for (const auto& e : std::filesystem::directory_iterator(dir))
-        names.push_back(e.path().filename().string());
-    std::sort(names.begin(), names.end());
-    return names;
-}
-
 // Two seconds of a tone in FLV with a little Sorenson video beside it.
 std::string MakeSource(const TempDir& dir, const std::string& name,
                        const std::vector<std::string>& audio, int sampleRate, int channels)
 {
     std::string path = dir.File(name + ".flv");
-    std::vector<std::string> args{
-        "-f",   "lavfi",
-        "-i",   "testsrc=size=64x48:rate=10:duration=2",
-        "-f",   "lavfi",
-        "-i",   "sine=frequency=440:duration=2:sample_rate=" + std::to_string(sampleRate),
-        "-c:v", "flv",
-        "-ac",  std::to_string(channels)};
-    args.insert(args.end(), audio.begin(), audio.end());
-    args.push_back(path);
-    testsupport::FfmpegResult r = RunFfmpeg(args);
+    std::vector<std::string> options{"-c:v", "flv"};
+    options.insert(options.end(), audio.begin(), audio.end());
+    testsupport::FfmpegResult r =
+        MakeToneClip(path, "size=64x48:rate=10", sampleRate, channels, options);
     EXPECT_TRUE(r.ok()) << r.err;
     return path;
 }
@@ -118,7 +104,7 @@ TEST_P(ExtractAudioRow, WritesAFilePlayersOpen)
     EXPECT_GT(want, 1.9);
     EXPECT_NEAR(have, want, want * 0.01);
     // Nothing but the source and the output: no temporary file left.
-    EXPECT_EQ(Listing(dir.path()).size(), 2u);
+    EXPECT_EQ(FolderNames(dir.path()).size(), 2u);
 }
 
 INSTANTIATE_TEST_SUITE_P(Formats, ExtractAudioRow, ::testing::ValuesIn(kRows),
@@ -280,8 +266,9 @@ TEST(ExtractAudio, Refusals)
         EXPECT_EQ(r.message.find('\n'), std::string::npos);
     }
     EXPECT_EQ(ReadFileBytes(mp3), before);
-    EXPECT_EQ(Listing(dir.path()), (std::vector<std::string>{"clip.flv", "device.flv", "link.mp3",
-                                                             "reserved.flv", "video.flv"}));
+    EXPECT_EQ(FolderNames(dir.path()),
+              (std::vector<std::string>{"clip.flv", "device.flv", "link.mp3", "reserved.flv",
+                                        "video.flv"}));
 }
 
 } // namespace

@@ -20,18 +20,15 @@ using mediatest::Probe;
 using mediatest::Probed;
 using mediatest::ProbedStream;
 using testsupport::FlvWriter;
+using testsupport::MakeToneClip;
 using testsupport::ReadFileBytes;
-using testsupport::RunFfmpeg;
 using testsupport::TempDir;
 
 namespace {
 
 std::size_t FileCount(const std::string& dir)
 {
-    std::size_t n = 0;
-    for ([[maybe_unused]] const auto& e : std::filesystem::directory_iterator(dir))
-        ++n;
-    return n;
+    return testsupport::FolderNames(dir).size();
 }
 
 // Two seconds of a moving picture and a tone, in FLV unless the name says
@@ -40,16 +37,10 @@ std::string Make(const TempDir& dir, const std::string& name, const std::vector<
                  const std::vector<std::string>& audio, int sampleRate = 22050)
 {
     std::string path = dir.File(name);
-    std::vector<std::string> args{
-        "-f",  "lavfi",
-        "-i",  "testsrc=size=160x120:rate=25:duration=2",
-        "-f",  "lavfi",
-        "-i",  "sine=frequency=440:duration=2:sample_rate=" + std::to_string(sampleRate),
-        "-ac", "1"};
-    args.insert(args.end(), video.begin(), video.end());
-    args.insert(args.end(), audio.begin(), audio.end());
-    args.push_back(path);
-    testsupport::FfmpegResult r = RunFfmpeg(args);
+    std::vector<std::string> options = video;
+    options.insert(options.end(), audio.begin(), audio.end());
+    testsupport::FfmpegResult r =
+        MakeToneClip(path, "size=160x120:rate=25", sampleRate, 1, options);
     EXPECT_TRUE(r.ok()) << r.err;
     return path;
 }
