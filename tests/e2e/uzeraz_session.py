@@ -8,6 +8,7 @@ the hand-off socket belong to the session alone.
 
 import os
 import re
+import select
 import shutil
 import signal
 import subprocess
@@ -17,6 +18,13 @@ import time
 
 class SessionError(RuntimeError):
     pass
+
+
+# How long the harness waits for a step that takes well under a second on an
+# idle machine: long enough for one that is loaded with other builds and
+# tests. Waits end as soon as their condition holds, so passing runs take no
+# longer for it.
+START_LIMIT = 60
 
 
 def wait_until(predicate, timeout=10.0, interval=0.05):
@@ -53,38 +61,65 @@ class Session:
         for folder in (self.home, self.config, self.runtime):
             os.makedirs(folder, mode=0o700, exist_ok=True)
         self.processes = []
-        self._start_x(screen)
+        self.xvfb = None
         self.wm = None
-        if window_manager:
-            self._start_window_manager()
+        try:
+            self._start_x(screen)
+            if window_manager:
+                self._start_window_manager()
+        except BaseException:
+            # No tearDown runs after a failed setUp: end what was started.
+            self.close()
+            raise
 
     # --- the X server and window manager ---
 
     def _start_x(self, screen):
+        # -noreset: by default the server resets when its last client leaves,
+        # and drops every connection that arrives meanwhile; a probe that
+        # leaves just as the window manager connects would end the session.
         read_end, write_end = os.pipe()
-        self.xvfb = subprocess.Popen(
-            ["Xvfb", "-displayfd", str(write_end), "-screen", "0", screen, "-nolisten", "tcp"],
-            pass_fds=(write_end,), stdout=subprocess.DEVNULL, stderr=subprocess.DEVNULL)
+        log = os.path.join(self.root, "xvfb.log")
+        with open(log, "wb") as err:
+            self.xvfb = subprocess.Popen(
+                ["Xvfb", "-displayfd", str(write_end), "-screen", "0", screen, "-nolisten", "tcp",
+                 "-noreset"],
+                pass_fds=(write_end,), stdout=subprocess.DEVNULL, stderr=err)
         os.close(write_end)
         number = b""
-        deadline = time.monotonic() + 15
-        while not number.endswith(b"\n") and time.monotonic() < deadline:
-            chunk = os.read(read_end, 16)
-            if not chunk:
-                break
-            number += chunk
-        os.close(read_end)
-        if not number.strip():
-            self.close()
-            raise SessionError("Xvfb did not start")
+        deadline = time.monotonic() + START_LIMIT
+        try:
+            while not number.endswith(b"\n"):
+                left = deadline - time.monotonic()
+                if left <= 0 or not select.select([read_end], [], [], left)[0]:
+                    break
+                chunk = os.read(read_end, 16)
+                if not chunk:
+                    break
+                number += chunk
+        finally:
+            os.close(read_end)
+        if not number.endswith(b"\n"):
+            with open(log, errors="replace") as f:
+                raise SessionError("Xvfb did not start: " + f.read().strip())
         self.display = ":" + number.decode().strip()
 
     def _start_window_manager(self):
         self.wm = subprocess.Popen(["openbox", "--sm-disable"], env=self.env(),
                                    stdout=subprocess.DEVNULL, stderr=subprocess.DEVNULL)
         # openbox owns the screen once it has set its supporting window.
-        if not wait_until(lambda: "_NET_SUPPORTING_WM_CHECK(WINDOW)" in self._root_props(), 10):
-            raise SessionError("the window manager did not start")
+        started = wait_until(lambda: self.wm.poll() is not None
+                             or "_NET_SUPPORTING_WM_CHECK(WINDOW)" in self._root_props(),
+                             START_LIMIT)
+        if not started or self.wm.poll() is not None:
+            raise SessionError("the window manager did not start" + self._wm_log())
+
+    def _wm_log(self):
+        try:
+            with open(os.path.join(self.home, ".cache", "openbox", "openbox.log")) as f:
+                return ": " + f.read().strip()
+        except OSError:
+            return ""
 
     def _root_props(self):
         r = subprocess.run(["xprop", "-root", "-display", self.display],
@@ -154,7 +189,7 @@ class Session:
         out = self.xdotool("search", "--onlyvisible", "--class", "^uzeraz$", check=False)
         return [int(w) for w in out.split()]
 
-    def wait_for_window(self, timeout=15, **kw):
+    def wait_for_window(self, timeout=START_LIMIT, **kw):
         found = wait_until(lambda: self.windows(**kw), timeout)
         if not found:
             raise SessionError("no player window appeared")
@@ -167,7 +202,7 @@ class Session:
             return None
         return (int(values["X"]), int(values["Y"]), int(values["WIDTH"]), int(values["HEIGHT"]))
 
-    def wait_for_size(self, window, width, height, timeout=15):
+    def wait_for_size(self, window, width, height, timeout=START_LIMIT):
         def sized():
             g = self.geometry(window)
             return g if g and g[2:] == (width, height) else None
@@ -198,7 +233,7 @@ class Session:
                 process.communicate(timeout=10)
             except Exception:
                 pass
-        for helper in (getattr(self, "wm", None), getattr(self, "xvfb", None)):
+        for helper in (self.wm, self.xvfb):
             if helper and helper.poll() is None:
                 helper.send_signal(signal.SIGTERM)
                 try:
