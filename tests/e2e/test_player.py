@@ -162,8 +162,15 @@ class PlayerEndToEnd(unittest.TestCase):
         self.close_with_escape(survivor, windows[0])
 
     def test_print_switch_opens_nothing(self):
+        # Opened, the clip grows the window once its picture is in. How long
+        # that takes here and now is how long the switch has to show it did not.
+        process, window = self.start_player(self.clip)
+        shown = time.monotonic()
+        self.assertIsNotNone(self.s.wait_for_size(window, 650, 426))
+        opening = time.monotonic() - shown
+        self.close_with_escape(process, window)
         process, window = self.start_player("-p", self.clip)
-        time.sleep(4)
+        time.sleep(max(1.0, 3 * opening))
         self.assertEqual(self.s.geometry(window)[2:], (330, 306))
         self.close_with_escape(process, window)
 
