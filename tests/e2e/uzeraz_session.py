@@ -208,6 +208,13 @@ class Session:
             return g if g and g[2:] == (width, height) else None
         return wait_until(sized, timeout)
 
+    def has_focus(self, window):
+        return self.xdotool("getwindowfocus", "-f", check=False).strip() == str(window)
+
+    def wait_for_focus(self, window, timeout=START_LIMIT):
+        """Whether the window got the keyboard: a key sent before goes elsewhere."""
+        return bool(wait_until(lambda: self.has_focus(window), timeout))
+
     def focus(self, window):
         self.xdotool("windowactivate", "--sync", str(window), check=False)
         self.xdotool("windowfocus", "--sync", str(window), check=False)
