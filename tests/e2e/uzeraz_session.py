@@ -12,6 +12,7 @@ import select
 import shutil
 import signal
 import subprocess
+import sys
 import tempfile
 import time
 
@@ -234,12 +235,17 @@ class Session:
 
     def close(self):
         for process in self.processes:
-            if process.poll() is None:
+            ended = process.poll()
+            if ended is None:
                 process.kill()
             try:
-                process.communicate(timeout=10)
+                _, err = process.communicate(timeout=10)
             except Exception:
-                pass
+                err = None
+            # A crash shows in the test's output, whatever the test looked at.
+            if ended is not None and ended < 0:
+                said = (err or b"").decode(errors="replace")[-4000:]
+                sys.stderr.write(f"{process.args}: ended by signal {-ended}\n{said}\n")
         for helper in (self.wm, self.xvfb):
             if helper and helper.poll() is None:
                 helper.send_signal(signal.SIGTERM)
