@@ -7,6 +7,8 @@
 
 #include <QWidget>
 
+#include <string>
+
 class InstanceService
 {
 public:
@@ -16,8 +18,16 @@ public:
     InstanceService(QWidget& window, desktop::CopyDataServer::CopyDataHandler onCopyData);
 
     bool isServing() const { return m_server.isListening(); }
+    // The window is gone: stops serving, then lets go of the instance lock,
+    // in that order, so the next instance's socket is never taken away by
+    // this one's.
+    void Stop();
     desktop::CopyDataServer& server() { return m_server; }
+    // Why this process holds the lock but serves nothing (the channel's
+    // socket could not be made); empty otherwise.
+    const std::string& offReason() const { return m_offReason; }
 
 private:
     desktop::CopyDataServer m_server;
+    std::string m_offReason;
 };

@@ -1,10 +1,12 @@
 #include "app/PlayerApp.h"
 
+#include "app/CloseOnSignal.h"
 #include "app/CommandLine.h"
 #include "app/FlashPlayerCheck.h"
 #include "app/InstanceService.h"
 #include "app/SingleInstance.h"
 #include "host/AppMessage.h"
+#include "host/MovieFiles.h"
 #include "host/ResString.h"
 #include "res/ResourceIds.h"
 #include "shell/FlvAssociation.h"
@@ -26,15 +28,32 @@ void RefuseToRun()
         QDesktopServices::openUrl(QUrl(QString::fromUtf8(LoadResString(res::kStrRuntimeAddress))));
 }
 
+// One line on standard error, after the program's name.
+void PrintNotice(const std::string& text)
+{
+    std::fprintf(stderr, "%s: %s\n", QCoreApplication::applicationName().toLocal8Bit().constData(),
+                 text.c_str());
+}
+
 void RunPlayer(const std::string& filePath)
 {
+    // What killed instances left behind; the live ones keep theirs locked.
+    host::RemoveStaleMovieFiles();
+
     PlayerDialog dialog(nullptr);
     dialog.m_filePath = filePath;
+    // A log-out or Ctrl+C ends the run as the close command does.
+    CloseOnSignal closeOnSignal(dialog);
 
     InstanceService service(dialog, [&dialog](quintptr dwData, const std::string& data) {
         dialog.OnCopyData(dwData, data);
     });
+    if (!service.offReason().empty())
+        PrintNotice(service.offReason());
     dialog.exec();
+    // The window is gone: a start from now on is the new instance at once,
+    // while this process still lets go of its movie and engine.
+    service.Stop();
 }
 
 } // namespace
@@ -66,12 +85,16 @@ bool PlayerApp::InitInstance()
         std::printf("%s %s\n", kProfileApplication, UZERAZ_VERSION);
         return false;
     }
-    if (cmdInfo.m_nShellCommand == CommandLineInfo::AppRegister) {
-        RegisterDefaultPlayer();
-        return false;
-    }
-    if (cmdInfo.m_nShellCommand == CommandLineInfo::AppUnregister) {
-        UnregisterFlvAssociation();
+    if (cmdInfo.m_nShellCommand == CommandLineInfo::AppRegister ||
+        cmdInfo.m_nShellCommand == CommandLineInfo::AppUnregister) {
+        std::string failure;
+        const bool done = cmdInfo.m_nShellCommand == CommandLineInfo::AppRegister
+                              ? RegisterDefaultPlayer({}, &failure)
+                              : UnregisterFlvAssociation(&failure);
+        if (!done) {
+            PrintNotice(failure);
+            m_exitCode = 1;
+        }
         return false;
     }
 
@@ -84,8 +107,11 @@ bool PlayerApp::InitInstance()
     if (cmdInfo.m_nShellCommand == CommandLineInfo::FileOpen)
         filePath = cmdInfo.m_strFileName;
 
-    if (HandOffToRunningInstance(filePath))
+    std::string singleInstanceOff;
+    if (HandOffToRunningInstance(filePath, kRunningInstanceWait, &singleInstanceOff))
         return false;
+    if (!singleInstanceOff.empty())
+        PrintNotice(singleInstanceOff);
 
     RunPlayer(filePath);
     return false;

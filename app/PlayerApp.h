@@ -22,6 +22,12 @@ public:
     // the association switches end before any, and work without a display.
     static bool MayShowWindows(const std::vector<std::string>& args);
 
+    // The process's exit status once InitInstance has returned: 1 when the
+    // association switch could not do its work (its reason went to standard
+    // error), 0 otherwise.
+    int ExitCode() const { return m_exitCode; }
+
 private:
     std::vector<std::string> m_args;
+    int m_exitCode = 0;
 };

@@ -6,7 +6,9 @@
 #include "res/MovieContract.h"
 
 #include <climits>
+#include <cstring>
 #include <memory>
+#include <sys/stat.h>
 #include <thread>
 #include <unistd.h>
 
@@ -26,6 +28,11 @@ bool HoldsInstanceLock()
     return InstanceMutex().isHeld();
 }
 
+void ReleaseInstanceLock()
+{
+    InstanceMutex().release();
+}
+
 std::string AbsoluteHandOffPath(const std::string& filePath)
 {
     if (filePath.empty() || filePath[0] == '/')
@@ -39,13 +46,36 @@ std::string AbsoluteHandOffPath(const std::string& filePath)
     return absolute + filePath;
 }
 
-bool HandOffToRunningInstance(const std::string& filePath, std::chrono::milliseconds wait)
+std::string SingleInstanceOffText(const std::string& path, int error)
+{
+    std::string why;
+    struct stat st
+    {
+    };
+    if (path.empty())
+        why = "no private runtime folder";
+    else if (::lstat(path.c_str(), &st) == 0 && S_ISLNK(st.st_mode))
+        why = path + " is a symbolic link";
+    else if (::lstat(path.c_str(), &st) == 0 && S_ISDIR(st.st_mode))
+        why = path + " is a folder";
+    else
+        why = path + ": " + std::strerror(error);
+    return "single instance is off: " + why;
+}
+
+bool HandOffToRunningInstance(const std::string& filePath, std::chrono::milliseconds wait,
+                              std::string* off)
 {
     desktop::NamedMutex& mutex = InstanceMutex();
     // Without a safe runtime folder there is no lock and no channel: a
     // normal instance, as when the mutex cannot be made.
-    if (mutex.create() || mutex.lastError() != desktop::kErrorAlreadyExists)
+    if (mutex.create())
         return false;
+    if (mutex.lastError() != desktop::kErrorAlreadyExists) {
+        if (off)
+            *off = SingleInstanceOffText(mutex.path(), mutex.lastError());
+        return false;
+    }
 
     // The running instance's folder is not ours: resolve the name here. A
     // path too long for any record could never be opened: only activate.

@@ -19,13 +19,25 @@ inline constexpr std::chrono::milliseconds kRunningInstanceWait{5000};
 // process's folder first) and waits until the window has opened it, asks the
 // window to come to the front, and returns true: this process should end.
 // When the holder goes away meanwhile this process takes the lock itself; when
-// it never shows a window within wait, returns false without the lock.
+// it never shows a window within wait, returns false without the lock. When
+// the lock cannot be had at all (no safe runtime folder, something else at
+// the lock's name), returns false and says why in *off: the player then runs
+// as an instance of its own.
 bool HandOffToRunningInstance(const std::string& filePath,
-                              std::chrono::milliseconds wait = kRunningInstanceWait);
+                              std::chrono::milliseconds wait = kRunningInstanceWait,
+                              std::string* off = nullptr);
+
+// The line that says single instance is off: what is at path (or why it
+// cannot be used), from errno as the failure left it.
+std::string SingleInstanceOffText(const std::string& path, int error);
 
 // Whether this process holds the instance lock, so it is the one that serves
 // the copy-data channel.
 bool HoldsInstanceLock();
+
+// Lets go of the instance lock, so that a start from now on becomes the
+// instance at once. The caller has stopped serving the copy-data channel.
+void ReleaseInstanceLock();
 
 // filePath made absolute against the current folder, unchanged when it is
 // absolute already, empty, or the current folder cannot be told.

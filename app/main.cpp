@@ -21,11 +21,13 @@ int main(int argc, char** argv)
     // Help, version and the association switches need no display.
     if (!PlayerApp::MayShowWindows(Arguments(argc, argv))) {
         QCoreApplication app(argc, argv);
-        PlayerApp(Arguments(argc, argv)).InitInstance();
-        return 0;
+        PlayerApp player(Arguments(argc, argv));
+        player.InitInstance();
+        return player.ExitCode();
     }
     GuardedApplication app(argc, argv);
     // The application object has taken its own options out of argv by now.
-    PlayerApp(Arguments(argc, argv)).InitInstance();
-    return 0;
+    PlayerApp player(Arguments(argc, argv));
+    player.InitInstance();
+    return player.ExitCode();
 }

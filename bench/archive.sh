@@ -13,17 +13,8 @@ cache=${BENCH_DIR:-$root/build-bench}
 mkdir -p "$cache"
 jobs=$(nproc)
 
-# Our tool from its own small build (the FLV core needs nothing else).
-if [ -z "${UZERAZ_FLV:-}" ]; then
-  if [ ! -f "$cache/build/CMakeCache.txt" ]; then
-    cmake -S "$root" -B "$cache/build" -G Ninja -DCMAKE_BUILD_TYPE=Release \
-      -DUZERAZ_QT=OFF -DUZERAZ_TESTS=OFF >/dev/null
-  fi
-  cmake --build "$cache/build" --target uzeraz-flv >/dev/null
-  UZERAZ_FLV=$cache/build/bin/uzeraz-flv
-fi
-
-. "$root/bench/media.sh"
+. "$root/bench/lib.sh"
+build_tool uzeraz-flv
 clip() { # NAME FFMPEG-ARGS...: a 3 s clip
   local name=$1
   shift
@@ -34,14 +25,7 @@ clip h263 -c:v flv -b:v 200k -c:a libmp3lame -b:a 64k
 clip h264 -c:v libx264 -preset ultrafast -b:v 300k -c:a aac -b:a 64k
 clip h264mp3 -c:v libx264 -preset ultrafast -b:v 150k -c:a libmp3lame -b:a 32k
 clip h263nosound -an -c:v flv -b:v 100k
-make_file "$cache/hour.flv" \
-  -f lavfi -i "testsrc=size=320x240:rate=25:duration=3600" \
-  -f lavfi -i "sine=frequency=440:sample_rate=44100:duration=3600" \
-  -c:v flv -b:v 200k -c:a libmp3lame -b:a 64k
-make_file "$cache/hd.flv" \
-  -f lavfi -i "testsrc2=size=1280x720:rate=25:duration=600" \
-  -f lavfi -i "sine=frequency=440:sample_rate=44100:duration=600" \
-  -c:v libx264 -preset ultrafast -b:v 2500k -c:a libmp3lame -b:a 128k
+make_long_files
 
 # The folders, filled once: copies (not links), so every file is its own.
 small=$cache/archive-small
@@ -77,16 +61,8 @@ median() { # RUNS COMMAND
   awk -F, 'NR == 2 { print $4 }' "$csv"
 }
 
-met=0
-missed=0
-report() { # name ratio target
-  local verdict
-  verdict=$(awk -v r="$2" -v t="$3" 'BEGIN { print (r >= t ? "met" : "MISSED") }')
-  [ "$verdict" = met ] && met=$((met + 1)) || missed=$((missed + 1))
-  printf '%-52s %8.2fx  (target %sx: %s)\n' "$1" "$2" "$3" "$verdict"
-}
+report_width=52
 rate() { awk -v n="$1" -v s="$2" 'BEGIN { printf "%.0f\n", n / s }'; }
-ratio() { awk -v a="$1" -v b="$2" 'BEGIN { printf "%.4f\n", a / b }'; }
 
 for dir in "$small" "$large"; do
   files=$(find "$dir" -type f | wc -l)
@@ -124,4 +100,4 @@ for dir in "$small" "$large"; do
     report "    ours vs $name" "$(ratio "$ours" "$theirs")" 5
   done
 done
-printf '\nbench: %d targets met, %d missed\n' "$met" "$missed"
+summary

@@ -14,30 +14,24 @@ root=$(cd "$(dirname "$0")/.." && pwd)
 cache=${BENCH_DIR:-$root/build-bench}
 build=${BUILD_DIR:-$root/build}
 mkdir -p "$cache"
-if [ -z "${UZERAZ_PROGRAM:-}" ]; then
-  cmake --build "$build" --target uzeraz >/dev/null
-  UZERAZ_PROGRAM=$build/bin/uzeraz
-fi
-
-. "$root/bench/media.sh"
+. "$root/bench/lib.sh"
+build_player
 make_file "$cache/start-640x360.flv" \
   -f lavfi -i "testsrc2=size=640x360:rate=25:duration=10" \
   -f lavfi -i "sine=frequency=440:sample_rate=44100:duration=10" \
   -c:v flv -b:v 800k -c:a libmp3lame -b:a 128k
-make_file "$cache/play-720p-h264.flv" \
-  -f lavfi -i "testsrc2=size=1280x720:rate=25:duration=30" \
-  -f lavfi -i "sine=frequency=440:sample_rate=44100:duration=30" \
-  -c:v libx264 -preset veryfast -b:v 2500k -c:a libmp3lame -b:a 128k
+make_play_file
 
 export UZERAZ_PROGRAM
 export BENCH_START_FILE=$cache/start-640x360.flv
 export BENCH_PLAY_FILE=$cache/play-720p-h264.flv
 export BENCH_RUNS=${BENCH_RUNS:-5}
 export PYTHONDONTWRITEBYTECODE=1
-exec python3 - "$root/tests/e2e" <<'PY'
+exec python3 - "$root/tests/e2e" "$root/bench" <<'PY'
 import os, statistics, subprocess, sys, time
-sys.path.insert(0, sys.argv[1])
+sys.path[:0] = sys.argv[1:3]
 from uzeraz_session import Session, wait_until
+from player_bench import close_player, timed
 
 program = os.environ["UZERAZ_PROGRAM"]
 start_file = os.environ["BENCH_START_FILE"]
@@ -62,29 +56,6 @@ def mpv_first_frame(s):
     subprocess.run(MPV + ["--frames=1", start_file], env=s.env(), check=True, timeout=60,
                    stderr=subprocess.DEVNULL)
     return time.monotonic() - t0
-
-def timed(s, argv, seconds, close, extra=None):
-    """CPU seconds and peak KiB of argv run for `seconds` (GNU time)."""
-    out = os.path.join(s.root, "time.txt")
-    p = subprocess.Popen(["/usr/bin/time", "-o", out, "-f", "%U %S %M"] + argv,
-                         env=s.env(**(extra or {})),
-                         cwd=s.root, stdout=subprocess.DEVNULL, stderr=subprocess.DEVNULL)
-    time.sleep(seconds)
-    close(p)
-    p.wait(timeout=60)
-    user, system, peak = open(out).read().split()[-3:]
-    return float(user) + float(system), int(peak)
-
-def close_player(s):
-    def close(p):
-        ws = s.windows()
-        if ws:
-            s.key(ws[0], "Escape")
-        try:
-            p.wait(timeout=15)
-        except subprocess.TimeoutExpired:
-            p.terminate()
-    return close
 
 s = Session(program)
 try:

@@ -144,4 +144,64 @@ bool ParseAudioSpecificConfig(const std::uint8_t* data, std::size_t size, AacCon
     return true;
 }
 
+std::size_t ParseVideoTagHeader(const std::uint8_t* body, std::size_t size, VideoTagHeader& out)
+{
+    out = VideoTagHeader{};
+    if (size < 1)
+        return 0;
+    const std::uint8_t first = body[0];
+    if (first & 0x80) {
+        // Enhanced: frame type in bits 6-4, PacketType in 3-0, then a FourCC.
+        out.enhanced = true;
+        out.frameType = (first >> 4) & 7;
+        out.packetType = first & 0x0F;
+        if (size < 5)
+            return 0;
+        out.fourCc = (std::uint32_t{body[1]} << 24) | (std::uint32_t{body[2]} << 16) |
+                     (std::uint32_t{body[3]} << 8) | body[4];
+        constexpr unsigned kSequenceStart = 0, kCodedFrames = 1, kCodedFramesX = 3, kMetadata = 4;
+        const bool command = out.frameType == kFrameCommand && out.packetType != kMetadata;
+        out.sequenceStart = !command && out.packetType == kSequenceStart;
+        out.picture =
+            !command && (out.packetType == kCodedFrames || out.packetType == kCodedFramesX);
+        // Coded frames of AVC and HEVC carry a composition time; the X form drops it.
+        const bool compositionTime = out.packetType == kCodedFrames &&
+                                     (out.fourCc == FourCc("avc1") || out.fourCc == FourCc("hvc1"));
+        out.dataOffset = 5 + (compositionTime ? 3 : 0);
+        return out.dataOffset;
+    }
+    out.frameType = first >> 4;
+    out.codecId = first & 0x0F;
+    if (out.frameType == kFrameCommand) {
+        out.dataOffset = 1;
+        return 1;
+    }
+    if (out.codecId == kCodecAvc || out.codecId == kCodecHevc) {
+        // AVCPacketType 0 is the configuration, 1 a picture, 2 the end of the sequence.
+        if (size < 2)
+            return 0;
+        out.packetType = body[1];
+        out.sequenceStart = out.packetType == 0;
+        out.picture = out.packetType == 1;
+        out.dataOffset = 5;
+        return 5;
+    }
+    out.picture = true;
+    out.dataOffset = 1;
+    return 1;
+}
+
+std::uint64_t AudioFormatKey(const std::uint8_t* body, std::size_t size)
+{
+    if (size < 1)
+        return 0;
+    constexpr unsigned kExHeader = 9;
+    if ((body[0] >> 4) != kExHeader)
+        return 0x100u | body[0];
+    if (size < 5)
+        return 0;
+    return (std::uint64_t{kExHeader} << 32) | (std::uint64_t{body[1]} << 24) |
+           (std::uint64_t{body[2]} << 16) | (std::uint64_t{body[3]} << 8) | body[4];
+}
+
 } // namespace flv

@@ -38,4 +38,49 @@ struct AacConfig
 // reserved sampling frequency index.
 bool ParseAudioSpecificConfig(const std::uint8_t* data, std::size_t size, AacConfig& out);
 
+inline constexpr unsigned kCodecSorenson = 2;
+inline constexpr unsigned kCodecScreenVideo = 3;
+inline constexpr unsigned kCodecVp6 = 4;
+inline constexpr unsigned kCodecVp6Alpha = 5;
+inline constexpr unsigned kCodecScreenVideo2 = 6;
+inline constexpr unsigned kCodecAvc = 7;
+inline constexpr unsigned kCodecHevc = 12; // the HEVC that some writers put in the legacy header
+
+inline constexpr unsigned kFrameKey = 1;
+inline constexpr unsigned kFrameCommand = 5; // video info or command: no picture
+
+// The big-endian number of a FourCC, as enhanced FLV stores it.
+constexpr std::uint32_t FourCc(const char (&s)[5])
+{
+    return (std::uint32_t(std::uint8_t(s[0])) << 24) | (std::uint32_t(std::uint8_t(s[1])) << 16) |
+           (std::uint32_t(std::uint8_t(s[2])) << 8) | std::uint32_t(std::uint8_t(s[3]));
+}
+
+// What the first bytes of a video tag body say, legacy or enhanced.
+struct VideoTagHeader
+{
+    bool enhanced = false;      // bit 7 of the first byte: an enhanced header
+    unsigned frameType = 0;     // 1 key, 2 inter, 3 disposable, 4 generated key, 5 command
+    unsigned codecId = 0;       // the legacy CodecID, 0 when enhanced
+    std::uint32_t fourCc = 0;   // the enhanced FourCC, 0 when legacy
+    unsigned packetType = 0;    // AVCPacketType (AVC, HEVC) or the enhanced PacketType
+    bool picture = false;       // the tag carries a picture
+    bool sequenceStart = false; // the tag carries the decoder configuration
+    std::size_t dataOffset = 0; // where the configuration or the picture starts
+
+    bool key() const { return picture && frameType == kFrameKey; }
+    // One number per codec, to tell when a stream changes codec.
+    std::uint32_t codecKey() const { return enhanced ? fourCc : codecId; }
+};
+
+// Reads the video header at the start of a tag body; the bytes it takes (the
+// header up to the codec data), 0 when the body is too short to tell.
+std::size_t ParseVideoTagHeader(const std::uint8_t* body, std::size_t size, VideoTagHeader& out);
+
+// One number for what an audio tag's header says of its format: the whole
+// first byte (format, rate, size, channels), or for the enhanced audio
+// header (SoundFormat 9) its FourCC; never 0 but when the body is empty or
+// cut short.
+std::uint64_t AudioFormatKey(const std::uint8_t* body, std::size_t size);
+
 } // namespace flv

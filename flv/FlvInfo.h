@@ -1,6 +1,8 @@
 // What the program knows of one FLV file: the scanner's findings (from the
-// tag headers alone, in one forward pass) and what the player window adds
-// from the movie's reports (width, height, metaInfo).
+// tag headers and the first bytes of some bodies, in one forward pass) and
+// what the player window adds from the movie's reports (metaInfo, and the
+// decoded width and height, which the scan sets first when the bitstream's
+// headers give them).
 #pragma once
 
 #include "FlvFormat.h"

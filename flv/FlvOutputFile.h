@@ -42,6 +42,9 @@ public:
     void Abort();
 
     int errorNumber() const { return m_errorNumber; }
+    // The descriptor written to, for writers that go back to fill in sizes
+    // (container muxers seek it); -1 when closed.
+    int fd() const { return m_fd; }
     // Whether a temporary file is being written (unnamed or not).
     bool throughTemporary() const { return m_dirFd >= 0; }
     // The named temporary being written, in the output's folder; empty when

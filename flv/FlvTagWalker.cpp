@@ -28,11 +28,15 @@ void FlvTagWalker::Start(std::uint64_t dataOffset)
 {
     m_source.SeekTo(dataOffset);
     m_bodyLeft = 0;
+    m_pos = dataOffset;
+    m_tagOffset = dataOffset;
 }
 
 bool FlvTagWalker::Next(TagHeader& tag)
 {
     m_source.Skip(std::uint64_t{m_bodyLeft} + kPreviousTagSizeBytes);
+    m_pos += std::uint64_t{m_bodyLeft} + kPreviousTagSizeBytes;
+    m_tagOffset = m_pos;
     m_bodyLeft = 0;
     const std::uint8_t* header = m_source.View(kTagHeaderSize);
     std::uint8_t copy[kTagHeaderSize];
@@ -43,7 +47,17 @@ bool FlvTagWalker::Next(TagHeader& tag)
     }
     ParseTagHeader(header, kTagHeaderSize, tag);
     m_bodyLeft = tag.dataSize;
+    m_pos += kTagHeaderSize;
     return true;
+}
+
+std::uint64_t FlvTagWalker::MissingBytes() const
+{
+    const std::uint64_t size = m_source.Size();
+    if (m_tagOffset >= size)
+        return m_tagOffset - size;
+    const std::uint64_t left = size - m_tagOffset;
+    return left < kTagHeaderSize ? kTagHeaderSize - left : 0;
 }
 
 std::size_t FlvTagWalker::ReadBody(std::uint8_t* dst, std::size_t n)
@@ -51,10 +65,28 @@ std::size_t FlvTagWalker::ReadBody(std::uint8_t* dst, std::size_t n)
     if (n > m_bodyLeft)
         n = m_bodyLeft;
     std::size_t got = m_source.Read(dst, n);
+    m_pos += got;
     m_bodyLeft -= static_cast<std::uint32_t>(got);
-    if (got < n)
-        m_bodyLeft = 0; // the data ended inside the body
+    if (got < n) {
+        // The data ended inside the body: the walk goes on from where the
+        // body would have ended, as a skip would.
+        m_pos += m_bodyLeft;
+        m_source.Skip(m_bodyLeft);
+        m_bodyLeft = 0;
+    }
     return got;
+}
+
+const std::uint8_t* FlvTagWalker::ViewBody(std::size_t n)
+{
+    if (n > m_bodyLeft)
+        return nullptr;
+    const std::uint8_t* p = m_source.View(n);
+    if (p) {
+        m_pos += n;
+        m_bodyLeft -= static_cast<std::uint32_t>(n);
+    }
+    return p;
 }
 
 void FlvTagWalker::SkipBody(std::uint32_t n)
@@ -62,6 +94,7 @@ void FlvTagWalker::SkipBody(std::uint32_t n)
     if (n > m_bodyLeft)
         n = m_bodyLeft;
     m_source.Skip(n);
+    m_pos += n;
     m_bodyLeft -= n;
 }
 

@@ -23,12 +23,27 @@ public:
     bool Next(TagHeader& tag);
     // Up to n bytes of the current tag's body, never past its DataSize.
     std::size_t ReadBody(std::uint8_t* dst, std::size_t n);
+    // The next n bytes of the body in place, moving past them, when the
+    // source has them at hand and the body holds them; nullptr otherwise.
+    const std::uint8_t* ViewBody(std::size_t n);
     void SkipBody(std::uint32_t n);
     std::uint32_t BodyLeft() const { return m_bodyLeft; }
+
+    // Offset of the current tag's header (after the walk: where the header
+    // that could not be read was due).
+    std::uint64_t TagOffset() const { return m_tagOffset; }
+    // Once Next() has returned false: how many bytes the data lacks to end
+    // its last tag (its body, PreviousTagSize or header); 0 when it ends
+    // right after a PreviousTagSize.
+    std::uint64_t MissingBytes() const;
+    // Puts the source back where the walk stands, after another reader used it.
+    void Resume() { m_source.SeekTo(m_pos); }
 
 private:
     FlvByteSource& m_source;
     std::uint32_t m_bodyLeft = 0;
+    std::uint64_t m_tagOffset = 0;
+    std::uint64_t m_pos = 0; // where the source stands
 };
 
 } // namespace flv

@@ -22,9 +22,15 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     // Every frame is a tag header of 11 bytes plus its PreviousTagSize.
     if (info.totalFrames < 0 || static_cast<std::uint64_t>(info.totalFrames) * 11 > size)
         __builtin_trap();
-    if (info.durationMs < 1000 && (info.frameRate100 || info.audioBitRate || info.videoBitRate))
+    // Rates are averages over the duration: none without one.
+    if (info.durationMs == 0 && (info.frameRate100 || info.audioBitRate || info.videoBitRate))
         __builtin_trap();
-    if (info.totalFrames == 0 && (!info.videoCodec.empty() || info.videoHeader))
+    // Frames are the video tags that carry a picture: some of them.
+    if (info.totalFrames > 0 && (info.videoCodec.empty() && !info.videoHeader))
+        __builtin_trap();
+    // A size from the bitstream is whole, or there is none.
+    if ((info.width > 0) != (info.height > 0) || info.width < 0 || info.height < 0 ||
+        (info.width && info.videoCodec.empty()))
         __builtin_trap();
     if (info.audioCodec.empty() && (info.sampleRate || info.channels || info.audioHeader))
         __builtin_trap();

@@ -1,10 +1,14 @@
 #include "host/MovieFiles.h"
 
+#include "platform/desktop/RuntimeDirectory.h"
+
 #include <cerrno>
 #include <climits>
 #include <cstdlib>
 #include <ctime>
+#include <dirent.h>
 #include <fcntl.h>
+#include <sys/file.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -39,14 +43,45 @@ int UniqueFd::Close()
     return result == 0 ? 0 : errno;
 }
 
-std::string TempDirectory()
+namespace {
+
+constexpr char kMovieFolderName[] = "uzeraz-movies";
+
+int OpenNoIntr(int dirFd, const char* name, int flags, mode_t mode = 0)
 {
-    const char* env = std::getenv("TMPDIR");
-    std::string dir = (env && *env) ? env : "/tmp";
-    if (dir.back() != '/')
-        dir += '/';
-    if (dir.size() >= PATH_MAX)
-        return {};
+    int fd;
+    do {
+        fd = ::openat(dirFd, name, flags, mode);
+    } while (fd < 0 && errno == EINTR);
+    return fd;
+}
+
+} // namespace
+
+std::string MovieFileDirectory(TempFileError* error)
+{
+    auto fail = [&](int code, std::string path) {
+        if (error)
+            *error = {code, std::move(path)};
+        return std::string();
+    };
+    const std::string runtime = desktop::RuntimeDirectory();
+    if (runtime.empty())
+        return fail(EACCES, {});
+    std::string dir = CombinePath(kMovieFolderName, runtime);
+    if (dir.empty())
+        return fail(ENAMETOOLONG, {});
+    if (::mkdir(dir.c_str(), 0700) != 0 && errno != EEXIST)
+        return fail(errno, dir);
+    // Whatever stands at the name must be our own private folder: a link or
+    // a folder others can write to would let them choose or take names.
+    struct stat st
+    {
+    };
+    if (::lstat(dir.c_str(), &st) != 0)
+        return fail(errno, dir);
+    if (!desktop::IsPrivateDirectory(st, ::geteuid()))
+        return fail(EACCES, dir);
     return dir;
 }
 
@@ -119,11 +154,9 @@ bool MakeTempFileName(std::string_view directory, std::string_view prefix,
 
     std::string dir(directory);
     if (dir.empty()) {
-        dir = TempDirectory();
-        if (dir.empty()) {
-            failure.code = ENAMETOOLONG;
+        dir = MovieFileDirectory(&failure);
+        if (dir.empty())
             return fail(false);
-        }
     }
     std::string head(prefix);
     if (!head.empty())
@@ -142,12 +175,22 @@ bool MakeTempFileName(std::string_view directory, std::string_view prefix,
             failure.code = ENAMETOOLONG;
             return fail(true);
         }
-        int fd;
-        do {
-            fd = ::open(path.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC, 0600);
-        } while (fd < 0 && errno == EINTR);
-        if (fd >= 0) {
-            outFile = UniqueFd(fd);
+        UniqueFd fd(OpenNoIntr(AT_FDCWD, path.c_str(),
+                               O_WRONLY | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC, 0600));
+        if (fd.IsValid()) {
+            // Until it is locked, a start that clears dead instances' files
+            // may take the new file for one; if it did, the file is gone
+            // (no links left) once the lock is ours, and the next name is tried.
+            int locked;
+            do {
+                locked = ::flock(fd.Get(), LOCK_EX);
+            } while (locked != 0 && errno == EINTR);
+            struct stat st
+            {
+            };
+            if (locked == 0 && ::fstat(fd.Get(), &st) == 0 && st.st_nlink == 0)
+                continue;
+            outFile = std::move(fd);
             outPath = std::move(path);
             return true;
         }
@@ -158,6 +201,59 @@ bool MakeTempFileName(std::string_view directory, std::string_view prefix,
             return fail(true);
     }
     return fail(true);
+}
+
+bool IsMovieFileName(std::string_view name)
+{
+    if (name.size() != 12 || !name.starts_with("tv_") || !name.ends_with(".swf"))
+        return false;
+    for (char c : name.substr(3, 5)) {
+        if (!((c >= 'a' && c <= 'z') || (c >= '0' && c <= '9')))
+            return false;
+    }
+    return true;
+}
+
+int RemoveStaleMovieFiles(const std::string& directory)
+{
+    const std::string dir = directory.empty() ? MovieFileDirectory() : directory;
+    if (dir.empty())
+        return 0;
+    const int dirFd = OpenNoIntr(AT_FDCWD, dir.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+    if (dirFd < 0)
+        return 0;
+    DIR* listing = ::fdopendir(::fcntl(dirFd, F_DUPFD_CLOEXEC, 0));
+    int removed = 0;
+    while (listing) {
+        const dirent* entry = ::readdir(listing);
+        if (!entry)
+            break;
+        if (!IsMovieFileName(entry->d_name))
+            continue;
+        UniqueFd file(
+            OpenNoIntr(dirFd, entry->d_name, O_RDONLY | O_NOFOLLOW | O_NONBLOCK | O_CLOEXEC));
+        struct stat st
+        {
+        };
+        if (!file.IsValid() || ::fstat(file.Get(), &st) != 0 || !S_ISREG(st.st_mode) ||
+            st.st_uid != ::geteuid())
+            continue;
+        // A live window holds its file locked; only a dead one's is free.
+        if (::flock(file.Get(), LOCK_EX | LOCK_NB) != 0)
+            continue;
+        // Deleted only while it is still the file that was checked.
+        struct stat named
+        {
+        };
+        if (::fstatat(dirFd, entry->d_name, &named, AT_SYMLINK_NOFOLLOW) == 0 &&
+            named.st_dev == st.st_dev && named.st_ino == st.st_ino &&
+            ::unlinkat(dirFd, entry->d_name, 0) == 0)
+            ++removed;
+    }
+    if (listing)
+        ::closedir(listing);
+    ::close(dirFd);
+    return removed;
 }
 
 int WriteAll(int fd, const char* data, std::size_t size)

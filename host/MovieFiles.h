@@ -1,5 +1,7 @@
-// Temporary movie files: unique names in the temp directory, created by us and
-// written through the descriptor that created them, and their removal.
+// Temporary movie files: unique names in a private folder of the user's,
+// created by us and written through the descriptor that created them, locked
+// while their window lives, and their removal (also of those that a killed
+// process left behind).
 #pragma once
 
 #include <cstdint>
@@ -30,9 +32,20 @@ private:
     int m_fd = -1;
 };
 
-// $TMPDIR when set and not empty, else /tmp; always ends with "/". Empty when
-// that is longer than a path may be.
-std::string TempDirectory();
+// Why no file could be made: the errno of the last attempt (0 when none was
+// made) and the candidate it was made on (empty when the name did not fit).
+struct TempFileError
+{
+    int code = 0;
+    std::string path;
+};
+
+// Where movie files are made: the folder "uzeraz-movies" in the user's
+// runtime folder (see desktop::RuntimeDirectory), created 0700 when missing.
+// No one else can make or take a name in it, so every name is ours to use.
+// Empty when it cannot be made or is anything but a private folder of ours;
+// *error then says why and names the folder.
+std::string MovieFileDirectory(TempFileError* error = nullptr);
 
 // directory and name joined as one path, or an empty text when the result
 // would not fit in PATH_MAX bytes with its terminator. An absolute name stands
@@ -59,21 +72,16 @@ private:
 std::string TempFileNameFor(std::string_view prefix, int count, int number,
                             std::string_view extension);
 
-// Why no file could be made: the errno of the last attempt (0 when none was
-// made) and the candidate it was made on (empty when the name did not fit).
-struct TempFileError
-{
-    int code = 0;
-    std::string path;
-};
-
-// Finds a free name in directory (empty: the temp directory) and creates the
+// Finds a free name in directory (empty: MovieFileDirectory()) and creates the
 // file there: exclusively, never through a link, readable and writable by the
 // owner only, so a name that exists in any form is skipped and never replaced.
-// On success outPath holds the path and outFile the descriptor to write the
-// contents through. On failure outPath is empty (left untouched when the
-// directory or prefix is unusable): it only ever names a file made here, so
-// whoever deletes it later deletes nothing of anyone else's.
+// The file is locked (flock) before it is handed out; the lock lasts as long
+// as the descriptor (or a duplicate of it) stays open, and marks the file as
+// in use for RemoveStaleMovieFiles. On success outPath holds the path and
+// outFile the descriptor to write the contents through. On failure outPath is
+// empty (left untouched when the directory or prefix is unusable): it only
+// ever names a file made here, so whoever deletes it later deletes nothing of
+// anyone else's.
 bool MakeTempFileName(std::string_view directory, std::string_view prefix,
                       std::string_view extension, std::string& outPath, UniqueFd& outFile,
                       TempFileError* error = nullptr);
@@ -81,6 +89,15 @@ bool MakeTempFileName(std::string_view directory, std::string_view prefix,
 bool MakeTempFileName(std::string_view directory, std::string_view prefix,
                       std::string_view extension, std::string& outPath, UniqueFd& outFile,
                       std::uint32_t seed, TempFileError* error = nullptr);
+
+// Whether name has the pattern of a movie file: "tv_", five of "a"-"z" and
+// "0"-"9", ".swf".
+bool IsMovieFileName(std::string_view name);
+
+// Deletes the movie files in directory (empty: MovieFileDirectory()) that no
+// live process holds locked: those of instances that were killed. Returns
+// how many went.
+int RemoveStaleMovieFiles(const std::string& directory = {});
 
 // Writes all of data to fd; 0 or the errno of the failure.
 int WriteAll(int fd, const char* data, std::size_t size);

@@ -12,6 +12,9 @@
 #include <QMouseEvent>
 #include <QWindow>
 
+#include <cerrno>
+#include <fcntl.h>
+
 namespace {
 
 // Wayland lets no window place itself: moves and resizes go to the compositor.
@@ -33,7 +36,9 @@ MovieHostDialog::MovieHostDialog(int templateId, QWidget* parent)
 
 MovieHostDialog::~MovieHostDialog()
 {
+    // Deleted while still locked, so no later start takes it for a dead one's.
     host::ForceDeleteFile(m_tempMoviePath, true);
+    m_tempMovieFile.Close();
 }
 
 void MovieHostDialog::setVisible(bool visible)
@@ -44,7 +49,12 @@ void MovieHostDialog::setVisible(bool visible)
         // still hidden, so it is centred at its movie's size when shown.
         if (m_flash.Create(this))
             m_flash.widget()->setGeometry(rect());
-        OnInitDialog();
+        // Not inside an event here, so nothing else would catch it.
+        try {
+            OnInitDialog();
+        } catch (const flash::ControlError& error) {
+            ShowControlError(this, error.what());
+        }
     }
     QDialog::setVisible(visible);
 }
@@ -62,6 +72,13 @@ bool MovieHostDialog::LoadMovie(int movieId)
     std::string named = file.IsValid() ? m_tempMoviePath : failure.path;
     if (!error)
         error = host::WriteAll(file.Get(), movie->constData(), std::size_t(movie->size()));
+    // The lock belongs to the open file, not to one descriptor: a duplicate
+    // keeps it while the close reports what the writes came to.
+    if (!error) {
+        m_tempMovieFile = host::UniqueFd(::fcntl(file.Get(), F_DUPFD_CLOEXEC, 0));
+        if (!m_tempMovieFile.IsValid())
+            error = errno;
+    }
     if (int closeError = file.Close(); !error)
         error = closeError;
     if (error) {

@@ -8,6 +8,7 @@
 #pragma once
 
 #include "host/CShockwaveflash1.h"
+#include "host/MovieFiles.h"
 #include "res/MovieContract.h"
 
 #include <QDialog>
@@ -37,7 +38,11 @@ public:
     int dragMode() const { return m_dragMode; }
 
 protected:
+    // A failing control call in here is reported and the window opens all
+    // the same, empty if need be: an empty window can still be closed.
     virtual bool OnInitDialog() { return true; }
+    // Whether LoadMovie handed the control its movie.
+    bool HasMovie() const { return m_hasMovie; }
 
     // point is in the window's coordinates, screenPoint the same on the screen.
     virtual void OnLButtonDown(const QPoint& point, const QPoint& screenPoint);
@@ -62,5 +67,8 @@ protected:
 
 private:
     bool m_initialized = false;
-    bool m_hasMovie = false; // LoadMovie handed the control its movie
+    bool m_hasMovie = false;
+    // Held open, and locked, while the window lives: the lock tells a later
+    // start that the file is in use and not left behind by a dead process.
+    host::UniqueFd m_tempMovieFile;
 };

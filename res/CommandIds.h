@@ -25,6 +25,24 @@ inline constexpr unsigned kCmdAspectOriginal = 32809;
 inline constexpr unsigned kCmdAspect4x3 = 32810;
 inline constexpr unsigned kCmdPlayPause = 32814;
 inline constexpr unsigned kCmdEscape = 32825;
+inline constexpr unsigned kCmdJumpForwardMinute = 32830;
+inline constexpr unsigned kCmdJumpBackwardMinute = 32831;
+inline constexpr unsigned kCmdGoToStart = 32832;
+inline constexpr unsigned kCmdNextFrame = 32833;
+inline constexpr unsigned kCmdPreviousFrame = 32834;
+inline constexpr unsigned kCmdFaster = 32835;
+inline constexpr unsigned kCmdSlower = 32836;
+inline constexpr unsigned kCmdNormalSpeed = 32837;
+inline constexpr unsigned kCmdNextFile = 32838;
+inline constexpr unsigned kCmdPreviousFile = 32839;
+inline constexpr unsigned kCmdScreenshot = 32840;
+inline constexpr unsigned kCmdRememberPositions = 32841;
+// Where the Recent Files sub-menu goes; its items are made from the list.
+inline constexpr unsigned kCmdRecentFiles = 32842;
+// 10 % to 90 % of the file: kCmdGoToPercent + 1 to + 9.
+inline constexpr unsigned kCmdGoToPercent = 32850;
+// The recent files, the newest first: kCmdRecentFile + 0 to + 9.
+inline constexpr unsigned kCmdRecentFile = 32860;
 
 // The player's context menu and its keyboard table.
 inline constexpr int kMenuPlayerContext = 130;

@@ -32,11 +32,49 @@ constexpr MenuItem kAspectItems[] = {
     {kCmdAspect16x9, "Scale to 16:9", {}, {}},
 };
 
+// Typed characters: the keypad's digits and any layout's brackets give them too.
+constexpr Shortcut Char(int key)
+{
+    return {key, Qt::NoModifier, true};
+}
+
+constexpr MenuItem kGoToItems[] = {
+    {kCmdJumpForwardMinute, "Jump Forward(1min)", Key(Qt::Key_Up), {}},
+    {kCmdJumpBackwardMinute, "Jump Backward(1min)", Key(Qt::Key_Down), {}},
+    {0, "", {}, {}},
+    {kCmdGoToStart, "Start", Key(Qt::Key_Home), {}},
+    {0, "", {}, {}},
+    {kCmdGoToPercent + 1, "10% of the File", Char(Qt::Key_1), {}},
+    {kCmdGoToPercent + 2, "20% of the File", Char(Qt::Key_2), {}},
+    {kCmdGoToPercent + 3, "30% of the File", Char(Qt::Key_3), {}},
+    {kCmdGoToPercent + 4, "40% of the File", Char(Qt::Key_4), {}},
+    {kCmdGoToPercent + 5, "50% of the File", Char(Qt::Key_5), {}},
+    {kCmdGoToPercent + 6, "60% of the File", Char(Qt::Key_6), {}},
+    {kCmdGoToPercent + 7, "70% of the File", Char(Qt::Key_7), {}},
+    {kCmdGoToPercent + 8, "80% of the File", Char(Qt::Key_8), {}},
+    {kCmdGoToPercent + 9, "90% of the File", Char(Qt::Key_9), {}},
+};
+
+constexpr MenuItem kSpeedItems[] = {
+    {kCmdFaster, "Faster", Char(Qt::Key_BracketRight), {}},
+    {kCmdSlower, "Slower", Char(Qt::Key_BracketLeft), {}},
+    {kCmdNormalSpeed, "Normal Speed", Key(Qt::Key_Backspace), {}},
+};
+
 constexpr MenuItem kPlayerContext[] = {
     {kCmdOpen, "Open...", Ctrl(Qt::Key_O), {}},
+    // Its items are made from the list of recent files when the menu opens.
+    {kCmdRecentFiles, "Recent Files", {}, {}},
+    {kCmdNextFile, "Next File in Folder", Key(Qt::Key_PageDown), {}},
+    {kCmdPreviousFile, "Previous File in Folder", Key(Qt::Key_PageUp), {}},
+    {0, "", {}, {}},
     {kCmdPlayPause, "Play/Pause", Key(Qt::Key_Space), {}},
     {kCmdJumpForward, "Jump Forward(5s)", Ctrl(Qt::Key_Right), {}},
     {kCmdJumpBackward, "Jump Backward(5s)", Ctrl(Qt::Key_Left), {}},
+    {0, "Go To", {}, kGoToItems},
+    {kCmdNextFrame, "Next Frame", Char(Qt::Key_Period), {}},
+    {kCmdPreviousFrame, "Previous Frame", Char(Qt::Key_Comma), {}},
+    {0, "Speed", {}, kSpeedItems},
     {0, "", {}, {}},
     {kCmdMute, "Mute", {}, {}},
     {kCmdVolumeUp, "Increase Volume", Ctrl(Qt::Key_Up), {}},
@@ -50,18 +88,24 @@ constexpr MenuItem kPlayerContext[] = {
     {kCmdZoom200, "200%", Alt(Qt::Key_3), {}},
     {kCmdFullScreen, "Full Screen", Alt(Qt::Key_Return), {}},
     {0, "", {}, {}},
+    {kCmdScreenshot, "Save Screenshot", Key(Qt::Key_S), {}},
     {kCmdExtractMp3, "Extract MP3...", Ctrl(Qt::Key_E), {}},
     {kCmdInformation, "Information...", Ctrl(Qt::Key_I), {}},
     {0, "", {}, {}},
+    {kCmdRememberPositions, "Remember Positions", {}, {}},
     {kCmdSetAsDefault, "Set as Default ZAZ Uzeraz", {}, {}},
     {kCmdAlwaysOnTop, "Always on Top", {}, {}},
     {0, "", {}, {}},
     {kCmdAbout, "About...", Ctrl(Qt::Key_A), {}},
 };
 
-// Commands that only a key gives.
+// Commands that only a key gives, and the keys of other players beside
+// those the menu shows.
 constexpr MenuItem kPlayerKeysOnly[] = {
     {kCmdEscape, "", Key(Qt::Key_Escape), {}},
+    {kCmdJumpForward, "", Key(Qt::Key_Right), {}},
+    {kCmdJumpBackward, "", Key(Qt::Key_Left), {}},
+    {kCmdGoToStart, "", Char(Qt::Key_0), {}},
 };
 
 constexpr std::size_t CountShortcuts(std::span<const MenuItem> items)

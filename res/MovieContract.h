@@ -36,9 +36,13 @@ inline constexpr char kVideoWidth[] = "videoWidth";
 inline constexpr char kVideoHeight[] = "videoHeight";
 inline constexpr char kProductName[] = "product_name";
 inline constexpr char kProductVersion[] = "product_version";
+// The player's bar heights: what a window adds above and below the picture.
+inline constexpr char kCaptionBarHeight[] = "CaptionBarHeight";
+inline constexpr char kPlayToolsBarHeight[] = "PlayToolsBarHeight";
 inline constexpr std::string_view kAll[] = {
-    kFlashWidth, kFlashHeight, kPlayingState, kIsFullScreen,   kAspectRatio,
-    kVideoWidth, kVideoHeight, kProductName,  kProductVersion,
+    kFlashWidth,     kFlashHeight,      kPlayingState,       kIsFullScreen,
+    kAspectRatio,    kVideoWidth,       kVideoHeight,        kProductName,
+    kProductVersion, kCaptionBarHeight, kPlayToolsBarHeight,
 };
 } // namespace var
 
@@ -54,9 +58,19 @@ inline constexpr char kPtInRect[] = "ptInRect";
 inline constexpr char kSetWindowActive[] = "SetWindowActive";
 inline constexpr char kSetZoomRate[] = "SetZoomRate";
 inline constexpr char kOnAppMessage[] = "onAppMessage";
+inline constexpr char kSeekToPercent[] = "SeekToPercent";
+inline constexpr char kStepFrame[] = "StepFrame";
+inline constexpr char kChangeSpeed[] = "ChangeSpeed";
+inline constexpr char kSaveScreenshot[] = "SaveScreenshot";
+inline constexpr char kSetMeasuredDuration[] = "SetMeasuredDuration";
+inline constexpr char kResumeAt[] = "ResumeAt";
+inline constexpr char kGetPosition[] = "GetPosition";
+inline constexpr char kShowMessage[] = "ShowMessage";
 inline constexpr std::string_view kAll[] = {
-    kOpenFLV,        kPausePlay, kResetLayout,     kMovieSeeking, kMute,
-    kVolumeChanging, kPtInRect,  kSetWindowActive, kSetZoomRate,  kOnAppMessage,
+    kOpenFLV,        kPausePlay,   kResetLayout,     kMovieSeeking,   kMute,
+    kVolumeChanging, kPtInRect,    kSetWindowActive, kSetZoomRate,    kOnAppMessage,
+    kSeekToPercent,  kStepFrame,   kChangeSpeed,     kSaveScreenshot, kSetMeasuredDuration,
+    kResumeAt,       kGetPosition, kShowMessage,
 };
 } // namespace callback
 
@@ -71,11 +85,16 @@ inline constexpr char kOnDimension[] = "onDimension";
 inline constexpr char kOnMetaInfo[] = "onMetaInfo";
 inline constexpr char kOnDuration[] = "onDuration";
 inline constexpr char kOnStatus[] = "onStatus";
+// The file could not be opened or played on; the argument says why.
+inline constexpr char kPlayFailed[] = "PlayFailed";
 inline constexpr std::string_view kAll[] = {
     kCloseWindow, kMiniWindow, kOpenFLV,    kFullScreen, kSetZoom,
-    kOnDimension, kOnMetaInfo, kOnDuration, kOnStatus,
+    kOnDimension, kOnMetaInfo, kOnDuration, kOnStatus,   kPlayFailed,
 };
 } // namespace command
+
+// The stream's status at the end of a file, as onStatus passes it on.
+inline constexpr char kStatusPlayStop[] = "NetStream.Play.Stop";
 
 // The texts of onAppMessage, around the context menu (Contract.js: AppMessage).
 inline constexpr char kShowMenu[] = "show_menu";
@@ -89,6 +108,14 @@ inline constexpr char kVolumeDown[] = "-";
 inline constexpr char kVolumeQuery[] = "=";
 inline constexpr KeyedText kVolumeSteps[] = {
     {"Up", kVolumeUp}, {"Down", kVolumeDown}, {"Query", kVolumeQuery}};
+
+// The texts of ChangeSpeed (Contract.js: SpeedStep): a step faster, a step
+// slower, or back to normal.
+inline constexpr char kSpeedUp[] = "+";
+inline constexpr char kSpeedDown[] = "-";
+inline constexpr char kSpeedNormal[] = "1";
+inline constexpr KeyedText kSpeedSteps[] = {
+    {"Up", kSpeedUp}, {"Down", kSpeedDown}, {"Normal", kSpeedNormal}};
 
 // PlayingState (Contract.js: Playing); 1 or more means a file is open.
 enum PlayingState : int
@@ -156,6 +183,14 @@ inline constexpr Request kRequests[] = {
     {res::kReqVolumeNumber, callback::kVolumeChanging},
     {res::kReqSetZoomRate, callback::kSetZoomRate},
     {res::kReqAppMessage, callback::kOnAppMessage},
+    {res::kReqSeekToPercent, callback::kSeekToPercent},
+    {res::kReqStepFrame, callback::kStepFrame},
+    {res::kReqChangeSpeed, callback::kChangeSpeed},
+    {res::kReqSaveScreenshot, callback::kSaveScreenshot},
+    {res::kReqSetMeasuredDuration, callback::kSetMeasuredDuration},
+    {res::kReqResumeAt, callback::kResumeAt},
+    {res::kReqGetPosition, callback::kGetPosition},
+    {res::kReqShowMessage, callback::kShowMessage},
 };
 
 } // namespace contract

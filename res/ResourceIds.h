@@ -15,6 +15,14 @@ inline constexpr unsigned kReqSetWindowActive = 142;
 inline constexpr unsigned kReqVolumeNumber = 143;
 inline constexpr unsigned kReqSetZoomRate = 144;
 inline constexpr unsigned kReqAppMessage = 154;
+inline constexpr unsigned kReqSeekToPercent = 160;
+inline constexpr unsigned kReqStepFrame = 161;
+inline constexpr unsigned kReqChangeSpeed = 162;
+inline constexpr unsigned kReqSaveScreenshot = 163;
+inline constexpr unsigned kReqSetMeasuredDuration = 164;
+inline constexpr unsigned kReqResumeAt = 165;
+inline constexpr unsigned kReqGetPosition = 166;
+inline constexpr unsigned kReqShowMessage = 167;
 
 // Messages and texts of audio extraction, opening files and start-up.
 inline constexpr unsigned kMsgDirectoryInvalid = 138;
@@ -27,6 +35,19 @@ inline constexpr unsigned kMsgExtractSucceeded = 150;
 inline constexpr unsigned kMsgExtractFailed = 151;
 inline constexpr unsigned kMsgRuntimeTooOld = 152;
 inline constexpr unsigned kStrRuntimeAddress = 153;
+
+// What the user is told when a file cannot be opened or played: the message
+// and the reasons that complete it.
+inline constexpr unsigned kMsgOpenFailed = 170;
+inline constexpr unsigned kStrNoSuchFile = 171;
+inline constexpr unsigned kStrCannotRead = 172;
+inline constexpr unsigned kStrEmptyFile = 173;
+inline constexpr unsigned kStrTooShort = 174;
+inline constexpr unsigned kStrNotFlv = 175;
+inline constexpr unsigned kStrBadVersion = 176;
+inline constexpr unsigned kMsgPlayFailed = 177;
+inline constexpr unsigned kStrFolder = 178;
+inline constexpr unsigned kStrNotRegularFile = 179;
 
 // Embedded movies.
 inline constexpr int kMovieAbout = 105;

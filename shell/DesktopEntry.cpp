@@ -59,6 +59,8 @@ std::string DesktopEntry::ToText() const
         text += "MimeType=" + JoinList(mimeTypes) + "\n";
     if (!categories.empty())
         text += "Categories=" + JoinList(categories) + "\n";
+    if (!startupWmClass.empty())
+        text += "StartupWMClass=" + EscapeDesktopString(startupWmClass) + "\n";
     return text;
 }
 

@@ -13,6 +13,8 @@ struct DesktopEntry
     std::string icon;
     std::vector<std::string> mimeTypes;
     std::vector<std::string> categories;
+    // The class of the program's windows, so docks group them with the entry.
+    std::string startupWmClass;
     bool terminal = false;
 
     // The [Desktop Entry] group, one key a line; string values escaped.

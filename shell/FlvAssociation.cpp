@@ -13,7 +13,9 @@
 #include "XdgDirs.h"
 
 #include <algorithm>
+#include <cerrno>
 #include <cstdlib>
+#include <cstring>
 #include <unistd.h>
 
 namespace {
@@ -38,10 +40,18 @@ bool Exists(const std::string& path)
     return ::access(path.c_str(), F_OK) == 0;
 }
 
+// Notes why a step failed (from errno, as the failed call left it); false.
+bool Fail(std::string* failure, const std::string& what, const std::string& path)
+{
+    if (failure)
+        *failure = what + " " + path + ": " + std::strerror(errno);
+    return false;
+}
+
 // The type that the shared MIME database gives *.flv; when it knows none, our
 // own definition is installed and the user's database rebuilt. Empty when
 // that definition can't be written.
-std::string FlvMimeType(const shell::XdgDirs& dirs, bool flashVideoClass)
+std::string FlvMimeType(const shell::XdgDirs& dirs, bool flashVideoClass, std::string* failure)
 {
     std::vector<std::string> dataDirs{dirs.dataHome};
     dataDirs.insert(dataDirs.end(), dirs.dataDirs.begin(), dirs.dataDirs.end());
@@ -51,28 +61,38 @@ std::string FlvMimeType(const shell::XdgDirs& dirs, bool flashVideoClass)
     const shell::MimePackage package{kFlvType, flashVideoClass ? "Flash Video" : "FLV file",
                                      kFlvGlob, "FLV"};
     const std::string mimeRoot = dirs.dataHome + "/mime";
-    if (!shell::ReplaceFile(mimeRoot + "/packages/" + kMimePackageFile, package.ToXml()))
+    const std::string packagePath = mimeRoot + "/packages/" + kMimePackageFile;
+    if (!shell::ReplaceFile(packagePath, package.ToXml())) {
+        Fail(failure, "cannot write", packagePath);
         return {};
+    }
     RunToolOn("update-mime-database", mimeRoot);
     return kFlvType;
 }
 
 } // namespace
 
-bool RegisterFlvAssociation(bool flashVideoClass, const AssociationOptions& options)
+bool RegisterFlvAssociation(bool flashVideoClass, const AssociationOptions& options,
+                            std::string* failure)
 {
     // The program first: a path that the entry can't hold must not leave
     // anything half registered behind.
     const std::string program =
         options.programPath.empty() ? shell::RunningProgramPath() : options.programPath;
-    if (!program.starts_with('/'))
+    if (!program.starts_with('/')) {
+        if (failure)
+            *failure = "cannot tell where this program is";
         return false;
+    }
     const auto exec = shell::BuildExecValue(program, "%f");
-    if (!exec)
+    if (!exec) {
+        if (failure)
+            *failure = "a desktop entry cannot start the program at " + program;
         return false;
+    }
 
     const shell::XdgDirs dirs = shell::XdgDirs::FromEnvironment();
-    const std::string mimeType = FlvMimeType(dirs, flashVideoClass);
+    const std::string mimeType = FlvMimeType(dirs, flashVideoClass, failure);
     if (mimeType.empty())
         return false;
 
@@ -85,20 +105,22 @@ bool RegisterFlvAssociation(bool flashVideoClass, const AssociationOptions& opti
     entry.icon = kIconName;
     entry.mimeTypes = {mimeType};
     entry.categories = {"AudioVideo", "Video", "Player"};
+    // The toolkit names the windows' class after the program: uzeraz.
+    entry.startupWmClass = "uzeraz";
     const std::string applications = dirs.dataHome + "/applications";
     if (!shell::ReplaceFile(applications + "/" + kDesktopId, entry.ToText()))
-        return false;
+        return Fail(failure, "cannot write", applications + "/" + kDesktopId);
 
     using shell::MimeAppsList;
-    const bool listed =
-        shell::EditMimeAppsFile(dirs.configHome + "/mimeapps.list", true, [&](MimeAppsList& list) {
-            list.SetOnly(MimeAppsList::kDefaults, mimeType, kDesktopId);
-            list.Prepend(MimeAppsList::kAdded, mimeType, kDesktopId);
-            // An earlier "remove this association" of the user's would hide us.
-            list.Remove(MimeAppsList::kRemoved, kDesktopId, mimeType);
-        });
+    const std::string mimeApps = dirs.configHome + "/mimeapps.list";
+    const bool listed = shell::EditMimeAppsFile(mimeApps, true, [&](MimeAppsList& list) {
+        list.SetOnly(MimeAppsList::kDefaults, mimeType, kDesktopId);
+        list.Prepend(MimeAppsList::kAdded, mimeType, kDesktopId);
+        // An earlier "remove this association" of the user's would hide us.
+        list.Remove(MimeAppsList::kRemoved, kDesktopId, mimeType);
+    });
     if (!listed)
-        return false;
+        return Fail(failure, "cannot edit", mimeApps);
     // A desktop's own list would override the default; it is edited only
     // where it has a say in this type.
     for (const auto& path : dirs.DesktopMimeAppsLists(std::getenv("XDG_CURRENT_DESKTOP"))) {
@@ -108,17 +130,16 @@ bool RegisterFlvAssociation(bool flashVideoClass, const AssociationOptions& opti
             list.Remove(MimeAppsList::kRemoved, kDesktopId, mimeType);
         });
         if (!edited)
-            return false;
+            return Fail(failure, "cannot edit", path);
     }
 
     RunToolOn("update-desktop-database", applications);
     return true;
 }
 
-void RegisterDefaultPlayer(const AssociationOptions& options)
+bool RegisterDefaultPlayer(const AssociationOptions& options, std::string* failure)
 {
-    if (!RegisterFlvAssociation(true, options))
-        RegisterFlvAssociation(false, options);
+    return RegisterFlvAssociation(true, options) || RegisterFlvAssociation(false, options, failure);
 }
 
 void SetAsDefaultPlayer(const AssociationOptions& options)
@@ -126,29 +147,36 @@ void SetAsDefaultPlayer(const AssociationOptions& options)
     RegisterDefaultPlayer(options);
 }
 
-void UnregisterFlvAssociation()
+bool UnregisterFlvAssociation(std::string* failure)
 {
     const shell::XdgDirs dirs = shell::XdgDirs::FromEnvironment();
     const std::string applications = dirs.dataHome + "/applications";
     const std::string entryPath = applications + "/" + kDesktopId;
     bool changed = false;
-    if (Exists(entryPath))
+    bool done = true;
+    if (Exists(entryPath)) {
         changed = shell::RemoveFile(entryPath);
+        if (!changed)
+            done = Fail(failure, "cannot delete", entryPath);
+    }
 
     std::vector<std::string> lists{dirs.configHome + "/mimeapps.list"};
     const auto desktopLists = dirs.DesktopMimeAppsLists(std::getenv("XDG_CURRENT_DESKTOP"));
     lists.insert(lists.end(), desktopLists.begin(), desktopLists.end());
     for (const auto& path : lists) {
         // Only while the default still names us; another program's stays.
-        shell::EditMimeAppsFile(
+        const bool edited = shell::EditMimeAppsFile(
             path, false,
             [](shell::MimeAppsList& list) {
                 list.Remove(shell::MimeAppsList::kDefaults, kDesktopId);
                 list.Remove(shell::MimeAppsList::kAdded, kDesktopId);
             },
             &changed);
+        if (!edited && done)
+            done = Fail(failure, "cannot edit", path);
     }
 
     if (changed && Exists(applications))
         RunToolOn("update-desktop-database", applications);
+    return done;
 }

@@ -2,6 +2,7 @@
 
 #include "TextFile.h"
 
+#include <cerrno>
 #include <unistd.h>
 
 namespace shell {
@@ -11,8 +12,11 @@ bool EditMimeAppsFile(const std::string& path, bool create,
 {
     const auto old = ReadTextFile(path);
     if (!old) {
-        if (::access(path.c_str(), F_OK) == 0)
+        const int reason = errno;
+        if (::access(path.c_str(), F_OK) == 0) {
+            errno = reason;
             return false;
+        }
         if (!create)
             return true;
     }

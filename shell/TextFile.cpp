@@ -43,8 +43,16 @@ std::optional<std::string> ReadTextFile(const std::string& path)
     if (fd < 0)
         return std::nullopt;
     struct stat st;
-    if (::fstat(fd, &st) != 0 || !S_ISREG(st.st_mode) || st.st_size > kMaxTextFileSize) {
+    int refusal = 0;
+    if (::fstat(fd, &st) != 0)
+        refusal = errno;
+    else if (!S_ISREG(st.st_mode))
+        refusal = S_ISDIR(st.st_mode) ? EISDIR : EINVAL;
+    else if (st.st_size > kMaxTextFileSize)
+        refusal = EFBIG;
+    if (refusal) {
         ::close(fd);
+        errno = refusal;
         return std::nullopt;
     }
     std::string data;
@@ -84,8 +92,12 @@ std::string FollowLinks(const std::string& path)
 bool MakeDirectories(const std::string& path)
 {
     struct stat st;
-    if (::stat(path.c_str(), &st) == 0)
-        return S_ISDIR(st.st_mode);
+    if (::stat(path.c_str(), &st) == 0) {
+        if (S_ISDIR(st.st_mode))
+            return true;
+        errno = ENOTDIR;
+        return false;
+    }
     const std::string parent = ParentOf(path);
     if (parent != path && !MakeDirectories(parent))
         return false;
@@ -116,8 +128,14 @@ bool ReplaceFile(const std::string& path, const std::string& contents)
     if (fd < 0)
         return false;
     const bool written = WriteAll(fd, contents) && ::fchmod(fd, mode) == 0 && ::fsync(fd) == 0;
-    if (::close(fd) != 0 || !written || ::rename(temp.c_str(), target.c_str()) != 0) {
+    int failure = written ? 0 : errno;
+    if (::close(fd) != 0 && !failure)
+        failure = errno;
+    if (!failure && ::rename(temp.c_str(), target.c_str()) != 0)
+        failure = errno;
+    if (failure) {
         ::unlink(temp.c_str());
+        errno = failure; // the caller's reason, not the clean-up's
         return false;
     }
     return true;

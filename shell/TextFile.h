@@ -19,7 +19,8 @@ std::optional<std::string> ReadTextFile(const std::string& path);
 std::string FollowLinks(const std::string& path);
 
 // Creates the folder and its missing parents, 0700 as the XDG base
-// directories ask for.
+// directories ask for. Like ReplaceFile and RemoveFile, a failure leaves its
+// reason in errno.
 bool MakeDirectories(const std::string& path);
 
 // Writes `contents` to a new file beside the target and renames it over the

@@ -27,6 +27,11 @@ none pcm_s16le 44100
 none libspeex 16000
 flv none 0
 LIST
+# A keyframe index in the metadata, as the repair writes one.
+ffmpeg -hide_banner -loglevel error -nostdin -y \
+  -f lavfi -i "testsrc=size=64x48:rate=10:duration=2" -c:v flv -g 5 \
+  -flvflags add_keyframe_index -f flv "$tmp/index.flv"
+head -c 8192 "$tmp/index.flv" >"$tmp/seed-index.flv"
 # The smallest accepted file, and a header with a DataOffset past its end.
 printf 'FLV\001\005\000\000\000\011\000\000\000\000' >"$tmp/seed-header-only.flv"
 printf 'FLV\001\005\000\000\377\377\000' >"$tmp/seed-far-offset.flv"

@@ -15,7 +15,9 @@ var Variable = {
     videoWidth: "videoWidth",
     videoHeight: "videoHeight",
     product_name: "product_name",
-    product_version: "product_version"
+    product_version: "product_version",
+    CaptionBarHeight: "CaptionBarHeight",
+    PlayToolsBarHeight: "PlayToolsBarHeight"
 };
 
 // Functions the host calls (ExternalInterface callbacks).
@@ -29,7 +31,15 @@ var Callback = {
     ptInRect: "ptInRect",
     SetWindowActive: "SetWindowActive",
     SetZoomRate: "SetZoomRate",
-    onAppMessage: "onAppMessage"
+    onAppMessage: "onAppMessage",
+    SeekToPercent: "SeekToPercent",
+    StepFrame: "StepFrame",
+    ChangeSpeed: "ChangeSpeed",
+    SaveScreenshot: "SaveScreenshot",
+    SetMeasuredDuration: "SetMeasuredDuration",
+    ResumeAt: "ResumeAt",
+    GetPosition: "GetPosition",
+    ShowMessage: "ShowMessage"
 };
 
 // Commands the movies send (fscommand); the host ignores onDuration and onStatus.
@@ -42,7 +52,8 @@ var Command = {
     onDimension: "onDimension",
     onMetaInfo: "onMetaInfo",
     onDuration: "onDuration",
-    onStatus: "onStatus"
+    onStatus: "onStatus",
+    PlayFailed: "PlayFailed"
 };
 
 // The texts of onAppMessage, around the host's context menu.
@@ -56,6 +67,13 @@ var VolumeStep = {
     Up: "+",
     Down: "-",
     Query: "="
+};
+
+// The texts of ChangeSpeed: a step faster, a step slower, or normal speed.
+var SpeedStep = {
+    Up: "+",
+    Down: "-",
+    Normal: "1"
 };
 
 // PlayingState: 1 or more means a file is open.

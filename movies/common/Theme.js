@@ -7,6 +7,8 @@ var background = "#16191e";
 var backgroundLow = "#111318";
 var panel = "#1d2128";
 var panelTranslucent = "#e61d2128";
+// The on-screen message: the panel, nearly opaque over any picture.
+var osdBackground = "#e6111318";
 var captionActive = "#262c35";
 var captionInactive = "#1c2026";
 var captionLine = "#3a91f5";

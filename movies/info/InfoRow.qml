@@ -27,6 +27,7 @@ Item {
         font.pixelSize: 11
     }
     Text {
+        id: field
         objectName: "field_" + row.variable
         x: row.fieldX
         width: row.width - row.fieldX - 8
@@ -36,5 +37,33 @@ Item {
         color: Theme.text
         font.family: Theme.fontFamily
         font.pixelSize: 11
+        HoverHandler {
+            id: fieldHover
+        }
+    }
+    // A field cut short shows the whole text while the pointer is on it.
+    Rectangle {
+        objectName: "fullText_" + row.variable
+        visible: fieldHover.hovered && field.truncated
+        x: Math.max(2, Math.min(field.x - 4, row.width - width - 2))
+        y: field.y + field.height + 2
+        z: 10
+        width: Math.min(fullText.implicitWidth + 8, row.width - 4)
+        height: fullText.implicitHeight + 4
+        radius: 3
+        color: Theme.panel
+        border.color: Theme.rule
+        Text {
+            id: fullText
+            objectName: "fullTextLabel_" + row.variable
+            x: 4
+            y: 2
+            width: parent.width - 8
+            text: field.text
+            wrapMode: Text.WrapAnywhere
+            color: Theme.text
+            font.family: Theme.fontFamily
+            font.pixelSize: 11
+        }
     }
 }

@@ -1,7 +1,8 @@
 import QtQuick
 import "Theme.js" as Theme
 
-// Up or down button of the scroll track; acts on release.
+// Up or down button of the scroll track; acts on a release over it, as the
+// tabs do, so a press dragged off it does nothing.
 Item {
     id: arrow
     property bool up: true
@@ -25,6 +26,6 @@ Item {
         id: area
         anchors.fill: parent
         hoverEnabled: true
-        onReleased: arrow.activated()
+        onReleased: if (containsMouse) arrow.activated()
     }
 }

@@ -125,6 +125,7 @@ Item {
         iconSize: 12
         radius: 3
         icon: "minimize"
+        tip: "Minimize"
         color: bar.active ? Theme.text : Theme.textDim
         onPressed: bar.minimizePressed()
     }
@@ -138,6 +139,7 @@ Item {
         iconSize: 12
         radius: 3
         icon: "close"
+        tip: "Close"
         hoverColor: Theme.danger
         pressedColor: Theme.dangerPressed
         color: bar.active ? Theme.text : Theme.textDim

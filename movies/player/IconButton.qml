@@ -12,6 +12,8 @@ Item {
     property color pressedColor: Theme.pressed
     property real iconSize: 14
     property real radius: 4
+    // What the tooltip says; none when empty.
+    property string tip: ""
     readonly property bool hovered: area.containsMouse
     readonly property bool down: area.pressed
     signal pressed
@@ -48,6 +50,12 @@ Item {
         font.family: Theme.fontFamily
         font.pixelSize: 11
         font.bold: true
+    }
+    Tip {
+        target: button
+        text: button.tip
+        hovered: area.containsMouse
+        pressed: area.pressed
     }
     MouseArea {
         id: area

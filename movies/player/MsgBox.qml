@@ -43,13 +43,23 @@ Item {
         box.state = "hint";
         box.hintFrames = 40;
     }
+    // After the hint, or on leaving full screen before it ended: the panel
+    // that the playing state calls for, so a paused picture keeps its pause
+    // panel.
+    function settle() {
+        if (state === "hint" || state === "empty")
+            state = timeline.playingState === 2 ? "pause" : "empty";
+    }
+    function showWelcome() {
+        box.state = "welcome";
+    }
     function tick() {
         if (state !== "hint")
             return;
         if (hintFrames > 0)
             hintFrames -= 1;
         if (hintFrames <= 0)
-            state = "empty";
+            settle();
     }
 
     WelcomePanel {

@@ -47,6 +47,12 @@ Item {
         name: button.symbol
         color: "white"
     }
+    Tip {
+        target: button
+        text: button.playing ? "Pause (Space)" : "Play (Space)"
+        hovered: area.containsMouse
+        pressed: area.pressed
+    }
     MouseArea {
         id: area
         anchors.fill: parent

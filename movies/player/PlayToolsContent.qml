@@ -12,8 +12,12 @@ Item {
     readonly property bool fileOpen: timeline ? timeline.playingState >= 1 : false
 
     function tick() {
-        if (!fileOpen)
+        if (!fileOpen) {
+            // Nothing open (or a file that could not be played): an empty bar.
+            progress.played = 0;
+            progress.loaded = 0;
             return;
+        }
         progress.played = Number(_root.PlayingPosition) || 0;
         progress.loaded = Number(_root.DownloadPosition) || 0;
         if (!dragging)
@@ -38,6 +42,7 @@ Item {
         x: 44.5
         y: 7.5
         width: tools.width - 50
+        duration: tools.fileOpen ? tools.timeline.durationSeconds : 0
         onSeekPressed: ux => {
             if (!tools.fileOpen)
                 return;
@@ -80,7 +85,10 @@ Item {
         objectName: "PositionField"
         x: 44
         y: 18
+        // Up to the open button: a time however long never runs over it.
+        width: Math.max(0, tools.width - 110 - 4 - x)
         height: 19
+        elide: Text.ElideRight
         verticalAlignment: Text.AlignVCenter
         text: tools.timeline.positionText
         color: Theme.textDim
@@ -94,18 +102,22 @@ Item {
         width: 22
         height: 19
         icon: "open"
+        tip: "Open (Ctrl+O)"
         onReleased: Movie.fscommand(Contract.Command.OpenFLV, "")
     }
     IconButton {
         id: muteBut
         objectName: "MuteBut"
         property bool muted: tools.timeline.muted
+        // Silent either way: muted, or the volume at 0.
+        readonly property bool silent: muted || tools.timeline.lastVolume <= 0
         x: tools.width - 83
         y: 18
         width: 22
         height: 19
-        icon: muted ? "muted" : "sound"
-        color: muted ? Theme.textDim : Theme.text
+        icon: silent ? "muted" : "sound"
+        color: silent ? Theme.textDim : Theme.text
+        tip: muted ? "Unmute" : "Mute"
         function showMute(m) {
             muted = m === true;
         }

@@ -85,6 +85,8 @@ function layout(W, H, fullScreen, mode, videoWidth, videoHeight, captionBarHeigh
         background: fullScreen
     };
     l.grip = {x: W - 14, y: H - 14};
+    // The on-screen message: the top right corner of the picture area.
+    l.osd = {right: fullScreen ? W - 20 : W - 15, y: fullScreen ? 20 : l.top + 10};
     l.zoomY = l.top;
     // Without a decoded picture there is no zoom to speak of.
     l.zoomRate = videoWidth > 0 && videoHeight > 0
@@ -154,4 +156,74 @@ function volumeStep(current, arg)
 function inside(x, y, rx, ry, rw, rh)
 {
     return x >= rx && x <= rx + rw && y >= ry && y <= ry + rh;
+}
+
+// The speeds that "[" and "]" step through; 1 is normal.
+var Speeds = [0.25, 0.5, 0.75, 1, 1.25, 1.5, 1.75, 2, 2.5, 3, 4];
+
+// One step from `current`: SpeedStep.Up to the next faster speed, Down to
+// the next slower one, Normal back to 1; the ends hold. A speed between steps
+// goes to the neighbouring step in that direction.
+function speedStep(current, arg)
+{
+    if (arg === Contract.SpeedStep.Normal)
+        return 1;
+    var i;
+    if (arg === Contract.SpeedStep.Up) {
+        for (i = 0; i < Speeds.length; ++i)
+            if (Speeds[i] > current + 1e-9)
+                return Speeds[i];
+        return Speeds[Speeds.length - 1];
+    }
+    if (arg === Contract.SpeedStep.Down) {
+        for (i = Speeds.length - 1; i >= 0; --i)
+            if (Speeds[i] < current - 1e-9)
+                return Speeds[i];
+        return Speeds[0];
+    }
+    return current;
+}
+
+// The length the seek bar spans: the metadata's, unless the file holds
+// more than a second more or less than it claims (a cut file's metadata
+// still tells the whole): then what the file holds. Undefined when
+// neither is known.
+function effectiveDuration(metadata, measured)
+{
+    var m = Number(metadata);
+    var f = Number(measured);
+    var hasMeta = isFinite(m) && m > 0;
+    var hasMeasured = isFinite(f) && f > 0;
+    if (hasMeta && hasMeasured && Math.abs(m - f) > 1)
+        return f;
+    if (hasMeta)
+        return m;
+    return hasMeasured ? f : undefined;
+}
+
+// The texts of the on-screen message.
+function volumeText(v)
+{
+    return "Volume " + Math.round(v) + "%";
+}
+
+function speedText(s)
+{
+    return "Speed " + s + "\u00d7";
+}
+
+function seekText(t, duration)
+{
+    return time2Str(t) + " / " + time2Str(duration);
+}
+
+function resumeText(t)
+{
+    return "Resumed at " + time2Str(t);
+}
+
+// The time under the pointer on the seek bar, x in the bar's 300 units.
+function timeAtBar(x, duration)
+{
+    return Math.min(Math.max(x / 300, 0), 1) * duration;
 }

@@ -1,5 +1,6 @@
 import QtQuick
 import "Theme.js" as Theme
+import "PlayerLogic.js" as Logic
 
 // The seek bar: 300 units wide in its own terms, stretched to its layout
 // width; the played part over the loaded part over the track.
@@ -10,6 +11,8 @@ Item {
     property real loaded: 0
     property bool hovered: area.containsMouse
     readonly property real unitWidth: 300
+    // Seconds the whole bar stands for; 0 while unknown (no time is shown).
+    property real duration: 0
     // x of the press or move in the bar's own units.
     signal seekPressed(real x)
     signal seekMoved(real x)
@@ -38,6 +41,30 @@ Item {
         height: bar.height
         radius: height / 2
         color: area.containsMouse ? Theme.accentHover : Theme.accent
+    }
+    // The time under the pointer, above the bar.
+    Rectangle {
+        id: hoverTime
+        objectName: "HoverTime"
+        readonly property real at: Logic.timeAtBar(area.mouseX * bar.unitWidth / bar.width,
+                                                   bar.duration)
+        visible: area.containsMouse && bar.duration > 0
+        x: Math.max(-40, Math.min(area.mouseX - width / 2, bar.width - width + 40))
+        y: -30
+        width: hoverLabel.implicitWidth + 12
+        height: 18
+        radius: 4
+        color: Theme.panel
+        border.color: Theme.rule
+        Text {
+            id: hoverLabel
+            objectName: "HoverTimeText"
+            anchors.centerIn: parent
+            text: Logic.time2Str(hoverTime.at)
+            color: Theme.text
+            font.family: Theme.fontFamily
+            font.pixelSize: 11
+        }
     }
     MouseArea {
         id: area

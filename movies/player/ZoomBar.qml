@@ -72,12 +72,14 @@ Item {
             objectName: "Zoom100But"
             y: 1
             label: "100%"
+            tip: "100% (Alt+2)"
             onClicked: bar.timeline.setZoomRate(Contract.Zoom.Actual)
         }
         IconButton {
             objectName: "Zoom200But"
             y: 1
             label: "200%"
+            tip: "200% (Alt+3)"
             onClicked: bar.timeline.setZoomRate(Contract.Zoom.Double)
         }
         IconButton {
@@ -85,6 +87,7 @@ Item {
             y: 1
             icon: "fullscreen"
             iconSize: 12
+            tip: "Full Screen (Alt+Enter)"
             onClicked: bar.timeline.setZoomRate(Contract.Command.FullScreen)
         }
         Rectangle {

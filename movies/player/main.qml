@@ -33,6 +33,17 @@ Stage {
     property string captionText: Logic.CaptionText
     property string positionText: "No Video"
     property string zoomText: "100%"
+    // The size the picture is shown at (its samples' aspect applied); the
+    // layout and the zoom sizes use it, the host reads the decoded size.
+    property int displayWidth: 0
+    property int displayHeight: 0
+    // What the file holds, as the host's scan measured it (seconds, 0 while
+    // unknown); it wins over metadata that tells another length.
+    property real measuredDuration: 0
+    // The seek bar's length for bindings; 0 while unknown.
+    property real durationSeconds: 0
+    // Where to go once the stream has started (seconds), undefined for none.
+    property var pendingResume
 
     function num(v) {
         var n = Number(v);
@@ -77,6 +88,11 @@ Stage {
         _root[Contract.Variable.videoHeight] = 0;
         // A new file never inherits the previous file's length.
         _root.videoDuration = undefined;
+        measuredDuration = 0;
+        durationSeconds = 0;
+        pendingResume = undefined;
+        displayWidth = 0;
+        displayHeight = 0;
         waitingForPicture = true;
         _root.videoName = captionText = Logic.captionFor(path);
     }
@@ -89,35 +105,66 @@ Stage {
             if (text.indexOf("Start") >= 0) {
                 waitingForPicture = false;
                 changeState(Contract.Playing.Playing);
+                if (pendingResume !== undefined) {
+                    ns.seek(pendingResume);
+                    osd.show(Logic.resumeText(pendingResume));
+                    pendingResume = undefined;
+                }
             }
             if (text.indexOf("Stop") >= 0) {
-                pausePlay();
+                pausePlay(true);
                 movieLocation(0);
             }
         }
+        if (info.level === "error")
+            playFailed(info.description === undefined ? "" : String(info.description));
     }
 
-    function onStreamMetaData(info) {
-        for (var key in info) {
-            var value = info[key];
-            if (key === "duration") {
-                _root.videoDuration = value;
-                Movie.fscommand(Contract.Command.onDuration, String(value));
-            }
-            if (value !== null && (typeof value === "object" || typeof value === "function"))
-                continue;
-            Movie.fscommand(Contract.Command.onMetaInfo, key + " = " + String(value));
+    // The file could not be opened or played on: nothing is open any more,
+    // so the time, the seek bar and the button say so, and the host is told why.
+    function playFailed(reason) {
+        waitingForPicture = false;
+        pendingResume = undefined;
+        tvvideo.clear();
+        _root.videoDuration = undefined;
+        durationSeconds = 0;
+        _root.Position = undefined;
+        positionText = "No Video";
+        _root.PlayingPosition = 0;
+        _root.DownloadPosition = 0;
+        _root.videoName = undefined;
+        captionText = Logic.CaptionText;
+        changeState(Contract.Playing.NoFile);
+        msgBox.showWelcome();
+        Movie.fscommand(Contract.Command.PlayFailed, reason);
+    }
+
+    // lines: the properties that are no objects, one "name = value" line
+    // each, bounded by the stream however many the file holds; they go to
+    // the host in one piece.
+    function onStreamMetaData(info, lines) {
+        if (info !== null && typeof info === "object" &&
+                Object.prototype.hasOwnProperty.call(info, "duration")) {
+            _root.videoDuration = Logic.effectiveDuration(info.duration, measuredDuration);
+            Movie.fscommand(Contract.Command.onDuration, String(info.duration));
         }
+        if (lines !== undefined && lines !== "")
+            Movie.fscommand(Contract.Command.onMetaInfo, String(lines));
     }
 
-    function pausePlay() {
+    // quiet: the end of the file pauses without a message.
+    function pausePlay(quiet) {
         var state = num(_root[Contract.Variable.PlayingState]);
         if (state === Contract.Playing.Playing) {
             ns.pause();
+            if (quiet !== true)
+                osd.show("Paused");
             return changeState(Contract.Playing.Paused);
         }
         if (state === Contract.Playing.Paused) {
             ns.resume();
+            if (quiet !== true)
+                osd.show("Playing");
             return changeState(Contract.Playing.Playing);
         }
         return undefined;
@@ -127,7 +174,67 @@ Stage {
         var d = knownDuration();
         if (d === undefined)
             return;
-        ns.seek(Math.min(Math.max(ns.time + Number(steps), 0), d));
+        var target = Math.min(Math.max(ns.time + Number(steps), 0), d);
+        ns.seek(target);
+        osd.show(Logic.seekText(target, d));
+    }
+    // The keys 0 to 9 (and Home for 0): that share of the whole.
+    function seekToPercent(percent) {
+        var d = knownDuration();
+        if (d === undefined || num(_root[Contract.Variable.PlayingState]) < Contract.Playing.Playing)
+            return;
+        var target = Math.min(Math.max(num(percent), 0), 100) * d / 100;
+        ns.seek(target);
+        osd.show(Logic.seekText(target, d));
+    }
+    // One frame on (frames > 0) or back; a playing file is paused first.
+    function stepFrame(frames) {
+        if (num(_root[Contract.Variable.PlayingState]) < Contract.Playing.Playing || num(frames) === 0)
+            return;
+        if (num(_root[Contract.Variable.PlayingState]) === Contract.Playing.Playing) {
+            ns.pause();
+            changeState(Contract.Playing.Paused);
+        }
+        ns.step(num(frames));
+        osd.show(num(frames) > 0 ? "Next frame" : "Previous frame");
+    }
+    // "+" faster, "-" slower, "1" normal; answers the new speed.
+    function changeSpeed(arg) {
+        var s = Logic.speedStep(ns.speed, String(arg));
+        ns.speed = s;
+        osd.show(Logic.speedText(s));
+        return s;
+    }
+    function saveScreenshot(path) {
+        if (num(_root[Contract.Variable.PlayingState]) < Contract.Playing.Playing)
+            return;
+        ns.saveScreenshot(String(path));
+    }
+    function setMeasuredDuration(ms) {
+        measuredDuration = num(ms) / 1000;
+        var d = knownDuration();
+        if (d !== undefined)
+            _root.videoDuration = Logic.effectiveDuration(d, measuredDuration);
+    }
+    // Where the open file is to start: applied once its stream has started.
+    function resumeAt(ms) {
+        var t = num(ms) / 1000;
+        if (num(_root[Contract.Variable.PlayingState]) >= Contract.Playing.Playing && !waitingForPicture) {
+            ns.seek(t);
+            osd.show(Logic.resumeText(t));
+        } else {
+            pendingResume = t;
+        }
+    }
+    // What the host did, said the same way as what the movie does.
+    function showMessage(text) {
+        osd.show(String(text));
+    }
+    // The playing position in whole milliseconds; -1 with nothing open.
+    function getPosition() {
+        if (num(_root[Contract.Variable.PlayingState]) < Contract.Playing.Playing)
+            return -1;
+        return Math.round(ns.time * 1000);
     }
     function movieLocation(fraction) {
         var d = knownDuration();
@@ -138,15 +245,17 @@ Stage {
     function resetLayout() {
         var fullScreen = isFullScreen();
         var l = Logic.layout(width, height, fullScreen, num(_root[Contract.Variable.AspectRatio]),
-                             num(_root[Contract.Variable.videoWidth]),
-                             num(_root[Contract.Variable.videoHeight]),
-                             num(_root.CaptionBarHeight), num(_root.PlayToolsBarHeight));
+                             displayWidth, displayHeight,
+                             num(_root[Contract.Variable.CaptionBarHeight]),
+                             num(_root[Contract.Variable.PlayToolsBarHeight]));
         background.width = l.background.width;
         background.height = l.background.height;
         background.opacity = l.background.opacity;
         zoomBar.y = l.zoomY;
         if (fullScreen)
             msgBox.showHint();
+        else
+            msgBox.settle();
         captionBar.state = fullScreen ? "Hide" : "Show";
         resizeBar.state = fullScreen ? "Hide" : "Show";
         captionBar.resize(l.caption);
@@ -160,6 +269,8 @@ Stage {
         playToolsBar.show(fullScreen);
         resizeBar.x = l.grip.x;
         resizeBar.y = l.grip.y;
+        osd.rightEdge = l.osd.right;
+        osd.y = l.osd.y;
         zoomBar.show();
         if (l.zoomRate !== undefined)
             _root.ZoomRate = zoomText = l.zoomRate;
@@ -171,10 +282,10 @@ Stage {
             Movie.fscommand(rate, "");
             return;
         }
-        var size = Logic.zoomSize(Number(rate), num(_root[Contract.Variable.videoWidth]),
-                                  num(_root[Contract.Variable.videoHeight]),
+        var size = Logic.zoomSize(Number(rate), displayWidth, displayHeight,
                                   num(_root[Contract.Variable.AspectRatio]),
-                                  num(_root.CaptionBarHeight), num(_root.PlayToolsBarHeight));
+                                  num(_root[Contract.Variable.CaptionBarHeight]),
+                                  num(_root[Contract.Variable.PlayToolsBarHeight]));
         Movie.fscommand(Contract.Command.SetZoom, size.width + "x" + size.height);
     }
 
@@ -191,6 +302,10 @@ Stage {
         if (setMCVolume)
             setMCVolume(v);
         setVolume(v);
+        // The keys and the wheel say so; the start-up volume and the host's
+        // question at close ("=") do not.
+        if (arg === Contract.VolumeStep.Up || arg === Contract.VolumeStep.Down)
+            osd.show(Logic.volumeText(v) + (muted ? " (muted)" : ""));
         return v;
     }
     function mute() {
@@ -199,6 +314,7 @@ Stage {
         if (setMuteLook)
             setMuteLook(muted);
         setVolume(getMCVolume ? getMCVolume() : lastVolume);
+        osd.show(muted ? "Muted" : "Sound on");
     }
 
     function ptInRect(x, y) {
@@ -235,25 +351,33 @@ Stage {
 
     function frameScript() {
         var d = knownDuration();
-        if (d === undefined && ns.duration > 0 && !waitingForPicture) {
-            // No duration in the metadata: the stream's own will do.
-            _root.videoDuration = ns.duration;
-            d = ns.duration;
+        if (d === undefined && !waitingForPicture && num(_root[Contract.Variable.PlayingState]) >= Contract.Playing.Playing) {
+            // No duration in the metadata: what the file holds, or else the
+            // stream's own.
+            d = Logic.effectiveDuration(undefined, measuredDuration);
+            if (d === undefined && ns.duration > 0)
+                d = ns.duration;
+            _root.videoDuration = d;
         }
         if (d !== undefined) {
             _root.Position = positionText = Logic.time2Str(ns.time) + "/" + Logic.time2Str(d);
             _root.PlayingPosition = ns.time * 100 / d;
         }
+        durationSeconds = d === undefined ? 0 : d;
         _root.DownloadPosition = ns.bytesTotal > 0 ? ns.bytesLoaded * 100 / ns.bytesTotal : 0;
         if (!waitingForPicture
                 && (num(_root[Contract.Variable.videoWidth]) !== tvvideo.videoWidth
-                    || num(_root[Contract.Variable.videoHeight]) !== tvvideo.videoHeight)) {
+                    || num(_root[Contract.Variable.videoHeight]) !== tvvideo.videoHeight
+                    || displayWidth !== tvvideo.displayWidth
+                    || displayHeight !== tvvideo.displayHeight)) {
             var w = tvvideo.videoWidth;
             var h = tvvideo.videoHeight;
             _root[Contract.Variable.videoWidth] = w;
             _root[Contract.Variable.videoHeight] = h;
-            tvvideo.width = w;
-            tvvideo.height = h;
+            displayWidth = tvvideo.displayWidth;
+            displayHeight = tvvideo.displayHeight;
+            tvvideo.width = displayWidth;
+            tvvideo.height = displayHeight;
             Movie.fscommand(Contract.Command.onDimension, w + "x" + h);
             setZoomRate(Contract.Zoom.Actual);
             zoomBar.show();
@@ -262,6 +386,7 @@ Stage {
         zoomBar.tick();
         playToolsBar.tick();
         msgBox.tick();
+        osd.tick();
     }
 
     onEnterFrame: frameScript()
@@ -270,8 +395,8 @@ Stage {
     Component.onCompleted: {
         _root[Contract.Variable.FlashWidth] = width;
         _root[Contract.Variable.FlashHeight] = height;
-        _root.CaptionBarHeight = Theme.captionBarHeight;
-        _root.PlayToolsBarHeight = Theme.playToolsBarHeight;
+        _root[Contract.Variable.CaptionBarHeight] = Theme.captionBarHeight;
+        _root[Contract.Variable.PlayToolsBarHeight] = Theme.playToolsBarHeight;
         _root[Contract.Variable.videoWidth] = 0;
         _root[Contract.Variable.videoHeight] = 0;
         _root.PlayingPosition = 0;
@@ -292,13 +417,23 @@ Stage {
         ExternalInterface.addCallback(Contract.Callback.ptInRect, ptInRect);
         ExternalInterface.addCallback(Contract.Callback.SetWindowActive, setWindowActive);
         ExternalInterface.addCallback(Contract.Callback.onAppMessage, appMessage);
+        ExternalInterface.addCallback(Contract.Callback.SeekToPercent, seekToPercent);
+        ExternalInterface.addCallback(Contract.Callback.StepFrame, stepFrame);
+        ExternalInterface.addCallback(Contract.Callback.ChangeSpeed, changeSpeed);
+        ExternalInterface.addCallback(Contract.Callback.SaveScreenshot, saveScreenshot);
+        ExternalInterface.addCallback(Contract.Callback.SetMeasuredDuration, setMeasuredDuration);
+        ExternalInterface.addCallback(Contract.Callback.ResumeAt, resumeAt);
+        ExternalInterface.addCallback(Contract.Callback.GetPosition, getPosition);
+        ExternalInterface.addCallback(Contract.Callback.ShowMessage, showMessage);
     }
 
     NetStream {
         id: ns
+        objectName: "ns"
         bufferTime: 5
         onStatus: info => timeline.onStreamStatus(info)
-        onMetaData: info => timeline.onStreamMetaData(info)
+        onMetaData: (info, lines) => timeline.onStreamMetaData(info, lines)
+        onScreenshotSaved: saved => osd.show(saved ? "Screenshot saved" : "Screenshot failed")
     }
     Sound {
         id: snd
@@ -364,6 +499,13 @@ Stage {
     MsgBox {
         id: msgBox
         timeline: timeline
+    }
+    OsdMessage {
+        id: osd
+        // Its right edge; the width follows the text.
+        property real rightEdge: 315
+        x: rightEdge - width
+        y: 37
     }
     HoverHandler {
         onPointChanged: timeline.pointerMoved(point.position.x, point.position.y)

@@ -9,6 +9,7 @@
 #include <QLocalSocket>
 #include <QTimer>
 
+#include <cerrno>
 #include <unistd.h>
 
 namespace desktop {
@@ -28,6 +29,8 @@ CopyDataServer::~CopyDataServer() = default;
 bool CopyDataServer::listen(const std::string& socketPath)
 {
     const std::string path = socketPath.empty() ? DefaultSocketPath() : socketPath;
+    m_socketPath = path;
+    m_listenError = ENOENT;
     if (path.empty())
         return false;
     delete m_server;
@@ -36,12 +39,22 @@ bool CopyDataServer::listen(const std::string& socketPath)
     const QString name = QFile::decodeName(QByteArray::fromStdString(path));
     QLocalServer::removeServer(name);
     if (!m_server->listen(name)) {
+        m_listenError = m_server->serverError() == QAbstractSocket::AddressInUseError   ? EADDRINUSE
+                        : m_server->serverError() == QAbstractSocket::SocketAccessError ? EACCES
+                                                                                        : EINVAL;
         delete m_server;
         m_server = nullptr;
         return false;
     }
+    m_listenError = 0;
     connect(m_server, &QLocalServer::newConnection, this, &CopyDataServer::onNewConnection);
     return true;
+}
+
+void CopyDataServer::close()
+{
+    if (m_server)
+        m_server->close();
 }
 
 bool CopyDataServer::isListening() const

@@ -39,6 +39,12 @@ public:
     // holder of the instance lock may call this.
     bool listen(const std::string& socketPath = {});
     bool isListening() const;
+    // Stops listening and takes the socket away; connections already open
+    // are served to their end.
+    void close();
+    // The path the last listen() tried, and the errno of its failure.
+    const std::string& socketPath() const { return m_socketPath; }
+    int listenError() const { return m_listenError; }
 
     // The window answers "find window" for exactly this title from now on,
     // with its winId(); a destroyed window drops out by itself.
@@ -68,6 +74,8 @@ private:
     QWidget* windowById(quintptr id) const;
 
     QLocalServer* m_server = nullptr;
+    std::string m_socketPath;
+    int m_listenError = 0;
     std::vector<Registration> m_windows;
     CopyDataHandler m_handler;
     std::chrono::milliseconds m_idleTimeout{5000};

@@ -23,6 +23,14 @@ NamedMutex::~NamedMutex()
         close(m_fd);
 }
 
+void NamedMutex::release()
+{
+    if (m_fd >= 0)
+        close(m_fd);
+    m_fd = -1;
+    m_held = false;
+}
+
 bool NamedMutex::create()
 {
     if (isHeld())

@@ -26,6 +26,8 @@ public:
     // the errno of the failure when the lock file could not be opened.
     bool create();
     bool isHeld() const { return m_fd >= 0 && m_held; }
+    // Lets go of the lock (the next create() may take it again).
+    void release();
     int lastError() const { return m_lastError; }
     const std::string& path() const { return m_path; }
 

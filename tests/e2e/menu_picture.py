@@ -1,26 +1,28 @@
 """Reads a context menu's picture: its item rows, and which of them are greyed.
 
 The picture is turned into a binary PPM by ImageMagick and read here; a row of
-pixels belongs to an item when it holds text darker than the menu's
-background, and to a separator when a line runs across most of the width.
-Enabled items are drawn in the text colour, greyed ones much lighter.
+pixels belongs to an item when it holds text that stands out from the menu's
+background (the menu is dark, its text light). Enabled items are drawn in the
+text colour, far from the background; greyed ones much closer to it.
 """
 
+import os
 import subprocess
+import time
 from dataclasses import dataclass
 
-ENABLED_DARKNESS = 120  # luminance below this: drawn in the text colour
+ENABLED_CONTRAST = 130  # luminance this far from the background: the text colour
 
 
 @dataclass
 class ItemRow:
     top: int
     bottom: int
-    darkest: int
+    contrast: int
 
     @property
     def enabled(self):
-        return self.darkest < ENABLED_DARKNESS
+        return self.contrast > ENABLED_CONTRAST
 
 
 def read_ppm(path):
@@ -55,33 +57,90 @@ def luminance_rows(path):
 def item_rows(path, margin=4):
     width, rows = luminance_rows(path)
     inner = [row[margin:width - margin] for row in rows]
-    background = max(sorted(v for row in inner for v in row)[len(inner) * len(inner[0]) // 2], 1)
+    background = sorted(v for row in inner for v in row)[len(inner) * len(inner[0]) // 2]
     items = []
     current = None
     for y, row in enumerate(inner):
-        marked = [v for v in row if v < background - 25]
-        separator = len(marked) > 0.6 * len(row)
-        text = bool(marked) and not separator
-        if text:
-            darkest = min(marked)
-            if current and current.bottom == y - 1:
-                current.bottom = y
-                current.darkest = min(current.darkest, darkest)
-            else:
-                current = ItemRow(y, y, darkest)
-                items.append(current)
+        marked = [abs(v - background) for v in row if abs(v - background) > 25]
+        # A highlight or a line across most of the width is no text.
+        if not marked or len(marked) > 0.6 * len(row):
+            continue
+        contrast = max(marked)
+        if current and current.bottom == y - 1:
+            current.bottom = y
+            current.contrast = max(current.contrast, contrast)
+        else:
+            current = ItemRow(y, y, contrast)
+            items.append(current)
     # Glyph rows of one item are close together; items are a row height apart.
     merged = []
     for item in items:
         if merged and item.top - merged[-1].bottom <= 3:
             merged[-1].bottom = item.bottom
-            merged[-1].darkest = min(merged[-1].darkest, item.darkest)
+            merged[-1].contrast = max(merged[-1].contrast, item.contrast)
         else:
             merged.append(item)
     return merged
 
 
+def _others(session, *known):
+    return [w for w in session.windows_of_program() if w not in known]
+
+
+def _wait(predicate, timeout=10.0):
+    deadline = time.monotonic() + timeout
+    while time.monotonic() < deadline:
+        value = predicate()
+        if value:
+            return value
+        time.sleep(0.05)
+    return None
+
+
+def _rows(session, menu):
+    return item_rows(session.screenshot(os.path.join(session.root, "menu.png"), menu))
+
+
+def _point_at(session, menu, row):
+    x, y, _, _ = session.geometry(menu)
+    session.xdotool("mousemove", str(x + 60), str(y + (row.top + row.bottom) // 2))
+
+
+def choose_from_menu(session, window, position, inner=None, at=(320, 200)):
+    """Right-clicks the window at `at` and clicks item `position` of the menu
+    (counting items only), or item `inner` of the sub-menu that item opens.
+    Returns the menu's item count."""
+    session.xdotool("mousemove", "--window", str(window), str(at[0]), str(at[1]))
+    session.xdotool("click", "3")
+    menus = _wait(lambda: _others(session, window))
+    if not menus:
+        raise AssertionError("no menu appeared")
+    menu = menus[0]
+    time.sleep(0.3)
+    rows = _rows(session, menu)
+    row = rows[position]
+    _point_at(session, menu, row)
+    if inner is not None:
+        subs = _wait(lambda: _others(session, window, menu))
+        if not subs:
+            raise AssertionError("no sub-menu opened")
+        time.sleep(0.4)
+        sub_rows = _rows(session, subs[0])
+        # Into the sub-menu along the item's own row, so the pointer never
+        # crosses another item of the menu.
+        sx, _, _, _ = session.geometry(subs[0])
+        _, y, _, _ = session.geometry(menu)
+        session.xdotool("mousemove", str(sx + 10), str(y + (row.top + row.bottom) // 2))
+        menu, row = subs[0], sub_rows[inner]
+        _point_at(session, menu, row)
+    time.sleep(0.4)
+    session.xdotool("click", "1")
+    if not _wait(lambda: _others(session, window) == [] or None):
+        raise AssertionError("the menu stayed")
+    return len(rows)
+
+
 if __name__ == "__main__":
     import sys
     for r in item_rows(sys.argv[1]):
-        print(r.top, r.bottom, r.darkest, "enabled" if r.enabled else "greyed")
+        print(r.top, r.bottom, r.contrast, "enabled" if r.enabled else "greyed")

@@ -2,12 +2,13 @@
 
 import os
 import stat
+import subprocess
 import sys
 import time
 import unittest
 
 sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
-from uzeraz_session import Session, wait_until  # noqa: E402
+from uzeraz_session import CLOSE_WAYS, Session, wait_until  # noqa: E402
 
 PROGRAM = os.environ.get("UZERAZ_PROGRAM", "uzeraz")
 # Stand-in runtimes built for the tests, one folder each.
@@ -62,14 +63,55 @@ class StartUp(unittest.TestCase):
         with open(self.opened) as f:
             self.assertEqual(f.read().split(), [RUNTIME_ADDRESS])
 
-    def test_movie_that_fails_to_load_is_reported_and_the_window_stays(self):
-        process = self.s.start(env=self.runtime("version_90003"))
-        box = self.message_box()
-        self.s.key(box, "Return")
+    def no_movie_folder(self):
+        """An environment in which no movie file can be made: the real control
+        then has no movie, and every call into it fails."""
+        nowhere = os.path.join(self.s.root, "no", "such", "folder")
+        return {"XDG_RUNTIME_DIR": nowhere, "TMPDIR": nowhere}
+
+    def dismiss_boxes(self, count):
+        for _ in range(count):
+            box = self.message_box()
+            self.s.key(box, "Return")
+            self.assertTrue(wait_until(lambda: box not in self.s.windows(title="uzeraz"), 10))
+
+    def start_without_movies(self):
+        process = self.s.start(env=self.no_movie_folder())
+        # The movie file that could not be made, then the movie that is not there.
+        self.dismiss_boxes(2)
         window = self.s.wait_for_window()
         time.sleep(0.5)
         self.assertIsNone(process.poll())
         self.assertEqual(self.s.windows(title="uzeraz"), [])
+        return process, window
+
+    def test_player_whose_movie_failed_ends_by_every_close(self):
+        for way in CLOSE_WAYS:
+            with self.subTest(way=way):
+                process, window = self.start_without_movies()
+                self.s.close_window(window, way)
+                try:
+                    process.wait(timeout=15)
+                except subprocess.TimeoutExpired:
+                    self.fail(f"the player did not end by {way}")
+                self.assertEqual(process.returncode, 0)
+                self.assertEqual(self.s.windows(title="uzeraz"), [], "a box came up at the close")
+
+    def test_about_whose_movie_failed_opens_empty_and_ends_by_every_close(self):
+        process, window = self.start_without_movies()
+        for way in CLOSE_WAYS:
+            with self.subTest(way=way):
+                self.s.key(window, "ctrl+a")
+                self.dismiss_boxes(1)
+                about = wait_until(
+                    lambda: [w for w in self.s.windows_of_program() if w != window], 10)
+                self.assertTrue(about, "no About window")
+                self.s.close_window(about[0], way)
+                self.assertTrue(
+                    wait_until(lambda: about[0] not in self.s.windows_of_program(), 10),
+                    f"the About window did not close by {way}")
+                self.assertIsNone(process.poll())
+                self.assertEqual(self.s.windows(title="uzeraz"), [])
         self.s.key(window, "Escape")
         process.wait(timeout=15)
         self.assertEqual(process.returncode, 0)

@@ -27,6 +27,10 @@ class SessionError(RuntimeError):
 # longer for it.
 START_LIMIT = 60
 
+# Every way a user closes a window: Esc (the program's), Alt+F4 (the window
+# manager's key) and the window manager's own close request.
+CLOSE_WAYS = ("Escape", "alt+F4", "window manager")
+
 
 def wait_until(predicate, timeout=10.0, interval=0.05):
     """predicate()'s first true value, or None when timeout passed first."""
@@ -106,21 +110,26 @@ class Session:
         self.display = ":" + number.decode().strip()
 
     def _start_window_manager(self):
-        self.wm = subprocess.Popen(["openbox", "--sm-disable"], env=self.env(),
-                                   stdout=subprocess.DEVNULL, stderr=subprocess.DEVNULL)
+        log_path = os.path.join(self.root, "openbox.log")
+        with open(log_path, "wb") as log:
+            self.wm = subprocess.Popen(["openbox", "--sm-disable"], env=self.env(),
+                                       stdout=log, stderr=subprocess.STDOUT)
         # openbox owns the screen once it has set its supporting window.
-        started = wait_until(lambda: self.wm.poll() is not None
-                             or "_NET_SUPPORTING_WM_CHECK(WINDOW)" in self._root_props(),
-                             START_LIMIT)
-        if not started or self.wm.poll() is not None:
-            raise SessionError("the window manager did not start" + self._wm_log())
-
-    def _wm_log(self):
-        try:
-            with open(os.path.join(self.home, ".cache", "openbox", "openbox.log")) as f:
-                return ": " + f.read().strip()
-        except OSError:
-            return ""
+        ready = wait_until(lambda: self.wm.poll() is not None or
+                           "_NET_SUPPORTING_WM_CHECK(WINDOW)" in self._root_props(), START_LIMIT)
+        if not ready or self.wm.poll() is not None:
+            # openbox says why in its own log as well as on its output.
+            said = ""
+            for path in (log_path, os.path.join(self.home, ".cache", "openbox", "openbox.log")):
+                try:
+                    with open(path, "rb") as log:
+                        said += log.read().decode(errors="replace").strip()[-500:]
+                except OSError:
+                    pass
+            status = self.wm.poll()
+            raise SessionError("the window manager did not start on " + self.display +
+                               (f" (it ended with {status})" if status is not None else "") +
+                               (": " + said if said else ""))
 
     def _root_props(self):
         r = subprocess.run(["xprop", "-root", "-display", self.display],
@@ -225,6 +234,25 @@ class Session:
         for k in keys:
             self.xdotool("key", "--clearmodifiers", k)
             time.sleep(0.15)
+
+    def close_by_window_manager(self, window):
+        """Asks the window manager to close the window, as a task bar does."""
+        subprocess.run(["wmctrl", "-i", "-c", hex(window)], env=self.env(), check=True,
+                       timeout=20, capture_output=True)
+
+    def close_window(self, window, way):
+        """Closes the window by one of CLOSE_WAYS: a key, or the window manager."""
+        if way == "window manager":
+            self.close_by_window_manager(window)
+        else:
+            self.key(window, way)
+
+    def movie_files(self):
+        """The movie files in the session's private movie folder."""
+        try:
+            return sorted(os.listdir(os.path.join(self.runtime, "uzeraz-movies")))
+        except FileNotFoundError:
+            return []
 
     def screenshot(self, path, window="root"):
         subprocess.run(["import", "-display", self.display, "-window", str(window), path],

@@ -1,6 +1,7 @@
 #include "FlvCutFile.h"
 
 #include "flv/FlvAudioExtractor.h"
+#include "flv/FlvFormat.h"
 #include "support/FlvWriter.h"
 
 #include <fcntl.h>
@@ -70,12 +71,24 @@ std::string FlvCutFile::AudioOf(std::size_t n) const
     if (got.durationMs % 10 != 0 || got.durationMs / 10 > static_cast<std::int64_t>(tags()))
         return ::testing::AssertionFailure() << "duration " << got.durationMs << " is no tag's";
     auto k = static_cast<std::size_t>(got.durationMs / 10);
+    auto same = [&](const FlvInfo& want) {
+        return got.totalFrames == want.totalFrames && got.frameRate100 == want.frameRate100 &&
+               got.videoBitRate == want.videoBitRate && got.audioBitRate == want.audioBitRate &&
+               got.videoHeader == want.videoHeader && got.videoCodec == want.videoCodec &&
+               got.audioHeader == want.audioHeader && got.audioCodec == want.audioCodec &&
+               got.sampleRate == want.sampleRate && got.channels == want.channels;
+    };
+    // The walk read k tag headers; the last one's body may have been cut away
+    // after its header was read, as in a file that ends inside that body or
+    // right after that header.
     FlvInfo want = ScanOf(PrefixOf(k));
-    if (got.totalFrames != want.totalFrames || got.frameRate100 != want.frameRate100 ||
-        got.videoBitRate != want.videoBitRate || got.audioBitRate != want.audioBitRate ||
-        got.videoHeader != want.videoHeader || got.videoCodec != want.videoCodec ||
-        got.audioHeader != want.audioHeader || got.audioCodec != want.audioCodec ||
-        got.sampleRate != want.sampleRate || got.channels != want.channels)
+    if (!same(want) && k > 0) {
+        const std::size_t headerOnly = PrefixOf(k - 1) + flv::kTagHeaderSize;
+        for (std::size_t end : {cut, headerOnly})
+            if (end < PrefixOf(k) && same(ScanOf(end)))
+                want = ScanOf(end);
+    }
+    if (!same(want))
         return ::testing::AssertionFailure()
                << "not the record of " << k << " tags: frames " << got.totalFrames << " (want "
                << want.totalFrames << "), audio rate " << got.audioBitRate << " (want "

@@ -20,26 +20,13 @@
 #include <unistd.h>
 
 using testsupport::FlvCutFile;
+using testsupport::ReadFileBytes;
 using testsupport::TempDir;
 using Clock = std::chrono::steady_clock;
 
 namespace {
 
 constexpr int kRuns = 50;
-
-std::string ReadWhole(const std::string& path)
-{
-    std::string bytes;
-    int fd = open(path.c_str(), O_RDONLY | O_CLOEXEC);
-    if (fd < 0)
-        return bytes;
-    char buf[1 << 16];
-    ssize_t n;
-    while ((n = read(fd, buf, sizeof buf)) > 0)
-        bytes.append(buf, static_cast<std::size_t>(n));
-    close(fd);
-    return bytes;
-}
 
 // Half the cuts leave a few bytes or kilobytes (a file replaced or emptied),
 // half fall anywhere in it.
@@ -119,7 +106,7 @@ TEST(FlvCut, CopyOfAFileCutWhileItIsReadHoldsWhatWasRead)
         file, path, [&] { return flv::ExtractAudioFile(path, out); },
         [&](const flv::ExtractResult& r, std::size_t cut) {
             EXPECT_TRUE(r.ok()) << flv::ReasonText(r);
-            std::string audio = ReadWhole(out);
+            std::string audio = ReadFileBytes(out);
             EXPECT_TRUE(file.IsAudioOfCut(audio, cut));
             return audio.size() != whole.size();
         });

@@ -126,14 +126,7 @@ protected:
         return std::string(b.begin(), b.end());
     }
     void ExpectInputUnchanged() const { EXPECT_EQ(ReadFileBytes(m_info.path), m_input); }
-    std::vector<std::string> Names() const
-    {
-        std::vector<std::string> names;
-        for (const auto& e : std::filesystem::directory_iterator(m_dir.path()))
-            names.push_back(e.path().filename().string());
-        std::sort(names.begin(), names.end());
-        return names;
-    }
+    std::vector<std::string> Names() const { return testsupport::FolderNames(m_dir.path()); }
 
     TempDir m_dir;
     Bytes m_payload;

@@ -106,23 +106,27 @@ TEST_P(FfmpegVideo, ScanFindsCodecFramesAndRates)
     ASSERT_EQ(info.Scan(file), 1);
     EXPECT_EQ(info.videoCodec, c.codec);
     EXPECT_EQ(info.videoHeader & 0x0F, c.codecId);
-    // Every video tag counts, so H.264's sequence header and end-of-sequence
-    // tags count too.
-    EXPECT_EQ(info.totalFrames, CountPackets(file, "v") + (c.codecId == 7 ? 2 : 0));
-    EXPECT_NEAR(info.totalFrames, 100, 2);
+    // Only pictures count: not H.264's sequence header and end of sequence.
+    EXPECT_EQ(info.totalFrames, CountPackets(file, "v"));
+    EXPECT_EQ(info.totalFrames, 100);
     EXPECT_NEAR(info.durationMs, 4000, 150);
-    // Averages over whole seconds of the last tag's timestamp.
-    std::int64_t seconds = info.durationMs / 1000;
-    ASSERT_GT(seconds, 0);
-    EXPECT_EQ(info.frameRate100, info.totalFrames * 100 / seconds);
+    // Averages over the exact duration: 100 frames up to the last one at
+    // 3.96 s read 25.25 frames a second, not 33.33 over whole seconds.
+    ASSERT_GT(info.durationMs, 0);
+    EXPECT_EQ(info.frameRate100, info.totalFrames * 100000 / info.durationMs);
+    EXPECT_NEAR(info.frameRate100, 2500, 40);
     EXPECT_GT(info.videoBitRate, 0);
     EXPECT_EQ(info.audioCodec, "MP3");
     EXPECT_EQ(info.sampleRate, 44100);
     EXPECT_EQ(info.channels, 1);
     // The rates come from the body sizes: compare with the file's length.
-    std::int64_t bodies = (std::int64_t{info.videoBitRate} + info.audioBitRate) * seconds / 8;
+    std::int64_t bodies =
+        (std::int64_t{info.videoBitRate} + info.audioBitRate) * info.durationMs / 8000;
     EXPECT_LE(bodies, info.fileSize);
     EXPECT_GT(bodies, info.fileSize * 8 / 10);
+    // The size comes from the first picture's own header.
+    EXPECT_EQ(info.width, 160);
+    EXPECT_EQ(info.height, 120);
 }
 
 INSTANTIATE_TEST_SUITE_P(Flv, FfmpegVideo, ::testing::ValuesIn(kVideo),

@@ -17,21 +17,13 @@
 #include <thread>
 #include <unistd.h>
 
+using testsupport::FolderNames;
 using testsupport::ReadFileBytes;
 using testsupport::TempDir;
 
 namespace {
 
 const std::string kNew = "new audio bytes";
-
-std::vector<std::string> Names(const std::string& dir)
-{
-    std::vector<std::string> names;
-    for (const auto& e : std::filesystem::directory_iterator(dir))
-        names.push_back(e.path().filename().string());
-    std::sort(names.begin(), names.end());
-    return names;
-}
 
 bool Put(const std::string& path, const std::string& bytes, mode_t mode = 0644)
 {
@@ -67,7 +59,7 @@ protected:
     }
     std::vector<std::string> Shown() const
     {
-        std::vector<std::string> names = Names(m_dir.path());
+        std::vector<std::string> names = FolderNames(m_dir.path());
         for (std::string& n : names)
             if (n.rfind(".uzeraz-", 0) == 0 && n.size() == 16)
                 n = ".uzeraz-*";
@@ -86,7 +78,7 @@ TEST_P(FlvOutputFileTest, NewFileAppearsOnlyWhenComplete)
     ASSERT_TRUE(Write(out, kNew));
     EXPECT_EQ(Shown(), NamesWhileWriting({}));
     ASSERT_TRUE(out.Commit());
-    EXPECT_EQ(Names(m_dir.path()), std::vector<std::string>{"new.mp3"});
+    EXPECT_EQ(FolderNames(m_dir.path()), std::vector<std::string>{"new.mp3"});
     EXPECT_EQ(ReadFileBytes(path), kNew);
     mode_t mask = umask(0);
     umask(mask);
@@ -105,7 +97,7 @@ TEST_P(FlvOutputFileTest, ExistingFileStaysUntilReplacedWhole)
     ASSERT_TRUE(out.Commit());
     EXPECT_EQ(ReadFileBytes(path), kNew);
     EXPECT_EQ(ModeOf(path), 0640u);
-    EXPECT_EQ(Names(m_dir.path()), std::vector<std::string>{"old.mp3"});
+    EXPECT_EQ(FolderNames(m_dir.path()), std::vector<std::string>{"old.mp3"});
 }
 
 TEST_P(FlvOutputFileTest, AbortLeavesTheFolderAsItWas)
@@ -116,7 +108,7 @@ TEST_P(FlvOutputFileTest, AbortLeavesTheFolderAsItWas)
         ASSERT_TRUE(out.Open(m_dir.File(name)));
         ASSERT_TRUE(Write(out, kNew));
         out.Abort();
-        EXPECT_EQ(Names(m_dir.path()), std::vector<std::string>{"old.mp3"}) << name;
+        EXPECT_EQ(FolderNames(m_dir.path()), std::vector<std::string>{"old.mp3"}) << name;
         EXPECT_EQ(ReadFileBytes(m_dir.File("old.mp3")), "old bytes");
     }
     {
@@ -124,7 +116,7 @@ TEST_P(FlvOutputFileTest, AbortLeavesTheFolderAsItWas)
         ASSERT_TRUE(dropped.Open(m_dir.File("new.mp3")));
         ASSERT_TRUE(Write(dropped, kNew));
     }
-    EXPECT_EQ(Names(m_dir.path()), std::vector<std::string>{"old.mp3"});
+    EXPECT_EQ(FolderNames(m_dir.path()), std::vector<std::string>{"old.mp3"});
 }
 
 TEST_P(FlvOutputFileTest, ReadOnlyFileIsRefused)
@@ -135,7 +127,7 @@ TEST_P(FlvOutputFileTest, ReadOnlyFileIsRefused)
     EXPECT_FALSE(out.Open(path));
     EXPECT_EQ(out.errorNumber(), EACCES);
     EXPECT_EQ(ReadFileBytes(path), "keep me");
-    EXPECT_EQ(Names(m_dir.path()), std::vector<std::string>{"kept.mp3"});
+    EXPECT_EQ(FolderNames(m_dir.path()), std::vector<std::string>{"kept.mp3"});
 }
 
 TEST_P(FlvOutputFileTest, LinkToNothingCreatesWhatItNames)
@@ -150,7 +142,7 @@ TEST_P(FlvOutputFileTest, LinkToNothingCreatesWhatItNames)
     EXPECT_TRUE(std::filesystem::is_symlink(m_dir.File("chain.mp3")));
     EXPECT_TRUE(std::filesystem::is_symlink(m_dir.File("link.mp3")));
     EXPECT_EQ(ReadFileBytes(m_dir.File("sub/target.mp3")), kNew);
-    EXPECT_EQ(Names(m_dir.File("sub")), std::vector<std::string>{"target.mp3"});
+    EXPECT_EQ(FolderNames(m_dir.File("sub")), std::vector<std::string>{"target.mp3"});
     // A link that leads to itself stays an error.
     ASSERT_EQ(symlink("loop.mp3", m_dir.File("loop.mp3").c_str()), 0);
     flv::FlvOutputFile loop(Unnamed());
@@ -175,7 +167,7 @@ TEST_P(FlvOutputFileTest, AnyLegalNameWorks)
     flv::FlvOutputFile tooLong(Unnamed());
     EXPECT_FALSE(tooLong.Open(m_dir.File(longest + "n")));
     EXPECT_EQ(tooLong.errorNumber(), ENAMETOOLONG);
-    EXPECT_EQ(Names(m_dir.path()), std::vector<std::string>{longest});
+    EXPECT_EQ(FolderNames(m_dir.path()), std::vector<std::string>{longest});
 }
 
 TEST_P(FlvOutputFileTest, FifoNobodyReadsIsRefusedAtOnce)

@@ -49,14 +49,22 @@ FlvInfo Rejected()
     return i;
 }
 
+FlvInfo Sized(FlvInfo i, std::int32_t width, std::int32_t height)
+{
+    i.width = width;
+    i.height = height;
+    return i;
+}
+
 void ExpectRecord(const FlvInfo& want, const FlvInfo& got, std::int64_t length)
 {
     EXPECT_EQ(got.durationMs, want.durationMs);
     EXPECT_EQ(got.fileSize, want.fileSize < 0 ? length : want.fileSize);
     EXPECT_EQ(got.videoHeader, want.videoHeader);
     EXPECT_EQ(got.videoCodec, want.videoCodec);
-    EXPECT_EQ(got.width, 0);
-    EXPECT_EQ(got.height, 0);
+    // Only what the bitstream's own headers give.
+    EXPECT_EQ(got.width, want.width);
+    EXPECT_EQ(got.height, want.height);
     EXPECT_EQ(got.frameRate100, want.frameRate100);
     EXPECT_EQ(got.videoBitRate, want.videoBitRate);
     EXPECT_EQ(got.totalFrames, want.totalFrames);
@@ -92,15 +100,43 @@ const ScanCase kCases[] = {
          return FlvWriter(FlvWriter::Empty{}).Raw({'F', 'L', 'W', 1, 5, 0, 0, 0, 9, 0});
      },
      flv::ScanStatus::NotFlv, Rejected()},
-    {"UnderOneSecondHasNoRates",
+    {"UnderOneSecondHasRatesOverItsMilliseconds",
      [] {
          return FlvWriter().Video(0, 0x22, {1}).Audio(500, 0x2E, {1, 2}).Video(999, 0x22, {1});
      },
+     // 2 frames in 0.999 s; 4 and 3 bytes of bodies.
      flv::ScanStatus::Accepted,
-     Record(999, 0x22, "Sorenson H.263", 0, 0, 2, 0x2E, "MP3", 44100, 1, 0)},
-    {"RatesUseWholeSeconds", ThreeHundredFifteenFrames, flv::ScanStatus::Accepted,
-     // 315 * 100 bytes * 8 / 10 s; 315 * 100 / 10 frames.
-     Record(10500, 0x12, "Sorenson H.263", 3150, 25200, 315, 0, "", 0, 0, 0)},
+     Record(999, 0x22, "Sorenson H.263", 200, 32, 2, 0x2E, "MP3", 44100, 1, 24)},
+    {"UnderOneMillisecondHasNoRates",
+     [] {
+         return FlvWriter().Video(0, 0x22, {1}).Audio(0, 0x2E, {1, 2}).Video(0, 0x22, {1});
+     },
+     flv::ScanStatus::Accepted,
+     Record(0, 0x22, "Sorenson H.263", 0, 0, 2, 0x2E, "MP3", 44100, 1, 0)},
+    {"RatesUseTheExactDuration", ThreeHundredFifteenFrames, flv::ScanStatus::Accepted,
+     // 315 * 100 bytes * 8 / 10.5 s; 315 frames / 10.5 s (not / 10 s: 31.50).
+     Record(10500, 0x12, "Sorenson H.263", 3000, 24000, 315, 0, "", 0, 0, 0)},
+    {"OnlyTagsWithAPictureAreFrames",
+     // AVC: sequence header, two pictures, end of sequence; then a command
+     // frame (frame type 5). Enhanced: sequence start, metadata, coded
+     // frames, coded frames without composition time, sequence end.
+     [] {
+         return FlvWriter()
+             .Video(0, 0x17, {0, 0, 0, 0})
+             .Video(0, 0x17, {1, 0, 0, 0, 9})
+             .Video(40, 0x27, {1, 0, 0, 0, 9})
+             .Video(80, 0x17, {2, 0, 0, 0})
+             .Video(80, 0x57, {0})
+             .Video(80, 0x27)
+             .Video(120, 0x90, {'h', 'v', 'c', '1'})
+             .Video(120, 0x94, {'h', 'v', 'c', '1', 2})
+             .Video(120, 0x91, {'h', 'v', 'c', '1', 0, 0, 0, 7})
+             .Video(160, 0xA3, {'h', 'v', 'c', '1', 7})
+             .Video(200, 0xD1, {'h', 'v', 'c', '1', 0, 0, 0, 7})
+             .Video(1000, 0x92, {'h', 'v', 'c', '1'});
+     },
+     // 4 pictures in 1 s; the 65 bytes of all twelve bodies.
+     flv::ScanStatus::Accepted, Record(1000, 0x17, "H.264/AVC", 400, 520, 4, 0, "", 0, 0, 0)},
     {"BitRatesCountWholeBodies",
      [] {
          return FlvWriter()
@@ -115,14 +151,16 @@ const ScanCase kCases[] = {
              .Video(3000, 0x13, FlvWriter::Pattern(5999))
              .Truncate(5000);
      },
+     // The pattern's first bytes read as a screen video header of 31 x 3677.
      flv::ScanStatus::Accepted,
-     Record(3000, 0x13, "Screen video", 33, 16000, 1, 0x2A, "MP3", 22050, 1, 2)},
+     Sized(Record(3000, 0x13, "Screen video", 33, 16000, 1, 0x2A, "MP3", 22050, 1, 2), 31, 3677)},
     {"CutTagHeaderEndsTheWalk",
      [] { return FlvWriter().Audio(1000, 0x2F, {1}).Video(9000, 0x12, {1}).Truncate(4 + 2 + 7); },
      flv::ScanStatus::Accepted, Record(1000, 0, "", 0, 0, 0, 0x2F, "MP3", 44100, 2, 16)},
     {"ExtendedTimestampIsTheHighByte",
+     // Two AVC sequence headers: no pictures.
      [] { return FlvWriter().Video(0, 0x17, {0}).Video(0x01000010, 0x27, {0}); },
-     flv::ScanStatus::Accepted, Record(0x01000010, 0x17, "H.264/AVC", 0, 0, 2, 0, "", 0, 0, 0)},
+     flv::ScanStatus::Accepted, Record(0x01000010, 0x17, "H.264/AVC", 0, 0, 0, 0, "", 0, 0, 0)},
     {"DurationIsTheLastTagNotTheLargest",
      [] { return FlvWriter().Audio(8000, 0x0E, {1}).Audio(2000, 0x0E, {1}); },
      flv::ScanStatus::Accepted, Record(2000, 0, "", 0, 0, 0, 0x0E, "Uncompressed", 44100, 1, 16)},
@@ -156,17 +194,15 @@ const ScanCase kCases[] = {
      },
      flv::ScanStatus::Accepted, Record(1000, 0, "", 0, 0, 0, 0xAF, "AAC", 22050, 2, 88)},
     {"EnhancedVideoNamesItsFourCc",
+     // A sequence start (no picture), then coded frames.
      [] {
          return FlvWriter()
              .Video(0, 0x90, {'h', 'v', 'c', '1'})
              .Video(1000, 0x91, {'a', 'v', '0', '1'});
      },
-     flv::ScanStatus::Accepted, Record(1000, 0x90, "HEVC", 200, 80, 2, 0, "", 0, 0, 0)},
-    {"EnhancedVideoCutShortIsUnknown",
-     [] {
-         return FlvWriter().Video(0, 0x90, {'v', 'p'});
-     },
-     flv::ScanStatus::Accepted, Record(0, 0x90, "Unknown Video", 0, 0, 1, 0, "", 0, 0, 0)},
+     flv::ScanStatus::Accepted, Record(1000, 0x90, "HEVC", 100, 80, 1, 0, "", 0, 0, 0)},
+    {"EnhancedVideoCutShortIsUnknown", [] { return FlvWriter().Video(0, 0x90, {'v', 'p'}); },
+     flv::ScanStatus::Accepted, Record(0, 0x90, "Unknown Video", 0, 0, 0, 0, "", 0, 0, 0)},
     {"EmptyAudioBodyLeavesTheHeaderForTheNextTag",
      [] { return FlvWriter().Tag(8, 0, {}).Audio(1000, 0xB6, {1}); }, flv::ScanStatus::Accepted,
      Record(1000, 0, "", 0, 0, 0, 0xB6, "Speex", 16000, 1, 16)},

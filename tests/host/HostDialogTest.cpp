@@ -4,6 +4,7 @@
 #include "res/MovieResource.h"
 #include "res/ResourceIds.h"
 #include "res/WindowTemplates.h"
+#include "support/ScopedEnv.h"
 
 #include <QDragEnterEvent>
 #include <QMimeData>
@@ -26,28 +27,6 @@ void DragTo(QWidget& w, QPoint screen)
 {
     QTest::mouseMove(w.windowHandle(), screen - w.pos());
 }
-
-// Sets TMPDIR for the life of the object.
-class TmpDirOverride
-{
-public:
-    explicit TmpDirOverride(const std::string& dir)
-        : m_had(qEnvironmentVariableIsSet("TMPDIR")), m_old(qgetenv("TMPDIR"))
-    {
-        qputenv("TMPDIR", QByteArray::fromStdString(dir));
-    }
-    ~TmpDirOverride()
-    {
-        if (m_had)
-            qputenv("TMPDIR", m_old);
-        else
-            qunsetenv("TMPDIR");
-    }
-
-private:
-    bool m_had;
-    QByteArray m_old;
-};
 
 } // namespace
 
@@ -225,7 +204,7 @@ TEST(MovieHostDialog, OwnsItsTemporaryMovieFile)
         ShowActive(w);
         path = w.tempMoviePath();
         ASSERT_FALSE(path.empty());
-        EXPECT_EQ(fs::path(path).parent_path(), fs::path(host::TempDirectory()).parent_path());
+        EXPECT_EQ(fs::path(path).parent_path(), fs::path(host::MovieFileDirectory()));
         EXPECT_TRUE(QRegularExpression("^tv_[a-z0-9]{3}aa\\.swf$")
                         .match(QString::fromStdString(fs::path(path).filename().string()))
                         .hasMatch());
@@ -271,14 +250,14 @@ TEST(MovieHostDialog, FileErrorBoxNamesTheFile)
         std::string dir;
         QString expected;
     };
-    const std::string missing = "/nonexistent-uzeraz-tmp";
+    const std::string missing = "/nonexistent-uzeraz-runtime";
     const Case cases[] = {
         {"/tmp/" + std::string(PATH_MAX - 12, 'd'), "An unnamed file contains an incorrect path."},
-        {missing, QString::fromStdString(missing + "/tv_")},
+        {missing, QString::fromStdString(missing + "/uzeraz-movies was not found.")},
     };
     for (const Case& c : cases) {
         MessageBoxCloser boxes;
-        TmpDirOverride tmp(c.dir);
+        testsupport::ScopedEnv runtime("XDG_RUNTIME_DIR", c.dir);
         TestMovieWindow w(res::kMovieAbout);
         w.show();
         ASSERT_TRUE(QTest::qWaitForWindowExposed(&w));

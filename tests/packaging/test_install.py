@@ -49,6 +49,14 @@ class Install(unittest.TestCase):
         relative = os.path.relpath(folders[0], staged("bin"))
         self.assertRegex(relative, r"^\.\./lib(/[^/]+)?/uzeraz/plugins$")
 
+    def test_flv_companion_is_where_uzeraz_flv_looks(self):
+        # <bin>/../<libdir>/uzeraz/uzeraz-flv-media, beside the plugin folder.
+        found = [os.path.join(folder, "uzeraz-flv-media") for folder, _, files in os.walk(STAGE)
+                 if "uzeraz-flv-media" in files]
+        self.assertEqual(len(found), 1, found)
+        self.assertTrue(os.access(found[0], os.X_OK))
+        self.assertEqual(os.path.dirname(found[0]), os.path.dirname(plugin_folders()[0]))
+
     def test_icons_are_pictures_of_their_size(self):
         for n in ICON_SIZES:
             with self.subTest(size=n):

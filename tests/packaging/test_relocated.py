@@ -45,8 +45,20 @@ class RelocatedCommandLine(unittest.TestCase):
         self.assertEqual(fields["path"], self.sample)
         self.assertEqual(fields["videoCodec"], "Sorenson H.263")
         self.assertEqual(fields["audioCodec"], "MP3")
-        self.assertEqual((fields["frameRate100"], fields["totalFrames"]), ("2500", "50"))
+        # 50 pictures over the exact duration, in hundredths of a frame a second.
+        self.assertEqual(fields["totalFrames"], "50")
+        self.assertEqual(int(fields["frameRate100"]),
+                         50 * 100000 // int(fields["durationMs"]))
+        self.assertEqual((fields["width"], fields["height"]), ("320", "240"))
         self.assertAlmostEqual(int(fields["durationMs"]), 2000, delta=100)
+
+
+    def test_flv_remux_finds_its_companion_in_the_copy(self):
+        out = os.path.join(os.path.dirname(self.sample), "sample.mkv")
+        r = run([os.path.join(self.prefix, "bin", "uzeraz-flv"), "remux", self.sample, out],
+                env=self.env, cwd="/")
+        self.assertEqual(r.stderr, "")
+        self.assertGreater(os.path.getsize(out), 10000)
 
 
 class RelocatedWindow(unittest.TestCase):

@@ -29,6 +29,13 @@ TEST(Menus, ShortcutTexts)
         {{Qt::Key_Return, Qt::AltModifier}, "Alt+Enter"},
         {{Qt::Key_Enter, Qt::AltModifier}, "Alt+Enter"},
         {{Qt::Key_Escape, Qt::NoModifier}, "Esc"},
+        {{Qt::Key_Up, Qt::NoModifier}, "UP"},
+        {{Qt::Key_PageDown, Qt::NoModifier}, "PgDown"},
+        {{Qt::Key_Home, Qt::NoModifier}, "Home"},
+        {{Qt::Key_Backspace, Qt::NoModifier}, "Backspace"},
+        {{Qt::Key_Period, Qt::NoModifier, true}, "."},
+        {{Qt::Key_BracketRight, Qt::NoModifier, true}, "]"},
+        {{Qt::Key_5, Qt::NoModifier, true}, "5"},
         {{Qt::Key_F5, Qt::ControlModifier | Qt::ShiftModifier}, "Ctrl+Shift+F5"},
     };
     for (const Case& c : cases)
@@ -52,13 +59,23 @@ TEST(Menus, EveryKeyIsShownInItsLabelAndTypedNowhereElse)
     std::map<unsigned, const res::MenuItem*> menu;
     CollectCommands(res::FindMenuPopup(res::kMenuPlayerContext), menu);
     ASSERT_FALSE(menu.empty());
+    // A command's first key is the one its label shows; the keys of other
+    // players that give a command beside it (Right beside Ctrl+Right) come
+    // after every item's. No key gives two commands.
     std::set<unsigned> keyed;
+    std::set<std::pair<int, int>> keys;
+    bool itemKeysDone = false;
     for (const res::Accelerator& accel : res::FindAcceleratorTable(res::kAccelPlayer)) {
         EXPECT_NE(accel.key, 0);
-        EXPECT_TRUE(keyed.insert(accel.command).second) << "command " << accel.command << " twice";
+        EXPECT_TRUE(keys.insert({accel.key, int(accel.modifiers.toInt())}).second)
+            << res::ShortcutText(accel) << " twice";
         auto item = menu.find(accel.command);
-        if (item == menu.end())
-            continue; // a command only a key gives
+        const bool first = keyed.insert(accel.command).second;
+        if (item == menu.end() || !first) {
+            itemKeysDone = true; // a command only a key gives, or a second key
+            continue;
+        }
+        EXPECT_FALSE(itemKeysDone) << item->second->text << ": its key comes too late";
         EXPECT_EQ(item->second->Label(),
                   std::string(item->second->text) + "\t" + res::ShortcutText(accel))
             << item->second->text;

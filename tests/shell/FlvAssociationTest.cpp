@@ -112,7 +112,8 @@ TEST_F(FlvAssociationTest, RegistersOnAnEmptyHome)
                                                 "Icon=TavrinZAZUzeraz\n"
                                                 "Terminal=false\n"
                                                 "MimeType=video/x-flv;\n"
-                                                "Categories=AudioVideo;Video;Player;\n");
+                                                "Categories=AudioVideo;Video;Player;\n"
+                                                "StartupWMClass=uzeraz\n");
     EXPECT_EQ(shell::ReadTextFile(ListPath()),
               "[Default Applications]\nvideo/x-flv=TavrinZAZUzeraz.desktop;\n\n"
               "[Added Associations]\nvideo/x-flv=TavrinZAZUzeraz.desktop;\n");

@@ -1,5 +1,6 @@
 #include "FfmpegFixture.h"
 
+#include <algorithm>
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
@@ -33,6 +34,20 @@ FfmpegResult RunFfmpeg(const std::vector<std::string>& args)
     return r;
 }
 
+FfmpegResult MakeToneClip(const std::string& path, const std::string& picture, int sampleRate,
+                          int channels, const std::vector<std::string>& options)
+{
+    std::vector<std::string> args{
+        "-f",  "lavfi",
+        "-i",  "testsrc=" + picture + ":duration=2",
+        "-f",  "lavfi",
+        "-i",  "sine=frequency=440:duration=2:sample_rate=" + std::to_string(sampleRate),
+        "-ac", std::to_string(channels)};
+    args.insert(args.end(), options.begin(), options.end());
+    args.push_back(path);
+    return RunFfmpeg(args);
+}
+
 double ProbeDurationSeconds(const std::string& file)
 {
     ProcessResult r = RunProcess({"ffprobe", "-v", "error", "-show_entries", "format=duration",
@@ -59,6 +74,15 @@ std::string ReadFileBytes(const std::string& path)
 {
     std::ifstream in(path, std::ios::binary);
     return std::string(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
+}
+
+std::vector<std::string> FolderNames(const std::string& dir)
+{
+    std::vector<std::string> names;
+    for (const auto& e : std::filesystem::directory_iterator(dir))
+        names.push_back(e.path().filename().string());
+    std::sort(names.begin(), names.end());
+    return names;
 }
 
 } // namespace testsupport

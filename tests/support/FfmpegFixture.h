@@ -44,6 +44,12 @@ struct FfmpegResult : ProcessResult
 
 FfmpegResult RunFfmpeg(const std::vector<std::string>& args);
 
+// Two seconds of ffmpeg's test picture (picture: "size=64x48:rate=10") and
+// a 440 Hz tone of sampleRate on `channels`, encoded into path as the
+// output options say.
+FfmpegResult MakeToneClip(const std::string& path, const std::string& picture, int sampleRate,
+                          int channels, const std::vector<std::string>& options);
+
 // The container duration that ffprobe reports, in seconds; -1 when unknown.
 double ProbeDurationSeconds(const std::string& file);
 
@@ -53,5 +59,9 @@ double DecodedAudioSeconds(const std::string& file);
 
 // The file's bytes; empty when it cannot be read.
 std::string ReadFileBytes(const std::string& path);
+
+// The names in a folder, sorted: a test tells from them that nothing but
+// the output is left.
+std::vector<std::string> FolderNames(const std::string& dir);
 
 } // namespace testsupport

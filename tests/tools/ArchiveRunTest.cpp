@@ -3,6 +3,7 @@
 // terminal, and the GNU parallel recipe of the README.
 #include "support/FfmpegFixture.h"
 #include "support/FlvWriter.h"
+#include "tools/ToolProcess.h"
 
 #include <gtest/gtest.h>
 
@@ -21,14 +22,9 @@
 using testsupport::FlvWriter;
 using testsupport::ProcessResult;
 using testsupport::TempDir;
+using tooltest::Tool;
 
 namespace {
-
-ProcessResult Tool(std::vector<std::string> args)
-{
-    args.insert(args.begin(), UZERAZ_FLV_TOOL);
-    return testsupport::RunProcess(args);
-}
 
 std::vector<std::string> SplitLines(const std::string& text)
 {

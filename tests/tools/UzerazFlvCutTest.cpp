@@ -27,35 +27,14 @@ extern char** environ;
 
 using testsupport::FlvCutFile;
 using testsupport::FlvWriter;
+using testsupport::FolderNames;
+using testsupport::ReadFileBytes;
 using testsupport::TempDir;
 using Clock = std::chrono::steady_clock;
 
 namespace {
 
 constexpr int kRuns = 50;
-
-std::string ReadWhole(const std::string& path)
-{
-    std::string bytes;
-    int fd = open(path.c_str(), O_RDONLY | O_CLOEXEC);
-    if (fd < 0)
-        return bytes;
-    char buf[1 << 16];
-    ssize_t n;
-    while ((n = read(fd, buf, sizeof buf)) > 0)
-        bytes.append(buf, static_cast<std::size_t>(n));
-    close(fd);
-    return bytes;
-}
-
-std::vector<std::string> Names(const std::string& dir)
-{
-    std::vector<std::string> names;
-    for (const auto& e : std::filesystem::directory_iterator(dir))
-        names.push_back(e.path().filename().string());
-    std::sort(names.begin(), names.end());
-    return names;
-}
 
 // The tool started without waiting for it: standard output and error go to
 // files (or standard output is closed), standard input is /dev/null.
@@ -124,8 +103,8 @@ public:
         }
         return m_status;
     }
-    std::string out() const { return ReadWhole(m_out); }
-    std::string err() const { return ReadWhole(m_err); }
+    std::string out() const { return ReadFileBytes(m_out); }
+    std::string err() const { return ReadFileBytes(m_err); }
 
 private:
     std::string m_out, m_err;
@@ -255,7 +234,7 @@ TEST_F(UzerazFlvCut, ExtractionOfAFileCutWhileItIsRead)
             EXPECT_EQ(status, 1) << extract.err();
             EXPECT_LT(cut, m_file.PrefixOf(1));
         } else {
-            std::string audio = ReadWhole(out);
+            std::string audio = ReadFileBytes(out);
             EXPECT_TRUE(m_file.IsAudioOfCut(audio, cut)) << "run " << run << ", cut at " << cut;
             saw += audio.size() != all.size();
         }
@@ -293,8 +272,8 @@ TEST_F(UzerazFlvCut, KilledExtractionLeavesTheWholeOutputOrNothing)
         // a replacement in place) comes to us, and is waited for.
         while (waitpid(-1, nullptr, 0) > 0 || errno == EINTR) {
         }
-        std::vector<std::string> names = Names(m_dir.path());
-        std::string got = ReadWhole(out);
+        std::vector<std::string> names = FolderNames(m_dir.path());
+        std::string got = ReadFileBytes(out);
         bool complete = names == std::vector<std::string>{"in.flv", "out.mp3"} && got == all;
         bool untouched = existing
                              ? names == std::vector<std::string>{"in.flv", "out.mp3"} && got == old
@@ -391,10 +370,10 @@ TEST_F(UzerazFlvFiles, OutputsAreTakenAsARedirectTakesThem)
         ASSERT_EQ(run.Wait(std::chrono::seconds(5)), err.empty() ? 0 : 1) << out;
         EXPECT_EQ(run.err(), err.empty() ? "" : "uzeraz-flv: " + err);
     }
-    EXPECT_EQ(ReadWhole(readOnly), std::string("\x09\x09"));
+    EXPECT_EQ(ReadFileBytes(readOnly), std::string("\x09\x09"));
     EXPECT_TRUE(std::filesystem::is_symlink(dangling));
-    EXPECT_EQ(ReadWhole(m_dir.File("made.mp3")), std::string("\x01\x02\x03\x04\x05"));
-    EXPECT_EQ(ReadWhole(longest), std::string("\x01\x02\x03\x04\x05"));
+    EXPECT_EQ(ReadFileBytes(m_dir.File("made.mp3")), std::string("\x01\x02\x03\x04\x05"));
+    EXPECT_EQ(ReadFileBytes(longest), std::string("\x01\x02\x03\x04\x05"));
 }
 
 TEST_F(UzerazFlvFiles, ClosedStandardOutputIsAWriteError)

@@ -1,5 +1,6 @@
 #include "support/FfmpegFixture.h"
 #include "support/FlvWriter.h"
+#include "tools/ToolProcess.h"
 
 #include <gtest/gtest.h>
 
@@ -7,14 +8,9 @@ using testsupport::FlvWriter;
 using testsupport::ProcessResult;
 using testsupport::ReadFileBytes;
 using testsupport::TempDir;
+using tooltest::Tool;
 
 namespace {
-
-ProcessResult Tool(std::vector<std::string> args)
-{
-    args.insert(args.begin(), UZERAZ_FLV_TOOL);
-    return testsupport::RunProcess(args);
-}
 
 class UzerazFlv : public ::testing::Test
 {

@@ -299,6 +299,37 @@ OptionParse ParseArchiveOption(const std::vector<std::string>& args, std::size_t
     return OptionParse::Taken;
 }
 
+bool ParseArchiveArgs(const std::string& command, const std::vector<std::string>& args,
+                      ArchiveOptions& options, std::vector<std::string>& paths,
+                      const std::function<bool(const std::string&)>& own)
+{
+    bool optionsDone = false;
+    for (std::size_t i = 0; i < args.size(); ++i) {
+        const std::string& a = args[i];
+        if (optionsDone || a.size() < 2 || a[0] != '-') {
+            paths.push_back(a);
+            continue;
+        }
+        if (a == "--") {
+            optionsDone = true;
+            continue;
+        }
+        if (own && own(a))
+            continue;
+        std::string error;
+        const OptionParse parsed = ParseArchiveOption(args, i, options, error);
+        if (parsed == OptionParse::Taken)
+            continue;
+        PrintError((parsed == OptionParse::Bad ? error : "unknown option " + a) + " (try --help)");
+        return false;
+    }
+    if (paths.empty()) {
+        PrintError(command + " needs at least one FILE or FOLDER (try --help)");
+        return false;
+    }
+    return true;
+}
+
 unsigned DefaultJobs()
 {
     // The cores this process may use (taskset, cgroups), as nproc counts them.

@@ -5,9 +5,10 @@
 // is a terminal it shows a progress line there (files done, total, MB/s).
 //
 //   ArchiveOptions options;
-//   for (std::size_t i = 0; i < args.size(); ++i)
-//       if (ParseArchiveOption(args, i, options, error) == OptionParse::Taken) ...
-//   return RunArchive(files, options, [](const std::string& path) { ... });
+//   std::vector<std::string> paths;
+//   if (!ParseArchiveArgs("info", args, options, paths))
+//       return kExitUsage;
+//   return RunArchive(paths, options, [](const std::string& path) { ... });
 #pragma once
 
 #include <cstdint>
@@ -61,6 +62,14 @@ enum class OptionParse
 // Takes -r/--recursive, --json, --jsonl and -j N (-jN, --jobs N, --jobs=N).
 OptionParse ParseArchiveOption(const std::vector<std::string>& args, std::size_t& i,
                                ArchiveOptions& options, std::string& error);
+
+// Reads a per-file command's arguments: the archive options, those the
+// command itself takes (`own` answers true for them), and the paths (every
+// word after "--", and "-" alone). False, the usage error printed, on an
+// unknown or bad option or when no path is given.
+bool ParseArchiveArgs(const std::string& command, const std::vector<std::string>& args,
+                      ArchiveOptions& options, std::vector<std::string>& paths,
+                      const std::function<bool(const std::string&)>& own = nullptr);
 
 // Runs `run` once for each file of the walk; the exit status of the run.
 int RunArchive(const std::vector<std::string>& paths, const ArchiveOptions& options,

@@ -3,26 +3,32 @@
 #include "Commands.h"
 #include "JsonText.h"
 
-#include "flv/FlvInfo.h"
+#include "flv/FlvDisagreements.h"
+#include "flv/FlvFacts.h"
 #include "flv/FlvInfoTexts.h"
 
+#include "platform/flash/protocol/Value.h"
+
+#include <cmath>
 #include <cstdio>
 #include <cstring>
+#include <map>
 #include <utility>
 
 namespace {
 
 struct Field
 {
-    const char* name;
+    std::string name;
     std::string value;
     bool isText;
 };
 
-std::vector<Field> RecordFields(const FlvInfo& i)
+std::vector<Field> RecordFields(const flv::FlvFacts& facts)
 {
+    const FlvInfo& i = facts.record;
     auto n = [](std::int64_t v) { return std::to_string(v); };
-    return {
+    std::vector<Field> fields = {
         {"path", i.path, true},
         {"durationMs", n(i.durationMs), false},
         {"fileSize", n(i.fileSize), false},
@@ -39,6 +45,61 @@ std::vector<Field> RecordFields(const FlvInfo& i)
         {"channels", n(i.channels), false},
         {"audioBitRate", n(i.audioBitRate), false},
     };
+    // Pictures whose samples are not square are shown wider or narrower.
+    const flv::PictureSize& p = facts.measured.picture;
+    if (p.known() && !p.square()) {
+        fields.push_back({"sampleAspect", n(p.sarWidth) + ":" + n(p.sarHeight), true});
+        fields.push_back({"displayWidth", n(p.DisplayWidth()), false});
+        fields.push_back({"displayHeight", n(p.DisplayHeight()), false});
+    }
+    return fields;
+}
+
+// A declared value as text (lines) and as JSON.
+std::string ValueText(const flash::Value& v)
+{
+    switch (v.type) {
+    case flash::Value::Type::Number:
+        return flash::NumberToText(v.number);
+    case flash::Value::Type::Boolean:
+        return v.boolean ? "true" : "false";
+    case flash::Value::Type::String:
+        return v.string;
+    case flash::Value::Type::Null:
+        return "null";
+    default:
+        return "undefined";
+    }
+}
+
+std::string ValueJson(const flash::Value& v)
+{
+    switch (v.type) {
+    case flash::Value::Type::Number:
+        return std::isfinite(v.number) ? flash::NumberToText(v.number) : "null";
+    case flash::Value::Type::Boolean:
+        return v.boolean ? "true" : "false";
+    case flash::Value::Type::String:
+        return JsonString(v.string);
+    default:
+        return "null";
+    }
+}
+
+// The declared values in the order of flv::kDeclaredKeys, keyframes last
+// (as the number of entries of its index, or "unreadable").
+std::vector<std::pair<std::string, const flash::Value*>> DeclaredValues(const flv::FlvFacts& f)
+{
+    std::vector<std::pair<std::string, const flash::Value*>> out;
+    for (const char* key : flv::kDeclaredKeys)
+        if (const flash::Value* v = f.declared.Find(key))
+            out.emplace_back(key, v);
+    return out;
+}
+
+std::string KeyframesText(const flv::KeyframeIndex& k)
+{
+    return k.wellFormed ? std::to_string(k.filepositions.size()) : "unreadable";
 }
 
 std::vector<Field> TextFields(const FlvInfo& info)
@@ -49,66 +110,103 @@ std::vector<Field> TextFields(const FlvInfo& info)
     return fields;
 }
 
-// What info prints for one file: its record (or its texts) as name=value
+std::string FieldsJson(const std::vector<Field>& fields)
+{
+    std::string out;
+    out.push_back('{'); // (assigning a literal here trips a false GCC 12 -Wrestrict)
+    for (std::size_t k = 0; k < fields.size(); ++k) {
+        if (k)
+            out += ", ";
+        out += JsonString(fields[k].name) + ": ";
+        out += fields[k].isText ? JsonString(fields[k].value) : fields[k].value;
+    }
+    return out + "}";
+}
+
+// What info prints for one file: its facts (or its texts) as name=value
 // lines and as one JSON object, or why it was rejected.
 FileOutcome InfoFile(const std::string& file, bool texts)
 {
     FileOutcome out;
-    FlvInfo info;
-    flv::ScanResult r = info.ScanFile(file);
+    flv::FlvFacts facts;
+    const flv::ScanResult r = flv::ReadFacts(file, facts);
     if (!r.accepted()) {
         out.status = kExitFailed;
         out.error = flv::ReasonText(r);
         return out;
     }
-    out.bytes = static_cast<std::uint64_t>(info.fileSize);
-    std::vector<Field> fields = texts ? TextFields(info) : RecordFields(info);
-    out.json.push_back('{'); // (assigning a literal here trips a false GCC 12 -Wrestrict)
-    for (std::size_t k = 0; k < fields.size(); ++k) {
-        if (k)
-            out.json += ", ";
-        out.json += JsonString(fields[k].name) + ": ";
-        out.json += fields[k].isText ? JsonString(fields[k].value) : fields[k].value;
-    }
-    out.json += "}";
-    for (const Field& f : fields)
-        out.text += std::string(f.name) + "=" + f.value + "\n";
+    out.bytes = static_cast<std::uint64_t>(facts.record.fileSize);
+    out.text = texts ? FormatInfoTexts(facts) : FormatInfoLines(facts);
+    out.json = texts ? FieldsJson(TextFields(facts.record)) : FormatInfoJson(facts);
     return out;
 }
 
 } // namespace
+
+std::string FormatInfoLines(const flv::FlvFacts& facts)
+{
+    std::string out;
+    for (const Field& f : RecordFields(facts))
+        out += f.name + "=" + f.value + "\n";
+    if (!facts.hasMetaData)
+        return out;
+    std::map<std::string, std::string> disagrees;
+    for (const flv::Disagreement& d : flv::FindDisagreements(facts))
+        disagrees[d.key] = d.holds;
+    auto line = [&](const std::string& key, const std::string& value) {
+        out += "declared." + key + "=" + value + "\n";
+        if (auto it = disagrees.find(key); it != disagrees.end())
+            out += "disagrees." + key + "=" + it->second + "\n";
+    };
+    for (const auto& [key, value] : DeclaredValues(facts))
+        line(key, ValueText(*value));
+    if (facts.declared.keyframes.present)
+        line("keyframes", KeyframesText(facts.declared.keyframes));
+    return out;
+}
+
+std::string FormatInfoJson(const flv::FlvFacts& facts)
+{
+    std::string out = FieldsJson(RecordFields(facts));
+    out.pop_back(); // the closing brace: the declared values go inside
+    if (facts.hasMetaData) {
+        std::string declared, disagrees;
+        for (const auto& [key, value] : DeclaredValues(facts))
+            declared += (declared.empty() ? "" : ", ") + JsonString(key) + ": " + ValueJson(*value);
+        if (facts.declared.keyframes.present)
+            declared +=
+                (declared.empty() ? "" : ", ") + JsonString("keyframes") + ": " +
+                (facts.declared.keyframes.wellFormed ? KeyframesText(facts.declared.keyframes)
+                                                     : JsonString("unreadable"));
+        for (const flv::Disagreement& d : flv::FindDisagreements(facts))
+            disagrees +=
+                (disagrees.empty() ? "" : ", ") + JsonString(d.key) + ": " + JsonString(d.holds);
+        out += ", \"declared\": {" + declared + "}, \"disagrees\": {" + disagrees + "}";
+    }
+    return out + "}";
+}
+
+std::string FormatInfoTexts(const flv::FlvFacts& facts)
+{
+    std::string out;
+    for (const Field& f : TextFields(facts.record))
+        out += f.name + "=" + f.value + "\n";
+    return out;
+}
 
 int RunInfoCommand(const std::vector<std::string>& args)
 {
     ArchiveOptions options;
     bool texts = false;
     std::vector<std::string> paths;
-    bool optionsDone = false;
-    for (std::size_t i = 0; i < args.size(); ++i) {
-        const std::string& a = args[i];
-        if (optionsDone || a.size() < 2 || a[0] != '-') {
-            paths.push_back(a);
-            continue;
-        }
-        if (a == "--") {
-            optionsDone = true;
-            continue;
-        }
-        if (a == "--texts") {
-            texts = true;
-            continue;
-        }
-        std::string error;
-        OptionParse parsed = ParseArchiveOption(args, i, options, error);
-        if (parsed == OptionParse::Taken)
-            continue;
-        PrintError((parsed == OptionParse::Bad ? error : "unknown option " + a) + " (try --help)");
+    const auto own = [&texts](const std::string& a) {
+        if (a != "--texts")
+            return false;
+        texts = true;
+        return true;
+    };
+    if (!ParseArchiveArgs("info", args, options, paths, own))
         return kExitUsage;
-    }
-    if (paths.empty()) {
-        PrintError("info needs at least one FILE or FOLDER (try --help)");
-        return kExitUsage;
-    }
     return RunArchive(paths, options,
                       [texts](const std::string& path) { return InfoFile(path, texts); });
 }

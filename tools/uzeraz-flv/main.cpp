@@ -1,4 +1,5 @@
-// uzeraz-flv: what the player knows of an FLV file, and its MP3 track.
+// uzeraz-flv: what the player knows of an FLV file, its damage, a repaired
+// copy, and its audio and video out.
 #include "Commands.h"
 
 #include <algorithm>
@@ -24,15 +25,38 @@ struct ToolCommand
 const ToolCommand kCommands[] = {
     {"info", "info [-r] [-j N] [--json | --jsonl] [--texts] FILE|FOLDER...",
      "prints what a scan of each FLV file finds, one name=value a line,\n"
-     "files separated by a blank line; --json prints one JSON array,\n"
-     "--jsonl one JSON object a line (the path and the facts or the error);\n"
-     "--texts prints the Information window's texts instead.\n"
-     "A FOLDER's files are scanned (-r: its subfolders' too) when named\n"
-     "*.flv or starting with the FLV signature; -j N scans N files at a\n"
-     "time (default: one a core); output keeps the order of the walk.",
+     "files separated by a blank line, then what its onMetaData declares\n"
+     "(declared.NAME, and disagrees.NAME where the file holds otherwise);\n"
+     "--json prints one JSON array, --jsonl one JSON object a line (the\n"
+     "path and the facts or the error); --texts prints the Information\n"
+     "window's texts instead. A FOLDER's files are scanned (-r: its\n"
+     "subfolders' too) when named *.flv or starting with the FLV signature;\n"
+     "-j N scans N files at a time (default: one a core); output keeps the\n"
+     "order of the walk.",
      RunInfoCommand},
     {"extract-mp3", "extract-mp3 FILE OUT",
      "copies the MP3 audio track of FILE to OUT ('-': standard output).", RunExtractCommand},
+    {"check", "check [-r] [-j N] [--json | --jsonl] FILE|FOLDER...",
+     "reports the damage of each FLV file: a line per finding (byte\n"
+     "offset, kind, detail) and a summary line; --json prints one JSON\n"
+     "array, --jsonl one JSON object a line; folders as for info.\n"
+     "Exit status 0 sound, 1 damaged, 3 unreadable or not FLV.",
+     RunCheckCommand},
+    {"fix", "fix IN OUT",
+     "writes a repaired copy of IN to OUT ('-': standard output) that\n"
+     "every player can seek in, and says what was mended.",
+     RunFixCommand},
+    {"extract-audio", "extract-audio FILE [OUT]",
+     "writes the audio of FILE to a file players open: MP3 as .mp3, AAC as\n"
+     ".m4a or .aac, PCM and G.711 as .wav, Speex as .ogg; ADPCM and\n"
+     "Nellymoser decoded to .wav or .flac. OUT's extension chooses among them;\n"
+     "without OUT, FILE's name with the first (printed); '-': standard output.",
+     RunExtractAudioCommand},
+    {"remux", "remux FILE OUT.mp4|OUT.mkv",
+     "copies the audio and video of FILE into MP4 (H.264, HEVC, AV1 with\n"
+     "AAC, MP3) or Matroska (any) without re-encoding; audio that no\n"
+     "container takes is decoded to FLAC, Screen video 2 to Screen video.",
+     RunRemuxCommand},
 };
 
 std::string Usage()
@@ -52,7 +76,8 @@ std::string Usage()
             help.insert(at + 1, indent);
         text += name + help + "\n";
     }
-    text += "\nExit status: 0 success, 1 a file was rejected or the copy failed, 2 usage error.\n";
+    text += "\nExit status: 0 success, 1 a file was rejected or the copy failed (check: a file\n"
+            "is damaged), 2 usage error, 3 (check, fix) a file is unreadable or not FLV.\n";
     return text;
 }
 

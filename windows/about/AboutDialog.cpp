@@ -19,8 +19,11 @@ bool AboutDialog::OnInitDialog()
     if (m_flash.IsBound())
         connect(m_flash.control(), &flash::Control::FSCommand, this,
                 &MovieHostDialog::OnCloseCommand);
-    LoadMovie(res::kMovieAbout);
+    // Without its movie the window opens empty, and can be closed as ever.
+    const bool loaded = LoadMovie(res::kMovieAbout);
     ReadVersionInfo();
+    if (!loaded)
+        return true;
     m_flash.SetVariable(contract::var::kProductName, FormatString("%s", m_productName.c_str()));
 
     // "1, 1, 0, 0" gives 1 and 1; reading stops at the first thing that does

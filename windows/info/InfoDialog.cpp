@@ -12,9 +12,10 @@ bool InfoDialog::OnInitDialog()
     if (m_flash.IsBound())
         connect(m_flash.control(), &flash::Control::FSCommand, this,
                 &MovieHostDialog::OnCloseCommand);
-    LoadMovie(res::kMovieInfo);
+    // Without its movie the window opens empty, and can be closed as ever.
+    const bool loaded = LoadMovie(res::kMovieInfo);
 
-    if (m_info) {
+    if (loaded && m_info) {
         // Sent once, in the movie's order; later reports show the next time.
         for (const FlvInfoText& field : MakeInfoTexts(*m_info))
             m_flash.SetVariable(field.name, field.text);

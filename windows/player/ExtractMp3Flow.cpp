@@ -1,5 +1,6 @@
 #include "windows/player/ExtractMp3Flow.h"
 
+#include "flv/FlvAudioExtractor.h"
 #include "flv/FlvInfo.h"
 #include "flv/FlvPaths.h"
 #include "host/AppMessage.h"
@@ -87,15 +88,17 @@ void RunExtractMp3Flow(QWidget* owner, const std::string& filePath, FlvInfo& inf
 
     // The copy runs on the UI thread; a long file shows the busy pointer meanwhile.
     QGuiApplication::setOverrideCursor(Qt::WaitCursor);
-    const int result = info.ExtractAudio(outputPath);
+    const flv::ExtractResult result = flv::ExtractAudioFile(info.path, outputPath);
     QGuiApplication::restoreOverrideCursor();
 
-    if (result)
+    if (result.ok())
         ShowAppMessage(
             owner, QMessageBox::Information,
             FormatString(LoadResString(res::kMsgExtractSucceeded).c_str(), filePath.c_str()));
     else
+        // Why, in the command-line tool's words.
         ShowAppMessage(
             owner, QMessageBox::Warning,
-            FormatString(LoadResString(res::kMsgExtractFailed).c_str(), filePath.c_str()));
+            FormatString(LoadResString(res::kMsgExtractFailed).c_str(), filePath.c_str()) + "\r\n" +
+                flv::ReasonText(result) + ".");
 }

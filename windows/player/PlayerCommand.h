@@ -13,6 +13,7 @@ enum class CommandNeeds
     Nothing,
     File,     // a file open: PlayingState 1 (playing) or 2 (paused)
     Mp3Audio, // a file open whose audio is MP3
+    Folder,   // a file opened once, even one that did not play: its folder
 };
 
 struct PlayerCommand
@@ -34,3 +35,13 @@ struct AspectItem
 };
 
 std::span<const AspectItem> AspectItems();
+
+// The Go To items 10 % to 90 %: each goes to its share of the file. They
+// need a file.
+struct GoToItem
+{
+    int percent;
+    unsigned id;
+};
+
+std::span<const GoToItem> GoToItems();

@@ -12,6 +12,7 @@
 #include "windows/about/AboutDialog.h"
 #include "windows/info/InfoDialog.h"
 #include "windows/player/ExtractMp3Flow.h"
+#include "windows/player/MenuStyle.h"
 #include "windows/player/PlayerCommand.h"
 
 #include <QCursor>
@@ -19,6 +20,7 @@
 #include <QWheelEvent>
 #include <QWindow>
 
+#include <algorithm>
 #include <string>
 
 namespace {
@@ -27,9 +29,19 @@ namespace {
 // keyboard-only Esc last.
 constexpr PlayerCommand kCommands[] = {
     {res::kCmdOpen, CommandNeeds::Nothing, &PlayerDialog::OnOpen},
+    {res::kCmdNextFile, CommandNeeds::Folder, &PlayerDialog::OnNextFile},
+    {res::kCmdPreviousFile, CommandNeeds::Folder, &PlayerDialog::OnPreviousFile},
     {res::kCmdPlayPause, CommandNeeds::File, &PlayerDialog::OnPlayPause},
     {res::kCmdJumpForward, CommandNeeds::File, &PlayerDialog::OnJumpForward},
     {res::kCmdJumpBackward, CommandNeeds::File, &PlayerDialog::OnJumpBackward},
+    {res::kCmdJumpForwardMinute, CommandNeeds::File, &PlayerDialog::OnJumpForwardMinute},
+    {res::kCmdJumpBackwardMinute, CommandNeeds::File, &PlayerDialog::OnJumpBackwardMinute},
+    {res::kCmdGoToStart, CommandNeeds::File, &PlayerDialog::OnGoToStart},
+    {res::kCmdNextFrame, CommandNeeds::File, &PlayerDialog::OnNextFrame},
+    {res::kCmdPreviousFrame, CommandNeeds::File, &PlayerDialog::OnPreviousFrame},
+    {res::kCmdFaster, CommandNeeds::File, &PlayerDialog::OnFaster},
+    {res::kCmdSlower, CommandNeeds::File, &PlayerDialog::OnSlower},
+    {res::kCmdNormalSpeed, CommandNeeds::File, &PlayerDialog::OnNormalSpeed},
     {res::kCmdMute, CommandNeeds::Nothing, &PlayerDialog::OnMute},
     {res::kCmdVolumeUp, CommandNeeds::Nothing, &PlayerDialog::OnVolumeUp},
     {res::kCmdVolumeDown, CommandNeeds::Nothing, &PlayerDialog::OnVolumeDown},
@@ -37,9 +49,11 @@ constexpr PlayerCommand kCommands[] = {
     {res::kCmdZoom100, CommandNeeds::File, &PlayerDialog::OnZoom100},
     {res::kCmdZoom200, CommandNeeds::File, &PlayerDialog::OnZoom200},
     {res::kCmdFullScreen, CommandNeeds::File, &PlayerDialog::ToggleFullScreen},
+    {res::kCmdScreenshot, CommandNeeds::File, &PlayerDialog::OnScreenshot},
     // Only an MP3 track can be written out as it is stored.
     {res::kCmdExtractMp3, CommandNeeds::Mp3Audio, &PlayerDialog::OnExtractMp3},
     {res::kCmdInformation, CommandNeeds::File, &PlayerDialog::OnInformation},
+    {res::kCmdRememberPositions, CommandNeeds::Nothing, &PlayerDialog::ToggleRememberPositions},
     {res::kCmdSetAsDefault, CommandNeeds::Nothing, &PlayerDialog::OnSetAsDefault},
     {res::kCmdAlwaysOnTop, CommandNeeds::Nothing, &PlayerDialog::ToggleAlwaysOnTop},
     {res::kCmdAbout, CommandNeeds::Nothing, &PlayerDialog::OnAbout},
@@ -52,6 +66,19 @@ constexpr AspectItem kAspectItems[] = {
     {contract::kAspect4x3, res::kCmdAspect4x3},
     {contract::kAspect16x9, res::kCmdAspect16x9},
 };
+
+constexpr GoToItem kGoToItems[] = {
+    {10, res::kCmdGoToPercent + 1}, {20, res::kCmdGoToPercent + 2}, {30, res::kCmdGoToPercent + 3},
+    {40, res::kCmdGoToPercent + 4}, {50, res::kCmdGoToPercent + 5}, {60, res::kCmdGoToPercent + 6},
+    {70, res::kCmdGoToPercent + 7}, {80, res::kCmdGoToPercent + 8}, {90, res::kCmdGoToPercent + 9},
+};
+
+bool IsRecentFile(unsigned id)
+{
+    return id >= res::kCmdRecentFile && id < res::kCmdRecentFile + RecentFiles::kMaxFiles;
+}
+
+void Tick(QMenu& menu, unsigned id);
 
 template <typename Row> const Row* FindRow(std::span<const Row> rows, unsigned id)
 {
@@ -73,6 +100,14 @@ QAction* FindAction(QMenu& menu, unsigned id)
         }
     }
     return nullptr;
+}
+
+void Tick(QMenu& menu, unsigned id)
+{
+    if (QAction* action = FindAction(menu, id)) {
+        action->setCheckable(true);
+        action->setChecked(true);
+    }
 }
 
 void AddItems(QMenu& menu, std::span<const res::MenuItem> items)
@@ -101,18 +136,28 @@ std::span<const AspectItem> AspectItems()
     return kAspectItems;
 }
 
+std::span<const GoToItem> GoToItems()
+{
+    return kGoToItems;
+}
+
 bool PlayerDialog::IsCommandDisabled(unsigned id)
 {
     // Read for every id, separators and unknown ones included.
     const int playing = PlayingState();
     const PlayerCommand* command = FindRow(PlayerCommands(), id);
-    switch (command ? command->needs : CommandNeeds::Nothing) {
+    const CommandNeeds needs = command                               ? command->needs
+                               : FindRow(GoToItems(), id) != nullptr ? CommandNeeds::File
+                                                                     : CommandNeeds::Nothing;
+    switch (needs) {
     case CommandNeeds::Nothing:
         return false;
     case CommandNeeds::File:
         return playing < contract::kPlaying;
     case CommandNeeds::Mp3Audio:
         return playing < contract::kPlaying || !flv::IsMp3AudioHeader(m_flvInfo.audioHeader);
+    case CommandNeeds::Folder:
+        return m_filePath.empty();
     }
     return false;
 }
@@ -123,6 +168,27 @@ void PlayerDialog::OnCommand(unsigned id)
         (this->*command->handler)();
     else if (const AspectItem* aspect = FindRow(AspectItems(), id))
         SetAspectRatio(aspect->value);
+    else if (const GoToItem* share = FindRow(GoToItems(), id))
+        GoToPercent(share->percent);
+    else if (IsRecentFile(id))
+        OpenRecentFile(id - res::kCmdRecentFile);
+}
+
+void PlayerDialog::GreyUnavailable(QMenu& menu)
+{
+    // Sub-menus too: what they hold needs a file like the rest. A sub-menu
+    // with nothing available in it is greyed as a whole.
+    for (QAction* action : menu.actions()) {
+        if (QMenu* sub = action->menu()) {
+            GreyUnavailable(*sub);
+            const QList<QAction*> items = sub->actions();
+            action->setEnabled(std::any_of(items.begin(), items.end(), [](QAction* item) {
+                return !item->isSeparator() && item->isEnabled();
+            }));
+        } else if (!action->isSeparator() && IsCommandDisabled(action->data().toUInt())) {
+            action->setEnabled(false);
+        }
+    }
 }
 
 void PlayerDialog::OnRButtonDown(const QPoint& point)
@@ -133,29 +199,18 @@ void PlayerDialog::OnRButtonDown(const QPoint& point)
 
     // Made up fresh for every click, so greying and ticks are current.
     QMenu menu(this);
+    menu.setStyleSheet(ContextMenuStyleSheet());
     AddItems(menu, res::FindMenuPopup(res::kMenuPlayerContext));
-    const QList<QAction*> actions = menu.actions();
-    for (qsizetype position = 0; position < actions.size(); ++position) {
-        QAction* action = actions[position];
-        const unsigned id = action->menu() || action->isSeparator() ? 0 : action->data().toUInt();
-        if (IsCommandDisabled(id))
-            action->setEnabled(false);
-    }
+    GreyUnavailable(menu);
+    AddRecentFilesMenu(menu);
     const int aspect = ReadLeadingInt(GetVariable(contract::var::kAspectRatio));
-    for (const AspectItem& entry : AspectItems()) {
-        if (entry.value == aspect) {
-            if (QAction* action = FindAction(menu, entry.id)) {
-                action->setCheckable(true);
-                action->setChecked(true);
-            }
-        }
-    }
-    if (IsAlwaysOnTop()) {
-        if (QAction* action = FindAction(menu, res::kCmdAlwaysOnTop)) {
-            action->setCheckable(true);
-            action->setChecked(true);
-        }
-    }
+    for (const AspectItem& entry : AspectItems())
+        if (entry.value == aspect)
+            Tick(menu, entry.id);
+    if (IsAlwaysOnTop())
+        Tick(menu, res::kCmdAlwaysOnTop);
+    if (m_rememberPositions)
+        Tick(menu, res::kCmdRememberPositions);
 
     QAction* chosen = menu.exec(QCursor::pos());
     const unsigned command = chosen ? chosen->data().toUInt() : 0;
@@ -184,6 +239,71 @@ void PlayerDialog::OnJumpBackward()
     if (PlayingState() < contract::kPlaying)
         return;
     Send(BuildNumberRequest(res::kReqMovieSeeking, -5));
+}
+
+void PlayerDialog::OnJumpForwardMinute()
+{
+    if (PlayingState() < contract::kPlaying)
+        return;
+    Send(BuildNumberRequest(res::kReqMovieSeeking, 60));
+}
+
+void PlayerDialog::OnJumpBackwardMinute()
+{
+    if (PlayingState() < contract::kPlaying)
+        return;
+    Send(BuildNumberRequest(res::kReqMovieSeeking, -60));
+}
+
+void PlayerDialog::OnGoToStart()
+{
+    GoToPercent(0);
+}
+
+void PlayerDialog::GoToPercent(int percent)
+{
+    if (PlayingState() < contract::kPlaying)
+        return;
+    Send(BuildNumberRequest(res::kReqSeekToPercent, percent));
+}
+
+void PlayerDialog::OnNextFrame()
+{
+    StepFrame(1);
+}
+
+void PlayerDialog::OnPreviousFrame()
+{
+    StepFrame(-1);
+}
+
+void PlayerDialog::StepFrame(int frames)
+{
+    if (PlayingState() < contract::kPlaying)
+        return;
+    Send(BuildNumberRequest(res::kReqStepFrame, frames));
+}
+
+void PlayerDialog::OnFaster()
+{
+    ChangeSpeed(contract::kSpeedUp);
+}
+
+void PlayerDialog::OnSlower()
+{
+    ChangeSpeed(contract::kSpeedDown);
+}
+
+void PlayerDialog::OnNormalSpeed()
+{
+    ChangeSpeed(contract::kSpeedNormal);
+}
+
+void PlayerDialog::ChangeSpeed(const char* step)
+{
+    if (PlayingState() < contract::kPlaying)
+        return;
+    Send(BuildTextRequest(res::kReqChangeSpeed, step));
 }
 
 void PlayerDialog::OnMute()
@@ -286,7 +406,14 @@ void PlayerDialog::OnAbout()
 
 void PlayerDialog::OnEscape()
 {
-    if (IsFullScreen())
+    // A movie that cannot answer is in no full screen of its own: Esc closes
+    // (the close says what failed, if anything needs saying).
+    bool fullScreen = false;
+    try {
+        fullScreen = IsFullScreen();
+    } catch (const flash::ControlError&) {
+    }
+    if (fullScreen)
         ToggleFullScreen();
     else
         PostClose();

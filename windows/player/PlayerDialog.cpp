@@ -15,7 +15,6 @@
 #include <QKeyEvent>
 #include <QResizeEvent>
 #include <QScreen>
-#include <QSettings>
 #include <QShortcut>
 #include <QTimer>
 
@@ -24,6 +23,8 @@ PlayerDialog::PlayerDialog(QWidget* parent) : MovieHostDialog(res::kPlayerTempla
     m_hIcon = res::ProgramIcon();
     m_minWidth = 330;
     m_minHeight = 306;
+    // A hint to the window manager too, so its own resizing stops there.
+    setMinimumSize(m_minWidth, m_minHeight);
     // The program's main window, not a dialog of some other: window managers
     // list it in task bars and switchers only as a normal window.
     setWindowFlags((windowFlags() & ~Qt::WindowType_Mask) | Qt::Window);
@@ -48,6 +49,7 @@ bool PlayerDialog::OnInitDialog()
         movie->setAcceptDrops(false);
     // This runs while the window is being shown, not inside an event, so a
     // failing control call is reported here; the window opens regardless.
+    LoadPlayerLists();
     try {
         LoadMovie(res::kMoviePlayer);
         CentreOnScreen();
@@ -73,9 +75,10 @@ void PlayerDialog::CentreOnScreen()
 
 void PlayerDialog::SendSavedVolume()
 {
-    QSettings profile(kProfileOrganization, kProfileApplication);
     bool numeric = false;
-    int volume = profile.value(kProfileVolume).toInt(&numeric);
+    int volume = 0;
+    if (std::unique_ptr<QSettings> profile = OpenProfile())
+        volume = profile->value(kProfileVolume).toInt(&numeric);
     if (!numeric)
         volume = kDefaultVolume;
     Send(BuildNumberRequest(res::kReqVolumeNumber, volume));
@@ -134,11 +137,23 @@ void PlayerDialog::closeEvent(QCloseEvent* event)
 
 void PlayerDialog::OnClose()
 {
-    int volume =
-        ReadValueAnswer(Send(BuildTextRequest(res::kReqVolumeText, contract::kVolumeQuery)));
-    QSettings profile(kProfileOrganization, kProfileApplication);
-    profile.setValue(kProfileVolume, volume);
-    profile.sync();
+    // Nothing stops a close: a movie that cannot tell its volume leaves the
+    // saved one as it was. A window without a movie told the user so when
+    // it opened; one whose movie fails now says so once, as it goes.
+    int volume = 0;
+    try {
+        RememberPosition();
+        volume =
+            ReadValueAnswer(Send(BuildTextRequest(res::kReqVolumeText, contract::kVolumeQuery)));
+    } catch (const flash::ControlError& error) {
+        if (HasMovie())
+            ShowControlError(this, error.what());
+        return;
+    }
+    if (std::unique_ptr<QSettings> profile = OpenProfile()) {
+        profile->setValue(kProfileVolume, volume);
+        profile->sync();
+    }
 }
 
 void PlayerDialog::PostClose()

@@ -4,6 +4,8 @@
 
 #include "flv/FlvInfo.h"
 #include "host/MovieHostDialog.h"
+#include "windows/player/RecentFiles.h"
+#include "windows/player/ResumeStore.h"
 
 #include <QIcon>
 #include <QList>
@@ -12,6 +14,7 @@
 #include <string>
 
 class QCloseEvent;
+class QMenu;
 class QDragEnterEvent;
 class QDropEvent;
 class QKeyEvent;
@@ -31,7 +34,8 @@ public:
     // What is known of the file last given to the scanner.
     FlvInfo m_flvInfo;
 
-    // Opening (PlayerOpenFiles.cpp).
+    // Opening (PlayerOpenFiles.cpp). A file the scanner turns away is
+    // reported in a message box that names it and says why.
     int OpenFile(const std::string& path);
     void OnOpen();
     // A record from a second instance; acts only on one addressed to this
@@ -64,6 +68,26 @@ public:
     void ToggleAlwaysOnTop();
     void OnAbout();
     void OnEscape();
+    void OnJumpForwardMinute();
+    void OnJumpBackwardMinute();
+    void OnGoToStart();
+    void OnNextFrame();
+    void OnPreviousFrame();
+    void OnFaster();
+    void OnSlower();
+    void OnNormalSpeed();
+
+    // The files around the open one (PlayerFileCommands.cpp).
+    void OnNextFile();
+    void OnPreviousFile();
+    void OnScreenshot();
+    const RecentFiles& recentFiles() const { return m_recentFiles; }
+
+    // Positions kept for the next open (PlayerResume.cpp).
+    void ToggleRememberPositions();
+    bool remembersPositions() const { return m_rememberPositions; }
+    // Where the kept positions are written.
+    static QString PositionsFile();
 
 protected:
     bool OnInitDialog() override;
@@ -78,6 +102,25 @@ protected:
     void dropEvent(QDropEvent* event) override;
 
 private:
+    // Scans and, when the scanner accepts, hands the file to the movie;
+    // says nothing either way. size: what the scan found (0 when empty).
+    flv::ScanResult TryOpenFile(const std::string& path, std::int64_t& size);
+    void SayCannotOpen(const std::string& path, const flv::ScanResult& why, std::int64_t size);
+    // A message box once the current handler has returned, so a second
+    // start's hand-off or a drop is not held up by it.
+    void PostMessageBox(const std::string& text);
+    void GoToPercent(int percent);
+    void ChangeSpeed(const char* step);
+    void StepFrame(int frames);
+    void OpenNeighbour(int direction);
+    void OpenRecentFile(std::size_t index);
+    void AddRecentFilesMenu(QMenu& menu);
+    void GreyUnavailable(QMenu& menu);
+    void LoadPlayerLists();
+    void RememberPosition();
+    void ResumePosition();
+    void ForgetPosition();
+    int MoviePositionMs();
     void CentreOnScreen();
     void SendSavedVolume();
     void OnSize(int width, int height);
@@ -97,6 +140,13 @@ private:
     bool IsFullScreen();
 
     QIcon m_hIcon;
+    // The file that plays, as it was when opened: what its position is kept
+    // under, and how long it is.
+    ResumeKey m_playingKey;
+    std::int64_t m_playingDurationMs = 0;
+    ResumeStore m_positions;
+    bool m_rememberPositions = true;
+    RecentFiles m_recentFiles;
     // Wheel travel not yet turned into volume steps (touchpads send small
     // deltas; a step is one notch of 120).
     int m_wheelDelta = 0;

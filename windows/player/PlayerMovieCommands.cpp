@@ -3,14 +3,24 @@
 
 #include "host/MovieAnswer.h"
 #include "host/MovieRequest.h"
+#include "host/ResString.h"
 #include "res/MovieContract.h"
 #include "res/ResourceIds.h"
+#include "windows/player/WindowFit.h"
 
 #include <QCoreApplication>
 #include <QElapsedTimer>
 #include <QEventLoop>
+#include <QScreen>
 
 #include <algorithm>
+
+namespace {
+
+// The windowed layout leaves 5 pixels each side of the picture.
+constexpr int kPictureSideMargins = 10;
+
+} // namespace
 
 void PlayerDialog::OnFSCommand(const std::string& command, const std::string& args)
 {
@@ -31,6 +41,14 @@ void PlayerDialog::OnFSCommand(const std::string& command, const std::string& ar
     } else if (command == contract::command::kOnMetaInfo) {
         m_flvInfo.metaInfo += args;
         m_flvInfo.metaInfo += '\n';
+    } else if (command == contract::command::kPlayFailed) {
+        ForgetPosition();
+        const std::string reason = args.empty() ? "it could not be played" : args;
+        PostMessageBox(FormatString(LoadResString(res::kMsgPlayFailed).c_str(), m_filePath.c_str(),
+                                    reason.c_str()));
+    } else if (command == contract::command::kOnStatus && args == contract::kStatusPlayStop) {
+        // Played to its end: next time it starts from the beginning.
+        ForgetPosition();
     }
 }
 
@@ -38,14 +56,21 @@ void PlayerDialog::ZoomResize(const std::string& args)
 {
     LeaveFullScreen();
     auto [width, height] = SplitSizeArgument(args);
-    width = std::max(width, m_minWidth);
-    height = std::max(height, m_minHeight);
-    // Around the centre of the current rectangle; deliberately not fitted to
-    // the screen, so a large zoom may reach past its edges.
+    // Around the centre of the current rectangle, and all of it on the
+    // screen: a window reaching past the edges would put its caption, close
+    // button and play tools out of reach.
     const QRect r = geometry();
-    const int centreX = (r.x() + (r.x() + r.width())) / 2;
-    const int centreY = (r.y() + (r.y() + r.height())) / 2;
-    setGeometry(centreX - width / 2, centreY - height / 2, width, height);
+    const QPoint centre((r.x() + (r.x() + r.width())) / 2, (r.y() + (r.y() + r.height())) / 2);
+    const QScreen* screen = this->screen();
+    const QRect available =
+        screen ? screen->availableGeometry() : QRect(QPoint(), QSize(width, height));
+    // What the window adds around the picture: the side margins, and the
+    // caption and play-tools bars.
+    const QSize chrome(kPictureSideMargins,
+                       ReadLeadingInt(GetVariable(contract::var::kCaptionBarHeight)) +
+                           ReadLeadingInt(GetVariable(contract::var::kPlayToolsBarHeight)));
+    setGeometry(FitZoomRect(QSize(width, height), chrome, QSize(m_minWidth, m_minHeight), centre,
+                            available));
 }
 
 void PlayerDialog::ToggleFullScreen()

@@ -1,8 +1,13 @@
 #include "LocalMoviePath.h"
 
+#include <QFile>
 #include <QFileInfo>
 #include <QRegularExpression>
 #include <QUrl>
+
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
 
 namespace flash {
 
@@ -27,6 +32,25 @@ std::optional<QString> LocalMoviePath(const QString& argument)
 bool LooksLikeFlv(QByteArrayView head)
 {
     return head.size() >= 3 && head[0] == 'F' && head[1] == 'L' && head[2] == 'V';
+}
+
+std::optional<qint64> FlvFileSize(const QString& path)
+{
+    const int fd =
+        ::open(QFile::encodeName(path).constData(), O_RDONLY | O_NONBLOCK | O_NOCTTY | O_CLOEXEC);
+    if (fd < 0)
+        return std::nullopt;
+    struct stat st
+    {
+    };
+    char head[3];
+    const bool flv = ::fstat(fd, &st) == 0 && S_ISREG(st.st_mode) &&
+                     ::pread(fd, head, sizeof head, 0) == sizeof head &&
+                     LooksLikeFlv(QByteArrayView(head, sizeof head));
+    ::close(fd);
+    if (!flv)
+        return std::nullopt;
+    return static_cast<qint64>(st.st_size);
 }
 
 } // namespace flash

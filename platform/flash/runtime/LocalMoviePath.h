@@ -15,4 +15,8 @@ std::optional<QString> LocalMoviePath(const QString& argument);
 // Whether the first bytes of a file are the FLV signature.
 bool LooksLikeFlv(QByteArrayView head);
 
+// The size of the file at path when it is a regular file that starts like an
+// FLV file; nothing otherwise. Never waits: a pipe or device is no file here.
+std::optional<qint64> FlvFileSize(const QString& path);
+
 } // namespace flash

@@ -59,12 +59,27 @@ inline constexpr const char* kDuration = "duration";
 inline constexpr const char* kEofReached = "eof-reached";
 inline constexpr const char* kVideoWidth = "video-params/w";
 inline constexpr const char* kVideoHeight = "video-params/h";
+// The size the picture is shown at: the decoded size with the sample aspect
+// applied (a 720x576 picture with 16:15 samples is 768x576).
+inline constexpr const char* kDisplayWidth = "video-params/dw";
+inline constexpr const char* kDisplayHeight = "video-params/dh";
+inline constexpr const char* kSpeed = "speed";
+// Played faster or slower, voices keep their pitch (the engine stretches
+// the sound in time rather than resampling it).
+inline constexpr const char* kPitchCorrection = "audio-pitch-correction";
 
 // Commands.
 inline constexpr const char* kLoadFile = "loadfile";
 inline constexpr const char* kSeek = "seek";
-inline constexpr const char* kSeekAbsolute = "absolute";
+// Exact: decoded on from the key frame before, so the picture shown is the
+// one at the time asked for, not the key frame's.
+inline constexpr const char* kSeekAbsolute = "absolute+exact";
 inline constexpr const char* kStop = "stop";
+inline constexpr const char* kFrameStep = "frame-step";
+inline constexpr const char* kFrameBackStep = "frame-back-step";
+// The decoded picture at its own size, without anything drawn over it.
+inline constexpr const char* kScreenshotToFile = "screenshot-to-file";
+inline constexpr const char* kScreenshotVideo = "video";
 
 // Software rendering: 4 bytes a pixel, B G R A in memory.
 inline constexpr const char* kSoftwareFormat = "bgra";

@@ -21,10 +21,28 @@ enum PropertyId : std::uint64_t
     kDurationId,
     kEof,
     kWidth,
-    kHeight
+    kHeight,
+    kDisplayWidthId,
+    kDisplayHeightId
 };
 
 constexpr std::uint64_t kLoadReply = 1;
+constexpr std::uint64_t kScreenshotReply = 2;
+
+// Why a file did not play, in the words a status description uses.
+QString EndReason(int error)
+{
+    switch (error) {
+    case MPV_ERROR_NOTHING_TO_PLAY:
+        return QStringLiteral("it holds no picture or sound that can be decoded");
+    case MPV_ERROR_UNKNOWN_FORMAT:
+        return QStringLiteral("its contents cannot be read as a video stream");
+    case MPV_ERROR_LOADING_FAILED:
+        return QStringLiteral("it could not be read");
+    default:
+        return QString::fromUtf8(mpv_error_string(error));
+    }
+}
 
 } // namespace
 
@@ -70,6 +88,7 @@ bool MpvPlayer::start(QOpenGLContext* sceneGraphContext)
     mpv_set_option_string(m_mpv, kDemuxerOptions, kDemuxerIgnoreIndex);
     mpv_set_option_string(m_mpv, kHardwareDecoding, "no");
     mpv_set_option_string(m_mpv, kHardwareInterop, "no"); // no probing of GPU vendor libraries
+    mpv_set_option_string(m_mpv, kPitchCorrection, "yes");
     for (const auto& option : kPlaybackCost)
         mpv_set_option_string(m_mpv, option[0], option[1]);
     const QByteArray audio = qgetenv("UZERAZ_AUDIO_OUTPUT");
@@ -83,6 +102,8 @@ bool MpvPlayer::start(QOpenGLContext* sceneGraphContext)
     mpv_observe_property(m_mpv, kEof, kEofReached, MPV_FORMAT_FLAG);
     mpv_observe_property(m_mpv, kWidth, kVideoWidth, MPV_FORMAT_INT64);
     mpv_observe_property(m_mpv, kHeight, kVideoHeight, MPV_FORMAT_INT64);
+    mpv_observe_property(m_mpv, kDisplayWidthId, kDisplayWidth, MPV_FORMAT_INT64);
+    mpv_observe_property(m_mpv, kDisplayHeightId, kDisplayHeight, MPV_FORMAT_INT64);
     mpv_set_wakeup_callback(m_mpv, &MpvPlayer::OnWakeup, this);
 
     // The render context must exist before the first file is loaded.
@@ -118,6 +139,7 @@ void MpvPlayer::load(const QByteArray& localPath, QOpenGLContext* sceneGraphCont
     if (!start(sceneGraphContext))
         return;
     m_videoWidth = m_videoHeight = 0;
+    m_displayWidth = m_displayHeight = 0;
     setPaused(false);
     ++m_lastEntry;
     ++m_loadRepliesPending;
@@ -155,6 +177,29 @@ void MpvPlayer::setVolume(double volume)
     mpv_set_property_async(m_mpv, 0, mpvname::kVolume, MPV_FORMAT_DOUBLE, &level);
 }
 
+void MpvPlayer::setSpeed(double speed)
+{
+    if (!m_mpv)
+        return;
+    mpv_set_property_async(m_mpv, 0, mpvname::kSpeed, MPV_FORMAT_DOUBLE, &speed);
+}
+
+void MpvPlayer::step(int frames)
+{
+    if (m_mpv && frames != 0)
+        command({frames > 0 ? mpvname::kFrameStep : mpvname::kFrameBackStep});
+}
+
+void MpvPlayer::saveScreenshot(const QByteArray& path)
+{
+    if (!m_mpv) {
+        emit screenshotDone(false);
+        return;
+    }
+    command({mpvname::kScreenshotToFile, path.constData(), mpvname::kScreenshotVideo},
+            kScreenshotReply);
+}
+
 void MpvPlayer::drainEvents()
 {
     m_wakeupPosted = false;
@@ -167,16 +212,26 @@ void MpvPlayer::drainEvents()
             m_currentEntry = static_cast<mpv_event_start_file*>(event->data)->playlist_entry_id;
             break;
         case MPV_EVENT_PLAYBACK_RESTART:
-            if (m_currentEntry == m_lastEntry)
+            if (m_currentEntry == m_lastEntry) {
+                m_restartedEntry = m_currentEntry;
                 emit playbackRestarted();
+            }
             break;
         case MPV_EVENT_END_FILE: {
             const auto* end = static_cast<mpv_event_end_file*>(event->data);
-            if (end->reason == MPV_END_FILE_REASON_ERROR && end->playlist_entry_id == m_lastEntry)
-                emit openFailed();
+            if (end->reason != MPV_END_FILE_REASON_ERROR || end->playlist_entry_id != m_lastEntry)
+                break;
+            // An entry that never restarted failed to open; one that did
+            // stopped on a read or decode error.
+            if (m_restartedEntry == m_lastEntry)
+                emit playFailed(EndReason(end->error));
+            else
+                emit openFailed(EndReason(end->error));
             break;
         }
         case MPV_EVENT_COMMAND_REPLY:
+            if (event->reply_userdata == kScreenshotReply)
+                emit screenshotDone(event->error >= 0);
             if (event->reply_userdata != kLoadReply)
                 break;
             --m_loadRepliesPending;
@@ -184,7 +239,7 @@ void MpvPlayer::drainEvents()
             if (event->error < 0) {
                 --m_lastEntry;
                 if (m_loadRepliesPending == 0)
-                    emit openFailed();
+                    emit openFailed(EndReason(event->error));
             }
             break;
         case MPV_EVENT_PROPERTY_CHANGE:
@@ -217,6 +272,14 @@ void MpvPlayer::handleProperty(const mpv_event* event)
         (event->reply_userdata == kWidth ? m_videoWidth : m_videoHeight) = value;
         if ((m_videoWidth > 0) == (m_videoHeight > 0))
             emit videoSizeChanged(m_videoWidth, m_videoHeight);
+        break;
+    }
+    case kDisplayWidthId:
+    case kDisplayHeightId: {
+        const int value = has ? static_cast<int>(*static_cast<std::int64_t*>(property->data)) : 0;
+        (event->reply_userdata == kDisplayWidthId ? m_displayWidth : m_displayHeight) = value;
+        if ((m_displayWidth > 0) == (m_displayHeight > 0))
+            emit displaySizeChanged(m_displayWidth, m_displayHeight);
         break;
     }
     default:

@@ -7,6 +7,7 @@
 #include <QImage>
 #include <QObject>
 #include <QSize>
+#include <QString>
 
 #include <atomic>
 #include <cstdint>
@@ -42,6 +43,13 @@ public:
     void seek(double seconds);
     // volume: 0-100, linear.
     void setVolume(double volume);
+    // 1 is normal speed.
+    void setSpeed(double speed);
+    // One frame forward (frames > 0) or back; the engine pauses there.
+    void step(int frames);
+    // Writes the current picture at its decoded size to path (the format
+    // follows its extension); screenshotDone tells how it went.
+    void saveScreenshot(const QByteArray& path);
 
     // Renders the current frame scaled to target's size; called from a
     // frameReady() handler. False when there is nothing to draw into.
@@ -52,11 +60,15 @@ public:
 
 signals:
     void playbackRestarted();
-    void openFailed();
+    // The last file loaded could not be opened or played on; why, in words.
+    void openFailed(const QString& reason);
+    void playFailed(const QString& reason);
     void timeChanged(double seconds);
     void durationChanged(double seconds);
     void eofChanged(bool reached);
     void videoSizeChanged(int width, int height);
+    void displaySizeChanged(int width, int height);
+    void screenshotDone(bool saved);
     // A new frame is due; a handler that shows it calls render(), otherwise
     // it is skipped so playback goes on.
     void frameReady();
@@ -81,9 +93,12 @@ private:
     // load's entry is the count of loads it accepted.
     std::int64_t m_lastEntry = 0;
     std::int64_t m_currentEntry = 0;
+    std::int64_t m_restartedEntry = 0;
     int m_loadRepliesPending = 0;
     int m_videoWidth = 0;
     int m_videoHeight = 0;
+    int m_displayWidth = 0;
+    int m_displayHeight = 0;
     QImage m_skipTarget;
     std::unique_ptr<GlFrameTarget> m_gl;
 };

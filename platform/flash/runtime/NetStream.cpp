@@ -2,6 +2,7 @@
 
 #include "Amf0.h"
 #include "LocalMoviePath.h"
+#include "MetaInfoText.h"
 #include "MovieContext.h"
 #include "MpvPlayer.h"
 #include "ScriptValue.h"
@@ -18,12 +19,24 @@ NetStream::NetStream(QObject* parent) : QObject(parent), m_player(new MpvPlayer(
 {
     connect(m_player, &MpvPlayer::playbackRestarted, this, &NetStream::onRestarted);
     connect(m_player, &MpvPlayer::eofChanged, this, &NetStream::onEof);
-    connect(m_player, &MpvPlayer::openFailed, this, [this] {
+    connect(m_player, &MpvPlayer::openFailed, this, [this](const QString& reason) {
         if (m_state == State::Opening) {
             m_state = State::Closed;
-            report("NetStream.Play.StreamNotFound", "error");
+            report("NetStream.Play.StreamNotFound", "error", reason);
         }
     });
+    connect(m_player, &MpvPlayer::playFailed, this, [this](const QString& reason) {
+        if (m_state == State::Playing || m_state == State::Ended) {
+            m_state = State::Closed;
+            report("NetStream.Play.Failed", "error", reason);
+        }
+    });
+    connect(m_player, &MpvPlayer::displaySizeChanged, this, [this](int width, int height) {
+        m_decodedDisplaySize = QSize(width, height);
+        if (m_state != State::Opening)
+            publishVideoSize();
+    });
+    connect(m_player, &MpvPlayer::screenshotDone, this, &NetStream::screenshotSaved);
     connect(m_player, &MpvPlayer::timeChanged, this, [this](double seconds) {
         if (m_state == State::Closed || seconds == m_time)
             return;
@@ -54,18 +67,24 @@ void NetStream::setBufferTime(double seconds)
     emit bufferTimeChanged();
 }
 
-void NetStream::report(const char* code, const char* level)
+void NetStream::report(const char* code, const char* level, const QString& description)
 {
-    emit status(QVariantMap{{QStringLiteral("code"), QString::fromLatin1(code)},
-                            {QStringLiteral("level"), QString::fromLatin1(level)}});
+    QVariantMap info{{QStringLiteral("code"), QString::fromLatin1(code)},
+                     {QStringLiteral("level"), QString::fromLatin1(level)}};
+    if (!description.isEmpty())
+        info.insert(QStringLiteral("description"), description);
+    emit status(info);
 }
 
 void NetStream::reset()
 {
     m_state = State::Closed;
     m_seeking = false;
+    m_pendingSteps = 0;
     m_metaData.reset();
+    m_metaInfo.clear();
     m_decodedSize = QSize();
+    m_decodedDisplaySize = QSize();
     const bool bytes = m_bytesLoaded != 0 || m_bytesTotal != 0;
     m_bytesLoaded = m_bytesTotal = 0;
     if (bytes)
@@ -78,8 +97,9 @@ void NetStream::reset()
         m_duration = 0;
         emit durationChanged();
     }
-    if (m_videoWidth != 0 || m_videoHeight != 0) {
+    if (m_videoWidth != 0 || m_videoHeight != 0 || m_displaySize != QSize(0, 0)) {
         m_videoWidth = m_videoHeight = 0;
+        m_displaySize = QSize(0, 0);
         emit videoSizeChanged();
     }
 }
@@ -88,16 +108,24 @@ void NetStream::play(const QString& path)
 {
     close();
     const std::optional<QString> local = LocalMoviePath(path);
-    QFile file(local.value_or(QString()));
-    if (!local || !file.open(QIODevice::ReadOnly) || !LooksLikeFlv(file.read(3))) {
+    const std::optional<qint64> size = local ? FlvFileSize(*local) : std::nullopt;
+    if (!size) {
         // Reported from the event loop, as a stream that fails to open does.
-        QTimer::singleShot(0, this, [this] { report("NetStream.Play.StreamNotFound", "error"); });
+        QTimer::singleShot(0, this, [this] {
+            report("NetStream.Play.StreamNotFound", "error",
+                   QStringLiteral("it could not be read"));
+        });
         return;
     }
-    m_bytesTotal = static_cast<double>(file.size());
-    file.close();
+    m_bytesTotal = static_cast<double>(*size);
     const QByteArray encoded = QFile::encodeName(*local);
-    m_metaData = ReadFlvMetaData(encoded.toStdString());
+    // Bounded: whatever the file's metadata holds, the movie gets what it
+    // can show, in one piece.
+    if (std::optional<ScriptData> script =
+            ReadFlvScriptData(encoded.toStdString(), MetaInfoLimits())) {
+        m_metaInfo = QString::fromStdString(MetaInfoText(script->value, script->leftOut));
+        m_metaData = std::move(script->value);
+    }
     if (!m_context) {
         m_context = MovieContext::of(this);
         if (m_context)
@@ -106,6 +134,7 @@ void NetStream::play(const QString& path)
     m_state = State::Opening;
     m_player->load(encoded, m_context ? m_context->sceneGraphContext() : nullptr);
     applyVolume();
+    m_player->setSpeed(m_speed);
     emit bytesChanged();
 }
 
@@ -136,6 +165,43 @@ void NetStream::seek(double seconds)
     m_player->seek(std::max(0.0, seconds));
 }
 
+void NetStream::step(int frames)
+{
+    if (m_state != State::Playing && m_state != State::Ended)
+        return;
+    if (m_seeking)
+        m_pendingSteps += frames;
+    else
+        startStep(frames);
+}
+
+void NetStream::startStep(int frames)
+{
+    // A step back is a seek to the frame before; one forward plays a frame.
+    if (frames < 0)
+        m_seeking = true;
+    m_player->step(frames);
+}
+
+void NetStream::saveScreenshot(const QString& path)
+{
+    const std::optional<QString> local = LocalMoviePath(path);
+    if ((m_state != State::Playing && m_state != State::Ended) || !local) {
+        QTimer::singleShot(0, this, [this] { emit screenshotSaved(false); });
+        return;
+    }
+    m_player->saveScreenshot(QFile::encodeName(*local));
+}
+
+void NetStream::setSpeed(double speed)
+{
+    if (!(speed > 0) || speed == m_speed)
+        return;
+    m_speed = speed;
+    m_player->setSpeed(speed);
+    emit speedChanged();
+}
+
 void NetStream::applyVolume()
 {
     m_player->setVolume(m_context ? m_context->volume() : 100.0);
@@ -151,7 +217,7 @@ void NetStream::onRestarted()
         report("NetStream.Play.Start");
         if (m_metaData) {
             if (QJSEngine* engine = qmlEngine(this))
-                emit metaData(ToScript(*engine, *m_metaData));
+                emit metaData(ToScript(*engine, *m_metaData), m_metaInfo);
         }
         report("NetStream.Buffer.Full");
         publishVideoSize();
@@ -159,15 +225,35 @@ void NetStream::onRestarted()
         m_seeking = false;
         report("NetStream.Seek.Notify");
         report("NetStream.Buffer.Full");
+        // One step at a time: a step back is a seek of its own.
+        if (m_pendingSteps != 0) {
+            const int step = m_pendingSteps > 0 ? 1 : -1;
+            m_pendingSteps -= step;
+            startStep(step);
+            while (!m_seeking && m_pendingSteps > 0) {
+                --m_pendingSteps;
+                startStep(1);
+            }
+        }
     }
 }
 
 void NetStream::publishVideoSize()
 {
-    if (m_decodedSize.width() == m_videoWidth && m_decodedSize.height() == m_videoHeight)
+    // The shown size follows the decoded one; until the engine tells it, the
+    // samples are taken as square.
+    QSize display = m_decodedDisplaySize.isEmpty() || m_decodedSize.isEmpty()
+                        ? m_decodedSize
+                        : m_decodedDisplaySize;
+    if (display.isEmpty())
+        display = QSize(0, 0);
+    const int width = std::max(0, m_decodedSize.width());
+    const int height = std::max(0, m_decodedSize.height());
+    if (width == m_videoWidth && height == m_videoHeight && display == m_displaySize)
         return;
-    m_videoWidth = m_decodedSize.width();
-    m_videoHeight = m_decodedSize.height();
+    m_videoWidth = width;
+    m_videoHeight = height;
+    m_displaySize = display;
     emit videoSizeChanged();
 }
 

@@ -56,6 +56,16 @@ int VideoItem::videoHeight() const
     return m_stream ? m_stream->videoHeight() : 0;
 }
 
+int VideoItem::displayWidth() const
+{
+    return m_stream ? m_stream->displayWidth() : 0;
+}
+
+int VideoItem::displayHeight() const
+{
+    return m_stream ? m_stream->displayHeight() : 0;
+}
+
 void VideoItem::clear()
 {
     m_frames[0] = m_frames[1] = QImage();

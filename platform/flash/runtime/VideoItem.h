@@ -16,6 +16,10 @@ class VideoItem : public QQuickItem
     Q_PROPERTY(bool smoothing READ smoothing WRITE setSmoothing NOTIFY smoothingChanged FINAL)
     Q_PROPERTY(int videoWidth READ videoWidth NOTIFY videoSizeChanged FINAL)
     Q_PROPERTY(int videoHeight READ videoHeight NOTIFY videoSizeChanged FINAL)
+    // The size the picture is meant to be shown at: the decoded size with
+    // its sample aspect applied.
+    Q_PROPERTY(int displayWidth READ displayWidth NOTIFY videoSizeChanged FINAL)
+    Q_PROPERTY(int displayHeight READ displayHeight NOTIFY videoSizeChanged FINAL)
 public:
     explicit VideoItem(QQuickItem* parent = nullptr);
 
@@ -25,6 +29,8 @@ public:
     void setSmoothing(bool smoothing);
     int videoWidth() const;
     int videoHeight() const;
+    int displayWidth() const;
+    int displayHeight() const;
 
     // Empties the picture.
     Q_INVOKABLE void clear();

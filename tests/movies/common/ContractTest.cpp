@@ -40,6 +40,7 @@ struct TextGroup
 const TextGroup kTextGroups[] = {
     {"AppMessage", contract::kAppMessages},
     {"VolumeStep", contract::kVolumeSteps},
+    {"SpeedStep", contract::kSpeedSteps},
 };
 
 struct CodeGroup
@@ -73,6 +74,19 @@ Keys Sorted(Keys keys)
     return keys;
 }
 
+std::string_view KeyOf(std::string_view name)
+{
+    return name;
+}
+std::string_view KeyOf(const contract::KeyedText& entry)
+{
+    return entry.key;
+}
+std::string_view KeyOf(const contract::KeyedCode& entry)
+{
+    return entry.key;
+}
+
 class ContractTest : public ::testing::Test
 {
 protected:
@@ -92,6 +106,21 @@ protected:
     }
     QJSValue Group(const char* name) { return m_engine.globalObject().property(name); }
 
+    // The group's object holds the entries' keys and nothing else; check
+    // tests each key's value, told where it is for its messages.
+    template <typename Entries, typename Check>
+    void ExpectGroup(const char* group, const Entries& entries, Check check)
+    {
+        const QJSValue object = Group(group);
+        Keys keys;
+        for (const auto& entry : entries) {
+            const std::string key(KeyOf(entry));
+            keys.push_back(key);
+            check(object.property(Q(key)), entry, std::string(group) + "." + key);
+        }
+        EXPECT_EQ(KeysOf(object), Sorted(keys)) << group;
+    }
+
     QJSEngine m_engine;
     Keys m_declared; // what Contract.js declares, sorted
 };
@@ -110,47 +139,34 @@ TEST_F(ContractTest, DeclaresTheHostsGroupsAndNothingElse)
 
 TEST_F(ContractTest, NamesAreTheHostsNames)
 {
-    for (const NameGroup& g : kNameGroups) {
-        const QJSValue object = Group(g.object);
-        Keys names;
-        for (std::string_view name : g.names) {
-            names.emplace_back(name);
-            const QJSValue value = object.property(Q(name));
-            EXPECT_TRUE(value.isString()) << g.object << "." << name;
-            EXPECT_EQ(value.toString().toStdString(), name) << g.object << "." << name;
-        }
-        EXPECT_EQ(KeysOf(object), Sorted(names)) << g.object;
-    }
+    for (const NameGroup& g : kNameGroups)
+        ExpectGroup(g.object, g.names,
+                    [](const QJSValue& value, std::string_view name, const std::string& where) {
+                        EXPECT_TRUE(value.isString()) << where;
+                        EXPECT_EQ(value.toString().toStdString(), name) << where;
+                    });
 }
 
 TEST_F(ContractTest, TextsAreTheHostsTexts)
 {
-    for (const TextGroup& g : kTextGroups) {
-        const QJSValue object = Group(g.object);
-        Keys keys;
-        for (const contract::KeyedText& entry : g.texts) {
-            keys.emplace_back(entry.key);
-            const QJSValue value = object.property(Q(entry.key));
-            EXPECT_TRUE(value.isString()) << g.object << "." << entry.key;
-            EXPECT_EQ(value.toString().toStdString(), entry.text) << g.object << "." << entry.key;
-        }
-        EXPECT_EQ(KeysOf(object), Sorted(keys)) << g.object;
-    }
+    for (const TextGroup& g : kTextGroups)
+        ExpectGroup(
+            g.object, g.texts,
+            [](const QJSValue& value, const contract::KeyedText& entry, const std::string& where) {
+                EXPECT_TRUE(value.isString()) << where;
+                EXPECT_EQ(value.toString().toStdString(), entry.text) << where;
+            });
 }
 
 TEST_F(ContractTest, CodesAreTheHostsCodes)
 {
-    for (const CodeGroup& g : kCodeGroups) {
-        const QJSValue object = Group(g.object);
-        Keys keys;
-        for (const contract::KeyedCode& entry : g.codes) {
-            keys.emplace_back(entry.key);
-            const QJSValue value = object.property(Q(entry.key));
-            EXPECT_TRUE(value.isNumber()) << g.object << "." << entry.key;
-            EXPECT_EQ(value.toNumber(), entry.value) << g.object << "." << entry.key;
-        }
-        EXPECT_EQ(KeysOf(object), Sorted(keys)) << g.object;
-    }
+    for (const CodeGroup& g : kCodeGroups)
+        ExpectGroup(
+            g.object, g.codes,
+            [](const QJSValue& value, const contract::KeyedCode& entry, const std::string& where) {
+                EXPECT_TRUE(value.isNumber()) << where;
+                EXPECT_EQ(value.toNumber(), entry.value) << where;
+            });
 }
 
 TEST_F(ContractTest, PlayerWindowTitleIsTheHostsTitle)

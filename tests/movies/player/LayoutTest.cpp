@@ -41,6 +41,30 @@ const LayoutCase kCases[] = {
 
 using LayoutTest = PlayerMovie;
 
+TEST_F(LayoutTest, TimeTextNeverRunsOverTheButtons)
+{
+    struct Case
+    {
+        const char* duration;
+        bool cut;
+    };
+    // 100 hours, then a duration of 1e308 seconds as a file may claim.
+    std::string before = Get("Position");
+    for (const Case& c : {Case{"360000", false}, Case{"1e308", true}}) {
+        Set("videoDuration", c.duration);
+        ASSERT_TRUE(WaitFor([&] { return Get("Position") != before; }, 3000));
+        before = Get("Position");
+        QQuickItem* field = Item("PositionField");
+        QQuickItem* open = Item("OpenBut");
+        ASSERT_TRUE(WaitFor(
+            [&] { return field->property("text").toString().toStdString() == Get("Position"); },
+            3000));
+        EXPECT_LE(field->x() + field->width(), open->x()) << c.duration;
+        EXPECT_LE(field->property("contentWidth").toDouble(), field->width() + 0.5) << c.duration;
+        EXPECT_EQ(field->property("truncated").toBool(), c.cut) << Get("Position");
+    }
+}
+
 TEST_F(LayoutTest, PlacesThePictureAndTheBars)
 {
     OpenAndWaitForPicture(Media("640x360"));

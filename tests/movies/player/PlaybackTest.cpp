@@ -3,6 +3,9 @@
 #include "PlayerMedia.h"
 #include "PlayerMovie.h"
 
+#include "support/FfmpegFixture.h"
+#include "support/FlvWriter.h"
+
 #include <QCoreApplication>
 #include <QImage>
 #include <QMouseEvent>
@@ -11,6 +14,7 @@
 
 #include <algorithm>
 #include <cstdlib>
+#include <sstream>
 
 namespace playertest {
 namespace {
@@ -42,10 +46,14 @@ TEST_F(PlaybackTest, OpeningReportsStatusMetadataAndSize)
     EXPECT_EQ(Get("PlayingState"), "1");
     EXPECT_EQ(StateOf("MsgBox"), "empty");
 
-    // Every scalar property in file order, as "name = value"; none for the
-    // key-frame index object.
+    // Every scalar property in file order, as "name = value" lines of one
+    // command; none for the key-frame index object.
     auto expected = ScalarMetadata(file);
-    auto reported = ArgsOf("onMetaInfo");
+    ASSERT_EQ(ArgsOf("onMetaInfo").size(), 1u);
+    std::vector<std::string> reported;
+    std::stringstream lines(ArgsOf("onMetaInfo")[0]);
+    for (std::string line; std::getline(lines, line);)
+        reported.push_back(line);
     ASSERT_EQ(reported.size(), expected.size());
     for (std::size_t i = 0; i < expected.size(); ++i) {
         const auto& [name, value] = expected[i];
@@ -210,17 +218,46 @@ TEST_F(PlaybackTest, ANewFileWithoutMetadataUsesItsOwnDuration)
     EXPECT_TRUE(ArgsOf("onDuration").empty());
 }
 
-TEST_F(PlaybackTest, AFileThatCannotBePlayedKeepsTheState)
+// A file that cannot be played (missing, or an FLV file with nothing the
+// engine can decode) after one that played: nothing is open any more, so
+// the time, the seek bar and the button go back to their empty looks, and
+// the host is told why.
+TEST_F(PlaybackTest, AFileThatCannotBePlayedResetsTheTimeTheBarAndTheButton)
 {
-    ClearCommands();
-    OpenFLV("/nonexistent/folder/missing.flv");
-    ASSERT_TRUE(WaitForCommand("onStatus", 5000));
-    RunFrames(5);
-    for (const std::string& code : ArgsOf("onStatus"))
-        EXPECT_EQ(code.find("Start"), std::string::npos) << code;
-    EXPECT_EQ(Get("PlayingState"), "-1");
-    EXPECT_EQ(Get("videoName"), "Tavrin ZAZ Uzeraz - missing.flv");
-    EXPECT_TRUE(ArgsOf("onDimension").empty());
+    testsupport::TempDir dir;
+    const std::string undecodable = dir.File("undecodable.flv");
+    testsupport::FlvWriter w;
+    for (std::uint32_t ms = 0; ms < 4000; ms += 40)
+        w.Video(ms, 0x1F, testsupport::FlvWriter::Bytes(200, 0x55)); // codec id 15: none
+    w.WriteFile(undecodable);
+
+    const std::pair<std::string, std::string> cases[] = {
+        {"/nonexistent/folder/missing.flv", "it could not be read"},
+        {undecodable, "it holds no picture or sound that can be decoded"},
+    };
+    for (const auto& [file, reason] : cases) {
+        OpenAndWaitForPicture(Media("long"));
+        WaitFor([&] { return Get("PlayingPosition") != "0"; }, 5000);
+        PausePlay();
+        ASSERT_EQ(Item("PlayBut")->property("symbol").toString(), "play");
+        PausePlay();
+        ClearCommands();
+        OpenFLV(file);
+        ASSERT_TRUE(WaitForCommand("PlayFailed", 5000)) << file << Dump();
+        RunFrames(3);
+        EXPECT_EQ(ArgsOf("PlayFailed"), std::vector<std::string>{reason}) << file;
+        for (const std::string& code : ArgsOf("onStatus"))
+            EXPECT_EQ(code.find("Start"), std::string::npos) << code;
+        EXPECT_EQ(Get("PlayingState"), "-1") << file;
+        EXPECT_EQ(Get("PlayingPosition"), "0") << file;
+        EXPECT_EQ(Item("ptBar")->width(), 0) << file;
+        EXPECT_FALSE(Item("DragDot")->isVisible()) << file;
+        EXPECT_EQ(Item("PositionField")->property("text").toString(), "No Video") << file;
+        EXPECT_EQ(Item("PlayBut")->property("symbol").toString(), "play") << file;
+        EXPECT_EQ(Item("CapTextField")->property("text").toString(), "Tavrin ZAZ Uzeraz") << file;
+        EXPECT_EQ(StateOf("MsgBox"), "welcome") << file;
+        EXPECT_TRUE(ArgsOf("onDimension").empty()) << file;
+    }
 }
 
 // The mean brightness of the picture in the middle of the video box.

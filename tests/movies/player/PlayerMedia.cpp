@@ -40,6 +40,11 @@ const std::map<std::string, Args>& Recipes()
         {"audio",
          {"-f", "lavfi", "-i", "sine=frequency=440:duration=3:sample_rate=44100", "-c:a",
           "libmp3lame"}},
+        // PAL 4:3 in 720x576 samples of 16:15: shown at 768x576.
+        {"sar",
+         {"-f", "lavfi", "-i", "testsrc2=size=720x576:rate=25:duration=2", "-vf", "setsar=16/15",
+          "-c:v", "libx264", "-preset", "ultrafast", "-pix_fmt", "yuv420p"}},
+        {"30s", {"-f", "lavfi", "-i", "testsrc=size=160x120:rate=10:duration=30", "-c:v", "flv1"}},
         {"nometa",
          {"-f", "lavfi", "-i", "testsrc=size=320x240:rate=25:duration=2", "-f", "lavfi", "-i",
           "sine=frequency=440:duration=2:sample_rate=44100", "-c:v", "flv1", "-c:a", "libmp3lame",

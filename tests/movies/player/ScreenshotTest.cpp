@@ -7,6 +7,8 @@
 #include <QDir>
 #include <QImage>
 #include <QPixmap>
+#include <QQuickItem>
+#include <QQuickWindow>
 #include <QWidget>
 
 #include <algorithm>
@@ -100,6 +102,35 @@ TEST_F(ScreenshotTest, FullScreenWithTheBars)
           {{{100, 300}, kRed, kVideo}, // the picture fills the screen
            {{750, 300}, kBlue, kVideo},
            {{499, 700}, kAccent, kExact}}); // the bars float over it
+}
+
+TEST_F(ScreenshotTest, TheOnScreenMessageTheTimeUnderThePointerAndATooltip)
+{
+    OpenAndWaitForPicture(Media("640x360"));
+    Resize(650, 426);
+    ResetLayout();
+    RunFrames(5);
+    PausePlay();
+    QQuickItem* bar = Item("ProgressBar");
+    MouseMove(bar->mapToScene(QPointF(bar->width() * 0.75, 2)));
+    RunFrames(3);
+    QQuickItem* osd = Item("OsdMessage");
+    ASSERT_TRUE(osd->isVisible());
+    const int osdLeft = int(osd->x());
+    Shoot(m_control->widget(), "message", 650, 426,
+          {{{osdLeft + 1, int(osd->y()) + 15}, kAccent, kExact}, // the message's stripe
+           {{osdLeft - 8, int(osd->y()) + 15}, QColor(0, 255, 255), kVideo}}); // the picture
+    MouseMove(CentreOf("OpenBut"));
+    ASSERT_TRUE(WaitFor(
+        [&] {
+            for (QQuickItem* o : m_root->window()->contentItem()->childItems())
+                if (o->objectName() == "Tip" && o->property("shown").toBool())
+                    return true;
+            return false;
+        },
+        2000));
+    RunFrames(2);
+    Shoot(m_control->widget(), "tooltip", 650, 426, {});
 }
 
 } // namespace

@@ -20,6 +20,7 @@
 #include <QStringList>
 #include <QTest>
 #include <QTimer>
+#include <QWindow>
 
 #include <gtest/gtest.h>
 
@@ -58,6 +59,36 @@ public:
 
 private:
     QTimer m_timer;
+};
+
+// Runs close once the dialog is the modal window on screen (its own boxes
+// answered), for a test that exec()s it; a dialog still up 5 s later is
+// accepted, so a close that failed shows as Accepted rather than a hang.
+class ClosedOnceShown : public QObject
+{
+public:
+    ClosedOnceShown(QDialog& dialog, std::function<void()> close)
+        : m_dialog(dialog), m_close(std::move(close))
+    {
+        connect(&m_timer, &QTimer::timeout, this, [this] {
+            ++m_ticks;
+            if (m_ticks == 250 && m_dialog.isVisible()) {
+                m_dialog.accept();
+            } else if (!m_closed && QApplication::activeModalWidget() == &m_dialog &&
+                       m_dialog.windowHandle() && m_dialog.windowHandle()->isExposed()) {
+                m_closed = true;
+                m_close();
+            }
+        });
+        m_timer.start(20);
+    }
+
+private:
+    QDialog& m_dialog;
+    std::function<void()> m_close;
+    QTimer m_timer;
+    int m_ticks = 0;
+    bool m_closed = false;
 };
 
 // Records the mouse presses and keys that reach a movie's scene.

@@ -1,6 +1,8 @@
 #include "support/qt/QtTestSupport.h"
 
 #include "res/VersionBlock.h"
+#include "support/FfmpegFixture.h"
+#include "support/ScopedEnv.h"
 #include "windows/about/AboutDialog.h"
 
 #include <QDir>
@@ -98,6 +100,37 @@ TEST(AboutDialog, OnlyCloseWindowClosesIt)
         int result = about.exec();
         EXPECT_EQ(result, c.closes ? QDialog::Rejected : QDialog::Accepted) << c.command;
         EXPECT_EQ(about.property("stillOpen").toBool(), !c.closes) << c.command;
+    }
+}
+
+TEST(AboutDialog, OpensEmptyWithoutItsMovieAndClosesEveryWay)
+{
+    testsupport::TempDir dir;
+    struct Way
+    {
+        const char* name;
+        std::function<void(AboutDialog&)> close;
+    };
+    const Way ways[] = {
+        {"Esc", [](AboutDialog& a) { QTest::keyClick(&a, Qt::Key_Escape); }},
+        {"the window manager's close", [](AboutDialog& a) { a.close(); }},
+    };
+    for (const Way& way : ways) {
+        SCOPED_TRACE(way.name);
+        MessageBoxCloser boxes;
+        // No folder for the movie file: the movie never loads.
+        testsupport::ScopedEnv runtime("XDG_RUNTIME_DIR", dir.File("missing"));
+        AboutDialog about;
+        bool shown = false;
+        ClosedOnceShown closer(about, [&] {
+            shown = true;
+            way.close(about);
+        });
+        EXPECT_EQ(about.exec(), QDialog::Rejected);
+        EXPECT_TRUE(shown);
+        // The file error, and nothing after it.
+        ASSERT_EQ(boxes.texts.size(), 1) << boxes.texts.join('|').toStdString();
+        EXPECT_TRUE(boxes.texts[0].contains(QStringLiteral("was not found")));
     }
 }
 

@@ -5,6 +5,7 @@
 #include "flv/FlvInfo.h"
 #include "flv/FlvInfoFields.h"
 #include "support/FfmpegFixture.h"
+#include "support/ScopedEnv.h"
 #include "windows/info/InfoDialog.h"
 
 #include <QDir>
@@ -49,7 +50,10 @@ TEST(InfoDialog, ShowsTheRecordOfARealFile)
             .ok());
     FlvInfo info;
     ASSERT_EQ(info.Scan(file), 1);
-    // What the player window adds from its movie's reports.
+    // The scan reads the size from the first picture; the player window
+    // sets it again from what it decodes, and adds the metadata.
+    EXPECT_EQ(info.width, 320);
+    EXPECT_EQ(info.height, 240);
     info.width = 320;
     info.height = 240;
     info.metaInfo = "duration = 3\nwidth = 320\n";
@@ -64,8 +68,10 @@ TEST(InfoDialog, ShowsTheRecordOfARealFile)
     EXPECT_EQ(shown["MetaInfo"], "duration = 3\nwidth = 320\n");
     EXPECT_EQ(shown["video_totalframes"], std::to_string(info.totalFrames));
     EXPECT_GE(info.totalFrames, 74);
-    // Frames over whole seconds of the last timestamp: never below the real 25.
-    EXPECT_GE(std::stod(shown["video_framerate"]), 25.0) << shown["video_framerate"];
+    // Frames over the exact duration, the last tag's timestamp: within a
+    // frame of the real 25 (the last video frame's 40 ms are not counted,
+    // and an audio tag may come last).
+    EXPECT_NEAR(std::stod(shown["video_framerate"]), 25.0, 0.5) << shown["video_framerate"];
     EXPECT_EQ(shown["video_framerate"].find('.'), shown["video_framerate"].size() - 3);
     // The last tag of a three-second clip stands just before or at 3 s.
     EXPECT_GE(info.durationMs, 2800);
@@ -166,6 +172,26 @@ TEST(InfoDialog, TheCloseButtonClosesIt)
     ClickItem(dialog, QStringLiteral("CloseBut"));
     EXPECT_TRUE(finished.wait(1000) || finished.count() == 1);
     EXPECT_FALSE(dialog.isVisible());
+}
+
+TEST(InfoDialog, OpensEmptyWithoutItsMovieAndEscCloses)
+{
+    testsupport::TempDir dir;
+    MessageBoxCloser boxes;
+    // No folder for the movie file: the movie never loads.
+    testsupport::ScopedEnv runtime("XDG_RUNTIME_DIR", dir.File("missing"));
+    FlvInfo info;
+    InfoDialog dialog;
+    dialog.m_info = &info;
+    bool shown = false;
+    ClosedOnceShown closer(dialog, [&] {
+        shown = true;
+        QTest::keyClick(&dialog, Qt::Key_Escape);
+    });
+    EXPECT_EQ(dialog.exec(), QDialog::Rejected);
+    EXPECT_TRUE(shown);
+    ASSERT_EQ(boxes.texts.size(), 1) << boxes.texts.join('|').toStdString();
+    EXPECT_TRUE(boxes.texts[0].contains(QStringLiteral("was not found")));
 }
 
 TEST(InfoDialog, Screenshots)

@@ -302,6 +302,48 @@ TEST_F(InfoMovie, ATabChangesThePageOnlyWhenReleasedOnIt)
     EXPECT_NE(MovieItem(m_dialog, QStringLiteral("field_duration")), nullptr);
 }
 
+TEST_F(InfoMovie, TheScrollArrowsActOnlyWhenReleasedOnThem)
+{
+    std::string text;
+    for (int i = 0; i < 100; ++i)
+        text += "line " + std::to_string(i) + "\n";
+    m_dialog.flash().SetVariable("MetaInfo", text);
+    ClickItem(m_dialog, QStringLiteral("ExtendInfoTab"));
+    auto* down = qobject_cast<QQuickItem*>(MovieItem(m_dialog, QStringLiteral("DownBut")));
+    ASSERT_NE(down, nullptr);
+    const QPoint on = down->mapToScene(QPointF(down->width() / 2, down->height() / 2)).toPoint();
+    QWidget* target = m_dialog.flash().widget();
+    QTest::mousePress(target, Qt::LeftButton, {}, on);
+    QTest::mouseMove(target, QPoint(140, 200));
+    QTest::mouseRelease(target, Qt::LeftButton, {}, QPoint(140, 200));
+    QTest::qWait(5);
+    EXPECT_DOUBLE_EQ(SliderY(), 52) << "a press dragged off the arrow does nothing";
+    ReleaseDown(1);
+    EXPECT_DOUBLE_EQ(SliderY(), 62);
+}
+
+TEST_F(InfoMovie, ACutShortNameShowsWholeUnderThePointer)
+{
+    const std::string name =
+        "/videos/a folder with a long name/and another one inside it/the clip itself.flv";
+    m_dialog.flash().SetVariable("flv_name", name);
+    QTest::qWait(20);
+    auto* field = qobject_cast<QQuickItem*>(MovieItem(m_dialog, QStringLiteral("field_flv_name")));
+    ASSERT_NE(field, nullptr);
+    ASSERT_TRUE(field->property("truncated").toBool());
+    EXPECT_FALSE(qobject_cast<QQuickItem*>(MovieItem(m_dialog, "fullText_flv_name"))->isVisible());
+    QTest::mouseMove(m_dialog.flash().widget(),
+                     field->mapToScene(QPointF(20, field->height() / 2)).toPoint());
+    ASSERT_TRUE(WaitFor([&] {
+        return qobject_cast<QQuickItem*>(MovieItem(m_dialog, "fullText_flv_name"))->isVisible();
+    }));
+    EXPECT_EQ(Property("fullTextLabel_flv_name", "text").toString().toStdString(), name);
+    // A name that fits needs no more.
+    m_dialog.flash().SetVariable("flv_name", "clip.flv");
+    QTest::qWait(20);
+    EXPECT_FALSE(qobject_cast<QQuickItem*>(MovieItem(m_dialog, "fullText_flv_name"))->isVisible());
+}
+
 TEST_F(InfoMovie, TextThatFitsNeverScrolls)
 {
     m_dialog.flash().SetVariable("MetaInfo", "duration = 12.5\nwidth = 320\n");

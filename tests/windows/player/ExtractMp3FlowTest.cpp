@@ -144,9 +144,12 @@ TEST_F(ExtractMp3Flow, AFailedCopyIsReportedAndLeavesNothing)
         const char* what;
         std::string output;
         std::string folder;
+        // Why, as the command-line tool says it.
+        const char* reason;
     } cases[] = {
-        {"output is the input", m_flv, m_dir.path()},
-        {"folder where no file can be made", "/proc/sound.mp3", ""},
+        {"output is the input", m_flv, m_dir.path(), "output is the input"},
+        {"folder where no file can be made", "/proc/sound.mp3", "",
+         "cannot create output: No such file or directory"},
     };
     for (const Case& c : cases) {
         m_answers.messages.clear();
@@ -159,8 +162,9 @@ TEST_F(ExtractMp3Flow, AFailedCopyIsReportedAndLeavesNothing)
         EXPECT_EQ(m_answers.messages.back().buttons, QMessageBox::Ok) << c.what;
         EXPECT_EQ(m_answers.messages.back().caption,
                   QStringLiteral("uzeraz")); // the program's own name
-        EXPECT_EQ(m_answers.messages.back().text,
-                  QString::fromStdString("Extract MP3 from " + m_flv + " failed."))
+        EXPECT_EQ(
+            m_answers.messages.back().text,
+            QString::fromStdString("Extract MP3 from " + m_flv + " failed.\n" + c.reason + "."))
             << c.what;
         EXPECT_EQ(Entries(m_dir.path()), QStringList{QStringLiteral("clip.flv")}) << c.what;
         EXPECT_EQ(m_info.Scan(m_flv), 1) << "the input is untouched: " << c.what;

@@ -53,15 +53,29 @@ TEST(PlayerCommands, EveryCommandGivenHasOneRowAndEveryRowIsGiven)
     }
     for (const AspectItem& item : AspectItems())
         EXPECT_TRUE(rows.insert(item.id).second) << "command " << item.id << " twice";
-    EXPECT_EQ(rows, given);
+    for (const GoToItem& item : GoToItems())
+        EXPECT_TRUE(rows.insert(item.id).second) << "command " << item.id << " twice";
+    // Recent Files is a place in the menu, not a command: the recent files
+    // become its sub-menu when the menu opens.
+    std::set<unsigned> commands = given;
+    EXPECT_EQ(commands.erase(res::kCmdRecentFiles), 1u);
+    EXPECT_EQ(rows, commands);
 }
 
 TEST(PlayerCommands, CommandsThatNeedAFileAreDisabledWithoutOne)
 {
-    const std::set<unsigned> needAFile = {
-        res::kCmdPlayPause,  res::kCmdJumpForward, res::kCmdJumpBackward,
-        res::kCmdZoom50,     res::kCmdZoom100,     res::kCmdZoom200,
-        res::kCmdFullScreen, res::kCmdExtractMp3,  res::kCmdInformation};
+    std::set<unsigned> needAFile = {res::kCmdPlayPause,    res::kCmdJumpForward,
+                                    res::kCmdJumpBackward, res::kCmdZoom50,
+                                    res::kCmdZoom100,      res::kCmdZoom200,
+                                    res::kCmdFullScreen,   res::kCmdExtractMp3,
+                                    res::kCmdInformation,  res::kCmdNextFile,
+                                    res::kCmdPreviousFile, res::kCmdJumpForwardMinute,
+                                    res::kCmdGoToStart,    res::kCmdJumpBackwardMinute,
+                                    res::kCmdNextFrame,    res::kCmdPreviousFrame,
+                                    res::kCmdFaster,       res::kCmdSlower,
+                                    res::kCmdNormalSpeed,  res::kCmdScreenshot};
+    for (const GoToItem& item : GoToItems())
+        needAFile.insert(item.id);
     auto dialog = ShowPlayer();
     ASSERT_TRUE(dialog);
     for (unsigned id : CommandIdsGiven())
@@ -253,14 +267,38 @@ MenuSnapshot RightClick(PlayerDialog& dialog, const std::string& choose = {})
 
 TEST(PlayerCommands, ContextMenuGreysWhatNeedsAFile)
 {
+    playertest::Profile().remove("RecentFiles");
     auto dialog = ShowPlayer();
     ASSERT_TRUE(dialog);
     MenuSnapshot menu = RightClick(*dialog);
     const std::map<std::string, bool> expected = {
         {"Open...", true},
+        // Nothing opened yet: no list, no folder.
+        {"Recent Files", false},
+        {"Next File in Folder", false},
+        {"Previous File in Folder", false},
         {"Play/Pause", false},
         {"Jump Forward(5s)", false},
         {"Jump Backward(5s)", false},
+        {"Go To", false},
+        {"Jump Forward(1min)", false},
+        {"Jump Backward(1min)", false},
+        {"Start", false},
+        {"10% of the File", false},
+        {"20% of the File", false},
+        {"30% of the File", false},
+        {"40% of the File", false},
+        {"50% of the File", false},
+        {"60% of the File", false},
+        {"70% of the File", false},
+        {"80% of the File", false},
+        {"90% of the File", false},
+        {"Next Frame", false},
+        {"Previous Frame", false},
+        {"Speed", false},
+        {"Faster", false},
+        {"Slower", false},
+        {"Normal Speed", false},
         {"Mute", true},
         {"Increase Volume", true},
         {"Decrease Volume", true},
@@ -273,8 +311,10 @@ TEST(PlayerCommands, ContextMenuGreysWhatNeedsAFile)
         {"100%", false},
         {"200%", false},
         {"Full Screen", false},
+        {"Save Screenshot", false},
         {"Extract MP3...", false},
         {"Information...", false},
+        {"Remember Positions", true},
         {"Set as Default ZAZ Uzeraz", true},
         {"Always on Top", true},
         {"About...", true},
@@ -282,11 +322,14 @@ TEST(PlayerCommands, ContextMenuGreysWhatNeedsAFile)
     EXPECT_EQ(menu.enabled, expected);
     EXPECT_TRUE(menu.checked["Original Aspect Ratio"]);
     EXPECT_FALSE(menu.checked["Always on Top"]);
+    EXPECT_TRUE(menu.checked["Remember Positions"]);
 
-    // Every key shows after its item's text, and no item shows another.
+    // Every item's key shows after its text, and no item shows another. A
+    // command's first key is its item's; the keys of other players beside
+    // it come after every item's.
     std::map<unsigned, std::string> keys;
     for (const res::Accelerator& accel : res::FindAcceleratorTable(res::kAccelPlayer))
-        keys[accel.command] = res::ShortcutText(accel);
+        keys.emplace(accel.command, res::ShortcutText(accel));
     std::vector<std::span<const res::MenuItem>> pending{
         res::FindMenuPopup(res::kMenuPlayerContext)};
     while (!pending.empty()) {

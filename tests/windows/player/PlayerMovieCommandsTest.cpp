@@ -4,6 +4,7 @@
 #include <gtest/gtest.h>
 
 #include <QRect>
+#include <QScreen>
 
 using playertest::Settle;
 using playertest::ShowPlayer;
@@ -18,21 +19,24 @@ struct ZoomCase
     QRect expected;
 };
 
-// Centred on the old rectangle, raised to the minimum, never fitted to the screen.
+// Centred on the old rectangle, raised to the minimum, and fitted to the
+// offscreen screen's 800 x 800: moved to lie on it, and scaled down when
+// larger, the picture inside (the size less 10 x 66) keeping its shape.
 const ZoomCase kZoomCases[] = {
-    {"650x546", {100, 100, 330, 306}, {-60, -20, 650, 546}},
+    {"650x546", {100, 100, 330, 306}, {0, 0, 650, 546}},
     {"331x307", {100, 100, 330, 306}, {100, 100, 331, 307}},
     {"200x100", {100, 100, 330, 306}, {100, 100, 330, 306}},
     {"x500", {100, 100, 330, 306}, {100, 3, 330, 500}},
     {"", {100, 100, 330, 306}, {100, 100, 330, 306}},
     {"410x306", {200, 300, 500, 400}, {245, 347, 410, 306}},
-    {"2000x1200", {0, 0, 330, 306}, {-835, -447, 2000, 1200}},
+    {"2000x1200", {0, 0, 330, 306}, {0, 0, 800, 516}},
 };
 
-TEST(PlayerMovieCommands, SetZoomResizesAroundTheCentre)
+TEST(PlayerMovieCommands, SetZoomResizesAroundTheCentreAndStaysOnScreen)
 {
     auto dialog = ShowPlayer();
     ASSERT_TRUE(dialog);
+    ASSERT_EQ(dialog->screen()->availableGeometry(), QRect(0, 0, 800, 800));
     for (const ZoomCase& c : kZoomCases) {
         dialog->setGeometry(c.start);
         ASSERT_TRUE(WaitFor([&] { return dialog->geometry() == c.start; }));
@@ -44,6 +48,15 @@ TEST(PlayerMovieCommands, SetZoomResizesAroundTheCentre)
         // The stage follows the client area.
         EXPECT_EQ(dialog->flash().widget()->geometry(), QRect(QPoint(0, 0), c.expected.size()));
     }
+}
+
+TEST(PlayerMovieCommands, TheMinimumSizeIsAWindowManagerHint)
+{
+    auto dialog = ShowPlayer();
+    ASSERT_TRUE(dialog);
+    EXPECT_EQ(dialog->minimumSize(), QSize(330, 306));
+    dialog->resize(200, 100);
+    EXPECT_EQ(dialog->size(), QSize(330, 306));
 }
 
 TEST(PlayerMovieCommands, UnlistedAndMiscasedCommandsAreIgnored)

@@ -18,6 +18,8 @@
 #include <fstream>
 #include <functional>
 #include <memory>
+#include <sys/stat.h>
+#include <unistd.h>
 
 using playertest::ShowPlayer;
 
@@ -51,11 +53,16 @@ TEST_F(PlayerOpenFiles, ScannerGatesEveryOpen)
     // The movie got the path unchanged; "&" went through escaped.
     EXPECT_EQ(m_dialog->flash().GetVariable("videoName"), "Tavrin ZAZ Uzeraz - a & b.flv");
 
-    EXPECT_EQ(m_dialog->OpenFile(m_text), 0);
-    EXPECT_EQ(m_dialog->m_filePath, m_flv);
-    EXPECT_EQ(m_dialog->m_flvInfo.path, m_text);
-    EXPECT_EQ(m_dialog->OpenFile(m_dir.File("missing.flv")), 0);
-    EXPECT_EQ(m_dialog->m_filePath, m_flv);
+    // A rejected file changes nothing of the open one: its record stays.
+    const std::int64_t size = m_dialog->m_flvInfo.fileSize;
+    ASSERT_GT(size, 0);
+    for (const std::string& rejected : {m_text, m_dir.File("missing.flv"), m_dir.path()}) {
+        EXPECT_EQ(m_dialog->OpenFile(rejected), 0) << rejected;
+        EXPECT_EQ(m_dialog->m_filePath, m_flv);
+        EXPECT_EQ(m_dialog->m_flvInfo.path, m_flv);
+        EXPECT_EQ(m_dialog->m_flvInfo.fileSize, size);
+        EXPECT_EQ(m_dialog->m_flvInfo.audioHeader, 0x2F);
+    }
 }
 
 TEST_F(PlayerOpenFiles, CopyDataIsCheckedBeforeItIsOpened)
@@ -94,10 +101,10 @@ TEST_F(PlayerOpenFiles, DropOpensTheFirstAcceptedFile)
     EXPECT_EQ(m_dialog->m_filePath, m_flv);
     m_dialog->OnDropFiles({url(m_otherFlv), url(m_flv)});
     EXPECT_EQ(m_dialog->m_filePath, m_otherFlv);
-    // Nothing accepted: the file stays, the record describes the last one tried.
+    // Nothing accepted: the file and its record stay.
     m_dialog->OnDropFiles({QUrl(QStringLiteral("https://example.org/x.flv")), url(m_text)});
     EXPECT_EQ(m_dialog->m_filePath, m_otherFlv);
-    EXPECT_EQ(m_dialog->m_flvInfo.path, m_text);
+    EXPECT_EQ(m_dialog->m_flvInfo.path, m_otherFlv);
 }
 
 TEST_F(PlayerOpenFiles, FilesDroppedOnTheMovieReachTheWindow)
@@ -184,13 +191,44 @@ TEST_F(PlayerOpenFiles, OpenDialogOffersFlvFilesAndOpensTheChoice)
     EXPECT_EQ(suffix, "flv");
     EXPECT_EQ(m_dialog->m_filePath, m_otherFlv);
 
-    // Cancelled: nothing changes.
-    WhenFileDialogShows([](QFileDialog* dialog) {
-        if (dialog)
-            dialog->reject();
+    // Cancelled: nothing changes. The dialog started where the open file is.
+    QString folder;
+    WhenFileDialogShows([&](QFileDialog* dialog) {
+        if (!dialog)
+            return;
+        folder = dialog->directory().absolutePath();
+        dialog->reject();
     });
     m_dialog->OnFSCommand("OpenFLV", "");
     EXPECT_EQ(m_dialog->m_filePath, m_otherFlv);
+    EXPECT_EQ(folder.toStdString(), m_dir.path());
+}
+
+TEST_F(PlayerOpenFiles, PipeIsRefusedAtOnceEveryWayItComes)
+{
+    const std::string pipe = m_dir.File("pipe.flv");
+    ASSERT_EQ(mkfifo(pipe.c_str(), 0600), 0);
+    ASSERT_EQ(m_dialog->OpenFile(m_flv), 1);
+    // Each way says why, in a box of its own.
+    DialogAnswers answers;
+    // A read of the pipe would wait for a writer for ever: end the test first.
+    alarm(20);
+    EXPECT_EQ(m_dialog->OpenFile(pipe), 0);
+    m_dialog->OnCopyData(quintptr(m_dialog->winId()), Record(pipe));
+    m_dialog->OnDropFiles({QUrl::fromLocalFile(QString::fromStdString(pipe))});
+    EXPECT_EQ(m_dialog->m_filePath, m_flv);
+    EXPECT_EQ(m_dialog->m_flvInfo.path, m_flv);
+    // Named on the command line: the window opens, empty.
+    auto initial = ShowPlayer(pipe);
+    ASSERT_TRUE(initial);
+    EXPECT_EQ(initial->m_flvInfo.path, "");
+    ASSERT_TRUE(WaitFor([&] { return answers.messages.size() == 4; })) << answers.messages.size();
+    for (const SeenMessage& message : answers.messages)
+        EXPECT_EQ(message.text.toStdString(),
+                  "\"" + pipe +
+                      "\" cannot be opened: it is not a file that can be read from its start (a "
+                      "pipe or a device).");
+    alarm(0);
 }
 
 TEST(PlayerLifetime, MovieFileLivesAsLongAsTheWindow)

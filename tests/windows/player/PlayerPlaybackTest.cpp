@@ -68,6 +68,9 @@ bool PlayerPlayback::s_ready = false;
 
 TEST_F(PlayerPlayback, FirstPictureSizesTheWindowAroundItsCentre)
 {
+    // In the middle of the screen, where the grown window still fits.
+    m_dialog->move(m_dialog->screen()->availableGeometry().center() - m_dialog->rect().center());
+    ASSERT_TRUE(WaitFor([&] { return m_dialog->geometry().x() == 235; }));
     const QRect before = m_dialog->geometry();
     ASSERT_TRUE(OpenAndWaitForPicture(*m_dialog, s_mp3));
     EXPECT_EQ(m_dialog->m_flvInfo.width, 640);
@@ -156,8 +159,10 @@ TEST_F(PlayerPlayback, ZoomInFullScreenRestoresFirst)
     EXPECT_EQ(m_dialog->flash().GetVariable("isFullScreen"), "0");
     ASSERT_TRUE(WaitFor([&] { return m_dialog->size() == QSize(330, 306); }));
     EXPECT_LE((m_dialog->geometry().center() - centre).manhattanLength(), 1);
+    // 200 % (1290 x 786) is wider than the offscreen screen's 800 x 800: the
+    // largest 16:9 picture that fits, 790 x 444, and the bars around it.
     m_dialog->OnCommand(res::kCmdZoom200);
-    ASSERT_TRUE(WaitFor([&] { return m_dialog->size() == QSize(1290, 786); }));
+    ASSERT_TRUE(WaitFor([&] { return m_dialog->size() == QSize(800, 510); }));
 }
 
 // Runs a command that may open a modal window; true when one opened, its

@@ -153,6 +153,18 @@ TEST(Amf0, LimitsNesting)
     // The outermost container is at depth 0; the null inside the last one is one deeper.
     EXPECT_TRUE(ReadAll(nested(flash::kMaxAmfDepth)));
     EXPECT_FALSE(ReadAll(nested(flash::kMaxAmfDepth + 1)));
+    // Reading past a value, whole or where the limits drop its entries,
+    // takes the same nesting as reading it.
+    flash::Amf0Limits keepNone;
+    keepNone.maxEntries = 0;
+    for (int levels : {flash::kMaxAmfDepth, flash::kMaxAmfDepth + 1}) {
+        const std::string bytes = nested(levels);
+        const bool fits = levels == flash::kMaxAmfDepth;
+        std::size_t pos = 0;
+        EXPECT_EQ(flash::SkipAmf0Value(bytes, pos), fits) << levels;
+        EXPECT_EQ(pos, fits ? bytes.size() : 0u) << levels;
+        EXPECT_EQ(ReadScriptData(Str("onMetaData") + bytes, keepNone).has_value(), fits) << levels;
+    }
     std::string deep;
     for (int i = 0; i < 300000; ++i)
         deep += "\x03\x00\x01o";

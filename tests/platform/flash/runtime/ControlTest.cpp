@@ -10,24 +10,20 @@
 #include <vector>
 
 using flash::ControlError;
+using runtimetest::MovieTest;
 using runtimetest::NewControl;
 
 namespace {
 
-class ControlTest : public testing::Test
+class ControlTest : public MovieTest
 {
 protected:
-    void SetUp() override
+    ControlTest() : MovieTest(ECHO_MOVIE) {}
+
+    void OnCommand(const std::string& command, const std::string& arguments) override
     {
-        m_control = NewControl();
-        ASSERT_TRUE(m_control);
-        QObject::connect(m_control.get(), &flash::Control::FSCommand,
-                         [this](const std::string& c, const std::string& a) {
-                             m_commands.emplace_back(c, a);
-                             m_threads.push_back(QThread::currentThread());
-                         });
-        m_control->setMovie(ECHO_MOVIE);
-        m_control->widget()->show(); // as in a host window
+        m_commands.emplace_back(command, arguments);
+        m_threads.push_back(QThread::currentThread());
     }
 
     std::string Call(const std::string& name, const std::string& arguments)
@@ -45,7 +41,6 @@ protected:
         return false;
     }
 
-    std::unique_ptr<flash::Control> m_control;
     std::vector<std::pair<std::string, std::string>> m_commands;
     std::vector<QThread*> m_threads;
 };

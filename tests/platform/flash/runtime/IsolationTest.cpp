@@ -9,24 +9,19 @@
 #include <string>
 #include <vector>
 
-using runtimetest::NewControl;
+using runtimetest::MovieTest;
 
 namespace {
 
-class IsolationTest : public testing::Test
+class IsolationTest : public MovieTest
 {
 protected:
-    void SetUp() override
+    IsolationTest() : MovieTest(ECHO_MOVIE) {}
+
+    void OnCommand(const std::string& command, const std::string& arguments) override
     {
-        m_control = NewControl();
-        ASSERT_TRUE(m_control);
-        QObject::connect(m_control.get(), &flash::Control::FSCommand,
-                         [this](const std::string& c, const std::string& a) {
-                             if (c == "fetched" || c == "image")
-                                 m_result = c + " " + a;
-                         });
-        m_control->setMovie(ECHO_MOVIE);
-        m_control->widget()->show();
+        if (command == "fetched" || command == "image")
+            m_result = command + " " + arguments;
     }
 
     std::string Call(const std::string& name, const std::string& argument)
@@ -35,7 +30,6 @@ protected:
                                        "</arguments></invoke>");
     }
 
-    std::unique_ptr<flash::Control> m_control;
     std::string m_result;
 };
 

@@ -13,18 +13,14 @@
 
 namespace runtimetest {
 
-class StreamFixture : public testing::Test
+class StreamFixture : public MovieTest
 {
 protected:
-    void SetUp() override
+    StreamFixture() : MovieTest(STREAM_MOVIE) {}
+
+    void OnCommand(const std::string& command, const std::string& arguments) override
     {
-        m_control = NewControl();
-        ASSERT_TRUE(m_control);
-        QObject::connect(
-            m_control.get(), &flash::Control::FSCommand,
-            [this](const std::string& c, const std::string& a) { m_commands.emplace_back(c, a); });
-        m_control->setMovie(STREAM_MOVIE);
-        m_control->widget()->show();
+        m_commands.emplace_back(command, arguments);
     }
 
     // Calls a callback with one string or number argument (or none).
@@ -67,7 +63,6 @@ protected:
         return {};
     }
 
-    std::unique_ptr<flash::Control> m_control;
     std::vector<std::pair<std::string, std::string>> m_commands;
 };
 

@@ -1,0 +1,60 @@
+// The damage the report names: one finding a fault, with where it is.
+#pragma once
+
+#include <array>
+#include <cstddef>
+#include <cstdint>
+#include <string>
+#include <vector>
+
+namespace flv {
+
+enum class FindingKind
+{
+    HeaderFlags,     // the audio/video flags against the tags
+    DataOffset,      // DataOffset other than 9
+    PreviousTagSize, // a PreviousTagSize that does not match its tag
+    Cut,             // a tag or header cut by the end of the file
+    Unreadable,      // bytes that belong to no tag
+    TagType,         // a tag of a type that is not 8, 9 or 18
+    Encrypted,       // the filter bit: the body cannot be read
+    StreamId,        // a StreamID other than 0
+    Timestamp,       // a timestamp going back or jumping more than 10 s
+    CodecChange,     // a codec or sample format changing mid-stream
+    Script,          // script data that does not parse
+    MetaData,        // no onMetaData
+    KeyframeIndex,   // no keyframe index, or one that points elsewhere
+    Declared,        // metadata that disagrees with what the file holds
+};
+inline constexpr std::size_t kFindingKinds = 14;
+
+// The kind's name in the report: "previous-tag-size", "cut".
+const char* FindingName(FindingKind kind);
+
+struct Finding
+{
+    std::uint64_t offset = 0;
+    FindingKind kind = FindingKind::Unreadable;
+    std::string detail;
+};
+
+// Findings as a walk makes them. A damaged file can have a fault at every
+// tag, so beyond the first kKept of a kind only the count grows.
+class FindingList
+{
+public:
+    static constexpr std::size_t kKept = 100;
+
+    void Add(std::uint64_t offset, FindingKind kind, std::string detail);
+    // In file order (by offset; equal offsets in the order they were made).
+    std::vector<Finding> Sorted() const;
+    std::uint64_t total() const { return m_total; }
+    std::uint64_t count(FindingKind kind) const { return m_counts[static_cast<std::size_t>(kind)]; }
+
+private:
+    std::vector<Finding> m_list;
+    std::array<std::uint64_t, kFindingKinds> m_counts{};
+    std::uint64_t m_total = 0;
+};
+
+} // namespace flv

@@ -1,0 +1,74 @@
+#include "CodecPair.h"
+
+#include "AvError.h"
+
+#include <string>
+
+namespace flv::media {
+
+CodecPair::~CodecPair()
+{
+    avcodec_free_context(&m_decoder);
+    avcodec_free_context(&m_encoder);
+    av_frame_free(&m_frame);
+    av_packet_free(&m_packet);
+}
+
+JobResult CodecPair::Allocate(AVCodecID decoderId, AVCodecID encoderId)
+{
+    const AVCodec* decoder = avcodec_find_decoder(decoderId);
+    const AVCodec* encoder = avcodec_find_encoder(encoderId);
+    if (!decoder || !encoder)
+        return JobFailure(JobStatus::MediaFailed,
+                          std::string("no ") + avcodec_get_name(decoder ? encoderId : decoderId) +
+                              (decoder ? " encoder" : " decoder"));
+    m_decoder = avcodec_alloc_context3(decoder);
+    m_encoder = avcodec_alloc_context3(encoder);
+    m_frame = av_frame_alloc();
+    m_packet = av_packet_alloc();
+    if (!m_decoder || !m_encoder || !m_frame || !m_packet)
+        return AvFailure("out of memory", AVERROR(ENOMEM));
+    return {};
+}
+
+JobResult CodecPair::OpenDecoder()
+{
+    int e = avcodec_open2(m_decoder, m_decoder->codec, nullptr);
+    if (e < 0)
+        return AvFailure(std::string("cannot decode ") + m_decoder->codec->name, e);
+    return {};
+}
+
+JobResult CodecPair::OpenEncoder()
+{
+    int e = avcodec_open2(m_encoder, m_encoder->codec, nullptr);
+    if (e < 0)
+        return AvFailure(std::string("cannot encode ") + m_encoder->codec->name, e);
+    return {};
+}
+
+JobResult CodecPair::Send(AVPacket* packet)
+{
+    int e = avcodec_send_packet(m_decoder, packet);
+    // A damaged packet costs its own output, not the whole copy.
+    if (e < 0 && e != AVERROR_INVALIDDATA)
+        return AvFailure("decoding failed", e);
+    return {};
+}
+
+JobResult CodecPair::Drain(const PacketSink& sink)
+{
+    while (true) {
+        int e = avcodec_receive_packet(m_encoder, m_packet);
+        if (e == AVERROR(EAGAIN) || e == AVERROR_EOF)
+            return {};
+        if (e < 0)
+            return AvFailure("encoding failed", e);
+        JobResult r = sink(m_packet);
+        av_packet_unref(m_packet);
+        if (!r.ok())
+            return r;
+    }
+}
+
+} // namespace flv::media

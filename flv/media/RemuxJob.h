@@ -1,0 +1,56 @@
+// One copy of an FLV file's streams into MP4 or Matroska: the first walk
+// (RemuxPlan) sets the streams up, the second copies every packet, decoding
+// on the way only what no container takes.
+#pragma once
+
+#include "AudioCopier.h"
+#include "AudioTranscoder.h"
+#include "MediaOutput.h"
+#include "PayloadBuffer.h"
+#include "RemuxPlan.h"
+#include "VideoTranscoder.h"
+
+#include "flv/FlvJob.h"
+
+#include <memory>
+#include <string>
+#include <vector>
+
+namespace flv {
+class FlvFileReader;
+}
+
+namespace flv::media {
+
+class RemuxJob
+{
+public:
+    explicit RemuxJob(const JobControl& control) : m_control(control) {}
+    JobResult Run(const std::string& inPath, const std::string& outPath);
+
+private:
+    JobResult SetUpStreams();
+    JobResult Copy(FlvFileReader& file);
+    AVPacket* Payload(FlvMediaReader& reader, const MediaPacket& packet, bool copied);
+    JobResult Audio(FlvMediaReader& reader, const MediaPacket& packet);
+    JobResult Video(FlvMediaReader& reader, const MediaPacket& packet);
+    JobResult WriteAudio(AVPacket* pkt, AVRational timeBase);
+    // Decoding times in milliseconds kept strictly increasing (MP4 refuses
+    // two frames at one millisecond), durations from the steps between them.
+    JobResult WriteVideo(AVPacket* pkt);
+
+    const JobControl& m_control;
+    RemuxPlan m_plan;
+    MediaOutput m_output;
+    AVStream* m_audio = nullptr;
+    AVStream* m_video = nullptr;
+    std::unique_ptr<AudioCopier> m_audioCopier;
+    std::unique_ptr<AudioTranscoder> m_audioTranscoder;
+    std::unique_ptr<VideoTranscoder> m_videoTranscoder;
+    PayloadBuffer m_payload;
+    std::int64_t m_lastVideoDts = AV_NOPTS_VALUE;
+    std::int64_t m_videoStep = 0;
+    std::vector<std::string> m_notes;
+};
+
+} // namespace flv::media

@@ -1,0 +1,81 @@
+#include "VideoTranscoder.h"
+
+#include "AvError.h"
+
+#include <cstring>
+
+namespace flv::media {
+
+JobResult VideoTranscoder::Open(AVCodecID decoderId, const std::vector<std::uint8_t>& extradata,
+                                AVCodecID encoderId, int width, int height, AVPixelFormat format)
+{
+    JobResult r = m_codecs.Allocate(decoderId, encoderId);
+    if (!r.ok())
+        return r;
+    AVCodecContext* dec = m_codecs.decoder();
+    if (!extradata.empty()) {
+        dec->extradata =
+            static_cast<std::uint8_t*>(av_mallocz(extradata.size() + AV_INPUT_BUFFER_PADDING_SIZE));
+        if (!dec->extradata)
+            return AvFailure("out of memory", AVERROR(ENOMEM));
+        std::memcpy(dec->extradata, extradata.data(), extradata.size());
+        dec->extradata_size = static_cast<int>(extradata.size());
+    }
+    dec->pkt_timebase = AVRational{1, 1000};
+    r = m_codecs.OpenDecoder();
+    if (!r.ok())
+        return r;
+    AVCodecContext* enc = m_codecs.encoder();
+    enc->width = width;
+    enc->height = height;
+    enc->pix_fmt = format;
+    enc->time_base = AVRational{1, 1000};
+    return m_codecs.OpenEncoder();
+}
+
+JobResult VideoTranscoder::Receive(const PacketSink& sink)
+{
+    AVCodecContext* enc = m_codecs.encoder();
+    AVFrame* frame = m_codecs.frame();
+    while (true) {
+        int e = avcodec_receive_frame(m_codecs.decoder(), frame);
+        if (e == AVERROR(EAGAIN) || e == AVERROR_EOF)
+            return {};
+        if (e < 0)
+            return AvFailure("decoding failed", e);
+        if (frame->width != enc->width || frame->height != enc->height ||
+            frame->format != enc->pix_fmt) {
+            av_frame_unref(frame);
+            return JobFailure(JobStatus::BadStream, "the picture size changes inside the video");
+        }
+        frame->pts = frame->best_effort_timestamp;
+        frame->pict_type = AV_PICTURE_TYPE_NONE;
+        e = avcodec_send_frame(enc, frame);
+        av_frame_unref(frame);
+        if (e < 0)
+            return AvFailure("encoding failed", e);
+        JobResult r = m_codecs.Drain(sink);
+        if (!r.ok())
+            return r;
+    }
+}
+
+JobResult VideoTranscoder::Feed(AVPacket* packet, const PacketSink& sink)
+{
+    JobResult r = m_codecs.Send(packet);
+    if (!r.ok())
+        return r;
+    return Receive(sink);
+}
+
+JobResult VideoTranscoder::Flush(const PacketSink& sink)
+{
+    avcodec_send_packet(m_codecs.decoder(), nullptr);
+    JobResult r = Receive(sink);
+    if (!r.ok())
+        return r;
+    avcodec_send_frame(m_codecs.encoder(), nullptr);
+    return m_codecs.Drain(sink);
+}
+
+} // namespace flv::media

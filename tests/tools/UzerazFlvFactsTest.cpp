@@ -1,0 +1,219 @@
+// uzeraz-flv info's declared values, check and fix, run as a user runs them:
+// what they print, and their exit statuses.
+#include "platform/flash/protocol/Amf0Bytes.h"
+#include "support/FfmpegFixture.h"
+#include "support/FlvWriter.h"
+#include "tools/ToolProcess.h"
+
+#include <gtest/gtest.h>
+
+using namespace amf0bytes;
+using testsupport::FlvWriter;
+using testsupport::ProcessResult;
+using testsupport::ReadFileBytes;
+using testsupport::TempDir;
+using tooltest::Tool;
+
+namespace {
+
+FlvWriter::Bytes MetaData(const Props& props)
+{
+    const std::string s = Str("onMetaData") + Ecma(static_cast<std::uint32_t>(props.size()), props);
+    return FlvWriter::Bytes(s.begin(), s.end());
+}
+
+// A Sorenson picture header of 320x240 (one of its fixed sizes).
+FlvWriter::Bytes Picture()
+{
+    // Start code 0000 0000 0000 0000 1, version 0, temporal reference 0,
+    // size 5 (320x240).
+    return {0x00, 0x00, 0x80, 0x02, 0x80, 0x00, 0x00, 0x00};
+}
+
+class UzerazFlvFacts : public ::testing::Test
+{
+protected:
+    std::string Write(const std::string& name, const FlvWriter& w)
+    {
+        EXPECT_TRUE(w.WriteFile(m_dir.File(name)));
+        return m_dir.File(name);
+    }
+    // Two seconds of 25 pictures a second after metadata that says 30 s.
+    std::string Clip(const std::string& name, bool metaData = true)
+    {
+        FlvWriter w;
+        if (metaData)
+            w.Tag(18, 0,
+                  MetaData({{"duration", Num(30)},
+                            {"width", Num(320)},
+                            {"title", Str("sea")},
+                            {"stereo", Bool(false)}}));
+        for (int k = 0; k < 50; ++k) {
+            w.Video(k * 40, k % 25 ? 0x22 : 0x12, Picture());
+            w.Audio(k * 40, 0x2E, FlvWriter::Pattern(30));
+        }
+        return Write(name, w);
+    }
+    TempDir m_dir;
+};
+
+TEST_F(UzerazFlvFacts, InfoShowsTheDeclaredBesideTheMeasured)
+{
+    const std::string clip = Clip("clip.flv");
+    ProcessResult r = Tool({"info", clip});
+    EXPECT_EQ(r.exitCode, 0);
+    EXPECT_NE(r.out.find("\nwidth=320\nheight=240\n"), std::string::npos) << r.out;
+    const std::size_t declared = r.out.find("declared.");
+    ASSERT_NE(declared, std::string::npos) << r.out;
+    EXPECT_EQ(r.out.substr(declared), "declared.duration=30\n"
+                                      "disagrees.duration=holds 1.96\n"
+                                      "declared.width=320\n"
+                                      "declared.stereo=false\n");
+    ProcessResult json = Tool({"info", "--json", clip});
+    EXPECT_EQ(json.exitCode, 0);
+    EXPECT_NE(json.out.find(", \"declared\": {\"duration\": 30, \"width\": 320, \"stereo\": "
+                            "false}, \"disagrees\": {\"duration\": \"holds 1.96\"}}"),
+              std::string::npos)
+        << json.out;
+    // The Information window's texts take the size from the bitstream.
+    EXPECT_NE(Tool({"info", "--texts", clip}).out.find("video_dimension=320 x 240\n"),
+              std::string::npos);
+    // Without metadata there is nothing declared.
+    const std::string bare = Clip("bare.flv", false);
+    EXPECT_EQ(Tool({"info", bare}).out.find("declared."), std::string::npos);
+    EXPECT_EQ(Tool({"info", "--json", bare}).out.find("declared"), std::string::npos);
+}
+
+TEST_F(UzerazFlvFacts, CheckReportsEachFindingAndASummary)
+{
+    FlvWriter cut;
+    cut.Tag(18, 0, MetaData({{"duration", Num(0.04)}})).Video(0, 0x12, Picture());
+    cut.Audio(0, 0x2E, FlvWriter::Pattern(30));
+    const std::string last = std::to_string(cut.size());
+    cut.Audio(40, 0x2E, FlvWriter::Pattern(30)).Truncate(10);
+    const std::string damaged = Write("cut.flv", cut);
+    ProcessResult r = Tool({"check", damaged});
+    EXPECT_EQ(r.exitCode, 1);
+    EXPECT_EQ(r.err, "");
+    EXPECT_EQ(r.out, damaged +
+                         ": 13: keyframe-index: no keyframe index: players can seek only by "
+                         "reading the file\n" +
+                         damaged + ": " + last +
+                         ": cut: the file ends inside this tag, 10 bytes missing\n" + damaged +
+                         ": damaged, 2 findings (1 cut, 1 keyframe-index), 4 tags\n");
+
+    ProcessResult json = Tool({"check", "--json", damaged});
+    EXPECT_EQ(json.exitCode, 1);
+    EXPECT_EQ(json.out, "[\n  {\"path\": \"" + damaged +
+                            "\", \"status\": \"damaged\", \"tags\": 4, \"total\": 2, \"counts\": "
+                            "{\"cut\": 1, \"keyframe-index\": 1}, \"findings\": [{\"offset\": 13, "
+                            "\"kind\": \"keyframe-index\", \"detail\": \"no keyframe index: "
+                            "players can seek only by reading the file\"}, {\"offset\": " +
+                            last +
+                            ", \"kind\": \"cut\", \"detail\": \"the file ends inside this tag, 10 "
+                            "bytes missing\"}]}\n]\n");
+}
+
+TEST_F(UzerazFlvFacts, CheckExitStatuses)
+{
+    // A file that fix made is sound.
+    const std::string clip = Clip("clip.flv");
+    ASSERT_EQ(Tool({"fix", clip, m_dir.File("sound.flv")}).exitCode, 0);
+    const std::string sound = m_dir.File("sound.flv");
+    ProcessResult ok = Tool({"check", sound});
+    EXPECT_EQ(ok.exitCode, 0);
+    EXPECT_EQ(ok.out, sound + ": sound, 101 tags\n");
+
+    const std::string text =
+        Write("notes.txt", FlvWriter(FlvWriter::Empty{}).Raw(FlvWriter::Pattern(40)));
+    const struct
+    {
+        std::vector<std::string> files;
+        int exitCode;
+    } cases[] = {
+        {{sound, sound}, 0},
+        {{sound, clip}, 1},
+        {{clip, text, sound}, 3},
+        {{m_dir.File("missing.flv")}, 3},
+    };
+    for (const auto& c : cases) {
+        std::vector<std::string> args{"check"};
+        args.insert(args.end(), c.files.begin(), c.files.end());
+        EXPECT_EQ(Tool(args).exitCode, c.exitCode) << c.files.size();
+    }
+    ProcessResult notFlv = Tool({"check", text});
+    EXPECT_EQ(notFlv.err, "uzeraz-flv: " + text + ": not FLV\n");
+    EXPECT_EQ(notFlv.out, "");
+    ProcessResult json = Tool({"check", "--json", text});
+    EXPECT_EQ(json.out, "[\n  {\"path\": \"" + text +
+                            "\", \"status\": \"unreadable\", \"error\": \"not FLV\"}\n]\n");
+    for (const std::vector<std::string>& usage : {std::vector<std::string>{"check"},
+                                                  {"check", "--bogus", sound},
+                                                  {"fix", clip},
+                                                  {"fix", clip, "a", "b"},
+                                                  {"fix", "--bogus", clip, "a"}}) {
+        ProcessResult r = Tool(usage);
+        EXPECT_EQ(r.exitCode, 2) << usage.size();
+        EXPECT_NE(r.err, "");
+    }
+}
+
+TEST_F(UzerazFlvFacts, FixWritesTheCopyAndSaysWhatWasMended)
+{
+    const std::string clip = Clip("clip.flv");
+    const std::string before = ReadFileBytes(clip);
+    const std::string out = m_dir.File("clip.fixed.flv");
+    ProcessResult r = Tool({"fix", clip, out});
+    EXPECT_EQ(r.exitCode, 0) << r.err;
+    EXPECT_EQ(r.out, out + ": 100 tags kept, 1 dropped\n"
+                           "  onMetaData written from the measured values, with 2 key frames in "
+                           "its index\n");
+    EXPECT_EQ(ReadFileBytes(clip), before);
+    EXPECT_NE(Tool({"info", out}).out.find("declared.duration=2\n"), std::string::npos);
+    EXPECT_NE(Tool({"info", out}).out.find("declared.keyframes=2\n"), std::string::npos);
+
+    // To standard output: the copy there, the report on standard error.
+    ProcessResult piped = Tool({"fix", clip, "-"});
+    EXPECT_EQ(piped.exitCode, 0);
+    EXPECT_EQ(piped.out, ReadFileBytes(out));
+    EXPECT_EQ(piped.err.rfind(clip + ": 100 tags kept", 0), 0u) << piped.err;
+
+    const std::string text =
+        Write("notes.txt", FlvWriter(FlvWriter::Empty{}).Raw(FlvWriter::Pattern(40)));
+    const struct
+    {
+        std::vector<std::string> args;
+        int exitCode;
+        std::string err;
+    } cases[] = {
+        {{clip, clip}, 1, clip + ": output is the input"},
+        {{clip, "/dev/full"}, 1, "/dev/full: write failed: No space left on device"},
+        {{clip, m_dir.File("no/dir/a.flv")},
+         1,
+         m_dir.File("no/dir/a.flv") + ": cannot create output: No such file or directory"},
+        {{text, m_dir.File("b.flv")}, 3, text + ": not FLV"},
+        {{m_dir.File("gone.flv"), m_dir.File("b.flv")},
+         3,
+         m_dir.File("gone.flv") + ": cannot open: No such file or directory"},
+    };
+    for (const auto& c : cases) {
+        std::vector<std::string> args{"fix"};
+        args.insert(args.end(), c.args.begin(), c.args.end());
+        ProcessResult failed = Tool(args);
+        EXPECT_EQ(failed.exitCode, c.exitCode) << c.err;
+        EXPECT_EQ(failed.err, "uzeraz-flv: " + c.err + "\n");
+        EXPECT_EQ(failed.out, "");
+    }
+    EXPECT_EQ(ReadFileBytes(clip), before);
+}
+
+TEST_F(UzerazFlvFacts, HelpNamesTheNewCommands)
+{
+    ProcessResult help = Tool({"--help"});
+    EXPECT_EQ(help.exitCode, 0);
+    EXPECT_NE(help.out.find("uzeraz-flv check [-r] [-j N] [--json | --jsonl] FILE|FOLDER..."),
+              std::string::npos);
+    EXPECT_NE(help.out.find("uzeraz-flv fix IN OUT"), std::string::npos);
+}
+
+} // namespace

@@ -1,0 +1,199 @@
+// Metadata that would take the machine: a 16 MiB script tag of 16.7 million
+// nulls, and a million keys, in files that play. The player keeps what it
+// shows within bounds, stays under 200 MiB, and its window answers all the
+// while, the Information window's Extend Info page included.
+#include "PlayerWindow.h"
+
+#include "res/CommandIds.h"
+#include "support/FfmpegFixture.h"
+#include "support/FlvWriter.h"
+#include "windows/info/InfoDialog.h"
+
+#include <QElapsedTimer>
+#include <QTimer>
+#include <gtest/gtest.h>
+
+#include <fstream>
+#include <sstream>
+
+using playertest::ShowPlayer;
+using testsupport::FlvWriter;
+
+namespace {
+
+std::vector<std::uint8_t> ReadBytes(const std::string& path)
+{
+    std::ifstream in(path, std::ios::binary);
+    return std::vector<std::uint8_t>(std::istreambuf_iterator<char>(in), {});
+}
+
+std::uint32_t U24(const std::vector<std::uint8_t>& b, std::size_t at)
+{
+    return (std::uint32_t(b[at]) << 16) | (std::uint32_t(b[at + 1]) << 8) | b[at + 2];
+}
+
+std::vector<std::uint8_t> Amf0String(const std::string& s)
+{
+    std::vector<std::uint8_t> out{0x02, std::uint8_t(s.size() >> 8), std::uint8_t(s.size())};
+    out.insert(out.end(), s.begin(), s.end());
+    return out;
+}
+
+void PutU32(std::vector<std::uint8_t>& out, std::uint32_t v)
+{
+    for (int shift = 24; shift >= 0; shift -= 8)
+        out.push_back(std::uint8_t(v >> shift));
+}
+
+// An ffmpeg file that plays, with its own metadata swapped for `body`.
+std::string PlayableWith(const testsupport::TempDir& dir, const std::string& name,
+                         const std::vector<std::uint8_t>& body)
+{
+    const std::string media = dir.File("media.flv");
+    if (!testsupport::RunFfmpeg({"-f", "lavfi", "-i", "testsrc2=size=320x240:rate=25:duration=3",
+                                 "-f", "lavfi", "-i", "sine=frequency=440:duration=3", "-c:v",
+                                 "flv", "-c:a", "libmp3lame", "-ar", "44100", media})
+             .ok())
+        return {};
+    const std::vector<std::uint8_t> bytes = ReadBytes(media);
+    FlvWriter out;
+    out.Tag(18, 0, body);
+    for (std::size_t at = 13; at + 11 <= bytes.size();) {
+        const std::size_t end = at + 11 + U24(bytes, at + 1) + 4;
+        if (end > bytes.size())
+            break;
+        if ((bytes[at] & 0x1F) != 18)
+            out.Raw(std::vector<std::uint8_t>(bytes.begin() + long(at), bytes.begin() + long(end)));
+        at = end;
+    }
+    const std::string path = dir.File(name);
+    return out.WriteFile(path) ? path : std::string();
+}
+
+std::vector<std::uint8_t> NullsBody(std::size_t& entries)
+{
+    std::vector<std::uint8_t> body = Amf0String("onMetaData");
+    entries = 0xFFFFFF - body.size() - 5;
+    body.push_back(0x0A);
+    PutU32(body, std::uint32_t(entries));
+    body.insert(body.end(), entries, 0x05);
+    return body;
+}
+
+std::vector<std::uint8_t> KeysBody(std::size_t& entries)
+{
+    entries = 1000000;
+    std::vector<std::uint8_t> body = Amf0String("onMetaData");
+    body.push_back(0x08);
+    PutU32(body, std::uint32_t(entries));
+    for (std::size_t i = 0; i < entries; ++i) {
+        const std::string key = "k" + std::to_string(i);
+        body.push_back(std::uint8_t(key.size() >> 8));
+        body.push_back(std::uint8_t(key.size()));
+        body.insert(body.end(), key.begin(), key.end());
+        body.push_back(0x05);
+    }
+    body.insert(body.end(), {0x00, 0x00, 0x09});
+    return body;
+}
+
+double PeakMemoryMiB()
+{
+    std::ifstream status("/proc/self/status");
+    for (std::string line; std::getline(status, line);) {
+        if (line.rfind("VmHWM:", 0) == 0)
+            return std::stod(line.substr(6)) / 1024;
+    }
+    return -1;
+}
+
+// The longest time the event loop went without running a 10 ms timer.
+class StallWatch : public QObject
+{
+public:
+    StallWatch()
+    {
+        m_clock.start();
+        connect(&m_timer, &QTimer::timeout, this,
+                [this] { longest = std::max(longest, m_clock.restart()); });
+        m_timer.start(10);
+    }
+    qint64 longest = 0;
+
+private:
+    QElapsedTimer m_clock;
+    QTimer m_timer;
+};
+
+std::vector<std::string> Lines(const std::string& text)
+{
+    std::vector<std::string> lines;
+    std::stringstream in(text);
+    for (std::string line; std::getline(in, line);)
+        lines.push_back(line);
+    return lines;
+}
+
+struct BombCase
+{
+    const char* name;
+    std::vector<std::uint8_t> (*body)(std::size_t& entries);
+};
+
+class PlayerMetadataBomb : public ::testing::TestWithParam<BombCase>
+{
+};
+
+TEST_P(PlayerMetadataBomb, StaysWithinBoundsAndTheWindowAnswers)
+{
+    testsupport::TempDir dir;
+    std::size_t entries = 0;
+    const std::string file =
+        PlayableWith(dir, std::string(GetParam().name) + ".flv", GetParam().body(entries));
+    ASSERT_FALSE(file.empty());
+    auto dialog = ShowPlayer();
+    ASSERT_TRUE(dialog);
+
+    StallWatch watch;
+    ASSERT_TRUE(playertest::OpenAndWaitForPicture(*dialog, file));
+    ASSERT_TRUE(WaitFor([&] { return !dialog->m_flvInfo.metaInfo.empty(); }));
+    const std::vector<std::string> lines = Lines(dialog->m_flvInfo.metaInfo);
+    ASSERT_EQ(lines.size(), 1001u);
+    EXPECT_EQ(lines.back(), "(" + std::to_string(entries - 1000) + " more entries left out)");
+
+    // The Information window with the metadata on its second page.
+    bool extended = false;
+    QTimer poll;
+    QObject::connect(&poll, &QTimer::timeout, [&] {
+        auto* info = qobject_cast<InfoDialog*>(QApplication::activeModalWidget());
+        if (!info || extended)
+            return;
+        extended = true;
+        ClickItem(*info, QStringLiteral("ExtendInfoTab"));
+        Settle(300);
+        EXPECT_TRUE(ItemText(*info, QStringLiteral("ExtendTextField"))
+                        .endsWith(QStringLiteral("more entries left out)\n")));
+        info->reject();
+    });
+    poll.start(20);
+    dialog->OnCommand(res::kCmdInformation);
+    EXPECT_TRUE(extended);
+    Settle(100);
+
+    RecordProperty("longest_stall_ms", int(watch.longest));
+    RecordProperty("peak_memory_mib", int(PeakMemoryMiB()));
+    // The old way of it held the window for minutes; a frame or two is the aim.
+    EXPECT_LT(watch.longest, 1000) << "ms without an event";
+#ifndef __SANITIZE_ADDRESS__
+    // The program's budget; under the address sanitizer its shadow and the
+    // freed memory it holds back count as well, so it is measured here only.
+    EXPECT_LT(PeakMemoryMiB(), 200);
+#endif
+}
+
+INSTANTIATE_TEST_SUITE_P(Bombs, PlayerMetadataBomb,
+                         ::testing::Values(BombCase{"nulls", &NullsBody},
+                                           BombCase{"keys", &KeysBody}),
+                         [](const auto& info) { return std::string(info.param.name); });
+
+} // namespace
