@@ -14,6 +14,7 @@ import menu_picture  # noqa: E402
 
 PROGRAM = os.environ.get("UZERAZ_PROGRAM", "uzeraz")
 TITLE = "Tavrin ZAZ Uzeraz"
+MENU_ITEMS = 29  # the context menu's items, separators not counted
 
 
 def centre(g):
@@ -162,8 +163,15 @@ class PlayerEndToEnd(unittest.TestCase):
         self.close_with_escape(survivor, windows[0])
 
     def test_print_switch_opens_nothing(self):
+        # Opened, the clip grows the window once its picture is in. How long
+        # that takes here and now is how long the switch has to show it did not.
+        process, window = self.start_player(self.clip)
+        shown = time.monotonic()
+        self.assertIsNotNone(self.s.wait_for_size(window, 650, 426))
+        opening = time.monotonic() - shown
+        self.close_with_escape(process, window)
         process, window = self.start_player("-p", self.clip)
-        time.sleep(4)
+        time.sleep(max(1.0, 3 * opening))
         self.assertEqual(self.s.geometry(window)[2:], (330, 306))
         self.close_with_escape(process, window)
 
@@ -203,7 +211,9 @@ class PlayerEndToEnd(unittest.TestCase):
         self.s.xdotool("click", "3")
         menu = wait_until(lambda: [w for w in self.s.windows_of_program() if w != window], 10)
         self.assertTrue(menu, "no menu appeared")
-        time.sleep(0.3)
+        # On screen is not yet drawn: wait for every row.
+        self.assertTrue(wait_until(lambda: len(self.menu_rows(menu[0])) == MENU_ITEMS, 10),
+                        f"the menu showed {len(self.menu_rows(menu[0]))} rows")
         return menu[0]
 
     def menu_rows(self, menu):
@@ -214,7 +224,7 @@ class PlayerEndToEnd(unittest.TestCase):
         """Right-clicks the movie and clicks item `position` (counting items only)."""
         menu = self.open_menu(window)
         rows = self.menu_rows(menu)
-        self.assertEqual(len(rows), 29)
+        self.assertEqual(len(rows), MENU_ITEMS)
         x, y, _, _ = self.s.geometry(menu)
         row = rows[position]
         self.s.xdotool("mousemove", str(x + 40), str(y + (row.top + row.bottom) // 2))
@@ -250,6 +260,7 @@ class PlayerEndToEnd(unittest.TestCase):
             self.s.key(window, keys)
             shown = wait_until(lambda: self.others(window), 10)
             self.assertTrue(shown, f"{keys} showed nothing")
+            self.assertTrue(self.s.wait_for_focus(shown[0]), f"{keys}: no keyboard focus")
             self.s.xdotool("key", "Escape")
             self.assertTrue(wait_until(lambda: not self.others(window), 10), f"{keys} stayed")
         # Extract MP3: the save dialog offers the clip's name with .mp3 beside
@@ -257,12 +268,15 @@ class PlayerEndToEnd(unittest.TestCase):
         mp3 = os.path.join(self.media, "clip 640.mp3")
         self.addCleanup(lambda: os.path.exists(mp3) and os.remove(mp3))
         self.s.key(window, "ctrl+e")
-        self.assertTrue(wait_until(lambda: self.s.windows(title="Save As"), 10), "no save dialog")
-        time.sleep(0.5)
+        save = wait_until(lambda: self.s.windows(title="Save As"), 10)
+        self.assertTrue(save, "no save dialog")
+        self.assertTrue(self.s.wait_for_focus(save[0]), "no keyboard focus in the save dialog")
         self.s.xdotool("key", "Return")
         self.assertTrue(wait_until(lambda: not self.s.windows(title="Save As"), 10))
-        self.assertTrue(wait_until(lambda: self.others(window), 10), "no success message")
+        message = wait_until(lambda: self.others(window), 10)
+        self.assertTrue(message, "no success message")
         self.assertTrue(wait_until(lambda: os.path.exists(mp3) and os.path.getsize(mp3) > 0, 10))
+        self.assertTrue(self.s.wait_for_focus(message[0]), "no keyboard focus in the message")
         self.s.xdotool("key", "Return")
         self.assertTrue(wait_until(lambda: not self.others(window), 10))
         self.assertIsNone(process.poll())

@@ -8,9 +8,11 @@ the hand-off socket belong to the session alone.
 
 import os
 import re
+import select
 import shutil
 import signal
 import subprocess
+import sys
 import tempfile
 import time
 
@@ -18,6 +20,12 @@ import time
 class SessionError(RuntimeError):
     pass
 
+
+# How long the harness waits for a step that takes well under a second on an
+# idle machine: long enough for one that is loaded with other builds and
+# tests. Waits end as soon as their condition holds, so passing runs take no
+# longer for it.
+START_LIMIT = 60
 
 # Every way a user closes a window: Esc (the program's), Alt+F4 (the window
 # manager's key) and the window manager's own close request.
@@ -58,30 +66,47 @@ class Session:
         for folder in (self.home, self.config, self.runtime):
             os.makedirs(folder, mode=0o700, exist_ok=True)
         self.processes = []
-        self._start_x(screen)
+        self.xvfb = None
         self.wm = None
-        if window_manager:
-            self._start_window_manager()
+        try:
+            self._start_x(screen)
+            if window_manager:
+                self._start_window_manager()
+        except BaseException:
+            # No tearDown runs after a failed setUp: end what was started.
+            self.close()
+            raise
 
     # --- the X server and window manager ---
 
     def _start_x(self, screen):
+        # -noreset: by default the server resets when its last client leaves,
+        # and drops every connection that arrives meanwhile; a probe that
+        # leaves just as the window manager connects would end the session.
         read_end, write_end = os.pipe()
-        self.xvfb = subprocess.Popen(
-            ["Xvfb", "-displayfd", str(write_end), "-screen", "0", screen, "-nolisten", "tcp"],
-            pass_fds=(write_end,), stdout=subprocess.DEVNULL, stderr=subprocess.DEVNULL)
+        log = os.path.join(self.root, "xvfb.log")
+        with open(log, "wb") as err:
+            self.xvfb = subprocess.Popen(
+                ["Xvfb", "-displayfd", str(write_end), "-screen", "0", screen, "-nolisten", "tcp",
+                 "-noreset"],
+                pass_fds=(write_end,), stdout=subprocess.DEVNULL, stderr=err)
         os.close(write_end)
         number = b""
-        deadline = time.monotonic() + 15
-        while not number.endswith(b"\n") and time.monotonic() < deadline:
-            chunk = os.read(read_end, 16)
-            if not chunk:
-                break
-            number += chunk
-        os.close(read_end)
-        if not number.strip():
-            self.close()
-            raise SessionError("Xvfb did not start")
+        deadline = time.monotonic() + START_LIMIT
+        try:
+            while not number.endswith(b"\n"):
+                left = deadline - time.monotonic()
+                if left <= 0 or not select.select([read_end], [], [], left)[0]:
+                    break
+                chunk = os.read(read_end, 16)
+                if not chunk:
+                    break
+                number += chunk
+        finally:
+            os.close(read_end)
+        if not number.endswith(b"\n"):
+            with open(log, errors="replace") as f:
+                raise SessionError("Xvfb did not start: " + f.read().strip())
         self.display = ":" + number.decode().strip()
 
     def _start_window_manager(self):
@@ -91,12 +116,17 @@ class Session:
                                        stdout=log, stderr=subprocess.STDOUT)
         # openbox owns the screen once it has set its supporting window.
         ready = wait_until(lambda: self.wm.poll() is not None or
-                           "_NET_SUPPORTING_WM_CHECK(WINDOW)" in self._root_props(), 20)
+                           "_NET_SUPPORTING_WM_CHECK(WINDOW)" in self._root_props(), START_LIMIT)
         if not ready or self.wm.poll() is not None:
-            with open(log_path, "rb") as log:
-                said = log.read().decode(errors="replace").strip()[-500:]
+            # openbox says why in its own log as well as on its output.
+            said = ""
+            for path in (log_path, os.path.join(self.home, ".cache", "openbox", "openbox.log")):
+                try:
+                    with open(path, "rb") as log:
+                        said += log.read().decode(errors="replace").strip()[-500:]
+                except OSError:
+                    pass
             status = self.wm.poll()
-            self.close()
             raise SessionError("the window manager did not start on " + self.display +
                                (f" (it ended with {status})" if status is not None else "") +
                                (": " + said if said else ""))
@@ -169,7 +199,7 @@ class Session:
         out = self.xdotool("search", "--onlyvisible", "--class", "^uzeraz$", check=False)
         return [int(w) for w in out.split()]
 
-    def wait_for_window(self, timeout=15, **kw):
+    def wait_for_window(self, timeout=START_LIMIT, **kw):
         found = wait_until(lambda: self.windows(**kw), timeout)
         if not found:
             raise SessionError("no player window appeared")
@@ -182,11 +212,18 @@ class Session:
             return None
         return (int(values["X"]), int(values["Y"]), int(values["WIDTH"]), int(values["HEIGHT"]))
 
-    def wait_for_size(self, window, width, height, timeout=15):
+    def wait_for_size(self, window, width, height, timeout=START_LIMIT):
         def sized():
             g = self.geometry(window)
             return g if g and g[2:] == (width, height) else None
         return wait_until(sized, timeout)
+
+    def has_focus(self, window):
+        return self.xdotool("getwindowfocus", "-f", check=False).strip() == str(window)
+
+    def wait_for_focus(self, window, timeout=START_LIMIT):
+        """Whether the window got the keyboard: a key sent before goes elsewhere."""
+        return bool(wait_until(lambda: self.has_focus(window), timeout))
 
     def focus(self, window):
         self.xdotool("windowactivate", "--sync", str(window), check=False)
@@ -226,13 +263,18 @@ class Session:
 
     def close(self):
         for process in self.processes:
-            if process.poll() is None:
+            ended = process.poll()
+            if ended is None:
                 process.kill()
             try:
-                process.communicate(timeout=10)
+                _, err = process.communicate(timeout=10)
             except Exception:
-                pass
-        for helper in (getattr(self, "wm", None), getattr(self, "xvfb", None)):
+                err = None
+            # A crash shows in the test's output, whatever the test looked at.
+            if ended is not None and ended < 0:
+                said = (err or b"").decode(errors="replace")[-4000:]
+                sys.stderr.write(f"{process.args}: ended by signal {-ended}\n{said}\n")
+        for helper in (self.wm, self.xvfb):
             if helper and helper.poll() is None:
                 helper.send_signal(signal.SIGTERM)
                 try:

@@ -73,26 +73,33 @@ public:
         unlink(m_err.c_str());
     }
 
-    void Kill() { kill(m_pid, SIGKILL); }
+    void Kill()
+    {
+        if (!Ended())
+            kill(m_pid, SIGKILL);
+    }
+    // Whether it has ended by now; never waits.
+    bool Ended()
+    {
+        int status = 0;
+        if (m_status < 0 && m_pid > 0 && waitpid(m_pid, &status, WNOHANG) == m_pid)
+            m_status = WIFEXITED(status) ? WEXITSTATUS(status) : 128 + WTERMSIG(status);
+        return m_status >= 0;
+    }
     // The exit status, 128 + the signal that ended it, or -1 when it is
     // still running after `limit` (then it is killed: a hang fails, it does
     // not stop the test).
     int Wait(std::chrono::milliseconds limit = std::chrono::seconds(10))
     {
         auto until = Clock::now() + limit;
-        while (m_status < 0 && m_pid > 0) {
-            int status = 0;
-            pid_t r = waitpid(m_pid, &status, WNOHANG);
-            if (r == m_pid) {
-                m_status = WIFEXITED(status) ? WEXITSTATUS(status) : 128 + WTERMSIG(status);
-            } else if (Clock::now() > until) {
+        while (m_pid > 0 && !Ended()) {
+            if (Clock::now() > until) {
                 kill(m_pid, SIGKILL);
-                waitpid(m_pid, &status, 0);
+                waitpid(m_pid, nullptr, 0);
                 m_status = 1000;
                 return -1;
-            } else {
-                std::this_thread::sleep_for(std::chrono::microseconds(200));
             }
+            std::this_thread::sleep_for(std::chrono::microseconds(200));
         }
         return m_status;
     }
@@ -154,8 +161,9 @@ protected:
         m_input = m_dir.File("in.flv");
         ASSERT_TRUE(m_file.Write(m_input));
     }
-    // How long an uncut run of args takes, once the caches are warm.
-    Clock::duration Time(const std::vector<std::string>& args)
+    // Times an uncut run of args, once the caches are warm: the first span
+    // of the moments below.
+    void Time(const std::vector<std::string>& args)
     {
         Clock::duration fastest = Clock::duration::max();
         for (int k = 0; k < 3; ++k) {
@@ -164,12 +172,17 @@ protected:
             EXPECT_EQ(run.Wait(), 0) << run.err();
             fastest = std::min(fastest, Clock::now() - begin);
         }
-        return fastest;
+        m_span = fastest * 13 / 10;
     }
-    // A moment up to a little past the end of a run that takes `whole`.
-    Clock::duration Moment(Clock::duration whole)
+    // Sleeps until a moment from the start of `run` to a little past its
+    // end: within 1.3 times an uncut run at first, then within what runs take
+    // now. A busy machine wakes this thread late, after short runs have ended,
+    // so a run found ended shortens the span and one found running widens it;
+    // about a quarter of the runs end first, however loaded the machine is.
+    void SleepToAMomentOf(ToolRun& run)
     {
-        return std::chrono::duration_cast<Clock::duration>(whole * (m_rng() % 1300) / 1000.0);
+        std::this_thread::sleep_for(m_span * static_cast<int>(m_rng() % 1000) / 1000);
+        m_span = run.Ended() ? m_span * 4 / 5 : m_span * 107 / 100;
     }
     std::size_t PickCut(int run)
     {
@@ -181,17 +194,18 @@ protected:
     TempDir m_logs; // what the tool prints, away from the folder it writes in
     std::string m_input;
     std::mt19937 m_rng{2024};
+    Clock::duration m_span{};
 };
 
 TEST_F(UzerazFlvCut, InfoOfAFileCutWhileItIsRead)
 {
     std::vector<std::string> args{"info", m_input};
-    Clock::duration whole = Time(args);
+    Time(args);
     int saw = 0;
     for (int run = 0; run < kRuns && !HasFailure(); ++run) {
         std::size_t cut = PickCut(run);
         ToolRun info(args, m_logs.path());
-        std::this_thread::sleep_for(Moment(whole));
+        SleepToAMomentOf(info);
         ASSERT_EQ(truncate(m_input.c_str(), static_cast<off_t>(cut)), 0);
         ASSERT_EQ(info.Wait(), 0) << "run " << run << ": " << info.err();
         FlvInfo got = Parse(info.out());
@@ -206,13 +220,13 @@ TEST_F(UzerazFlvCut, ExtractionOfAFileCutWhileItIsRead)
 {
     std::string out = m_dir.File("out.mp3");
     std::vector<std::string> args{"extract-mp3", m_input, out};
-    Clock::duration whole = Time(args);
+    Time(args);
     const std::string all = m_file.AudioOf(m_file.size());
     int saw = 0;
     for (int run = 0; run < kRuns && !HasFailure(); ++run) {
         std::size_t cut = PickCut(run);
         ToolRun extract(args, m_logs.path());
-        std::this_thread::sleep_for(Moment(whole));
+        SleepToAMomentOf(extract);
         ASSERT_EQ(truncate(m_input.c_str(), static_cast<off_t>(cut)), 0);
         int status = extract.Wait();
         if (status != 0) {
@@ -234,7 +248,7 @@ TEST_F(UzerazFlvCut, KilledExtractionLeavesTheWholeOutputOrNothing)
     ASSERT_EQ(prctl(PR_SET_CHILD_SUBREAPER, 1), 0);
     std::string out = m_dir.File("out.mp3");
     std::vector<std::string> args{"extract-mp3", m_input, out};
-    Clock::duration whole = Time(args);
+    Time(args);
     const std::string all = m_file.AudioOf(m_file.size());
     const std::string old = "an older file of that name";
     int cutShort = 0;
@@ -249,7 +263,7 @@ TEST_F(UzerazFlvCut, KilledExtractionLeavesTheWholeOutputOrNothing)
         }
         {
             ToolRun extract(args, m_logs.path());
-            std::this_thread::sleep_for(Moment(whole));
+            SleepToAMomentOf(extract);
             extract.Kill();
             int status = extract.Wait();
             EXPECT_TRUE(status == 0 || status == 128 + SIGKILL) << status;

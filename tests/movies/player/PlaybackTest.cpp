@@ -116,13 +116,18 @@ TEST_F(PlaybackTest, ThePausePanelButtonResumes)
 TEST_F(PlaybackTest, SeekingMovesTheTimeAndClampsAtZero)
 {
     OpenAndWaitForPicture(Media("640x360"));
+    // Paused wherever playing got to by then: under a second in, yet not at
+    // the start on a busy machine.
     PausePlay();
     MovieSeeking(5);
     ASSERT_TRUE(WaitFor([&] { return PositionSeconds(Get("Position")).first == 5; }, 5000))
         << Get("Position");
     MovieSeeking(-5);
-    ASSERT_TRUE(WaitFor([&] { return GetInt("PlayingPosition") == 0; }, 5000)) << Get("Position");
+    ASSERT_TRUE(WaitFor([&] { return PositionSeconds(Get("Position")).first == 0; }, 5000))
+        << Get("Position");
+    // From there, five seconds back is before the start: it stops at zero.
     MovieSeeking(-5);
+    ASSERT_TRUE(WaitFor([&] { return GetInt("PlayingPosition") == 0; }, 5000)) << Get("Position");
     RunFrames(10);
     EXPECT_EQ(PositionSeconds(Get("Position")), std::make_pair(0, 10));
     EXPECT_EQ(Get("PlayingState"), "2");
