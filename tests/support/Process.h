@@ -22,4 +22,7 @@ struct ProcessResult
 
 ProcessResult RunProcess(const std::vector<std::string>& argv, const std::string& input = {});
 
+// The peak resident memory of this process so far, in MiB (-1 when unknown).
+double PeakMemoryMiB();
+
 } // namespace testsupport

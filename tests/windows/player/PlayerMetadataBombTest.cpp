@@ -7,6 +7,7 @@
 #include "res/CommandIds.h"
 #include "support/FfmpegFixture.h"
 #include "support/FlvWriter.h"
+#include "support/Process.h"
 #include "windows/info/InfoDialog.h"
 
 #include <QElapsedTimer>
@@ -97,16 +98,6 @@ std::vector<std::uint8_t> KeysBody(std::size_t& entries)
     return body;
 }
 
-double PeakMemoryMiB()
-{
-    std::ifstream status("/proc/self/status");
-    for (std::string line; std::getline(status, line);) {
-        if (line.rfind("VmHWM:", 0) == 0)
-            return std::stod(line.substr(6)) / 1024;
-    }
-    return -1;
-}
-
 // The longest time the event loop went without running a 10 ms timer.
 class StallWatch : public QObject
 {
@@ -181,13 +172,13 @@ TEST_P(PlayerMetadataBomb, StaysWithinBoundsAndTheWindowAnswers)
     Settle(100);
 
     RecordProperty("longest_stall_ms", int(watch.longest));
-    RecordProperty("peak_memory_mib", int(PeakMemoryMiB()));
+    RecordProperty("peak_memory_mib", int(testsupport::PeakMemoryMiB()));
     // The old way of it held the window for minutes; a frame or two is the aim.
     EXPECT_LT(watch.longest, 1000) << "ms without an event";
 #ifndef __SANITIZE_ADDRESS__
     // The program's budget; under the address sanitizer its shadow and the
     // freed memory it holds back count as well, so it is measured here only.
-    EXPECT_LT(PeakMemoryMiB(), 200);
+    EXPECT_LT(testsupport::PeakMemoryMiB(), 200);
 #endif
 }
 

@@ -5,6 +5,7 @@
 #include "Amf0.h"
 
 #include "Amf0Bytes.h"
+#include "support/Process.h"
 
 #include <gtest/gtest.h>
 
@@ -175,19 +176,6 @@ TEST(MetaInfoText, AtMostAThousandLinesAnd64KiBThenOneLineOfWhatWasLeftOut)
     EXPECT_EQ(MetaInfoText(Value::Object({}), 3), "(3 more entries left out)");
 }
 
-#ifndef __SANITIZE_ADDRESS__
-// The peak resident memory of this process so far, in MiB.
-double PeakMemoryMiB()
-{
-    std::ifstream status("/proc/self/status");
-    for (std::string line; std::getline(status, line);) {
-        if (line.rfind("VmHWM:", 0) == 0)
-            return std::stod(line.substr(6)) / 1024;
-    }
-    return -1;
-}
-#endif
-
 struct Bomb
 {
     const char* what;
@@ -228,7 +216,7 @@ TEST(MetaInfoText, BombsAreReadWithinBounds)
 #ifndef __SANITIZE_ADDRESS__
     // The bodies themselves are 16 MiB and 10 MiB of it. (Under the address
     // sanitizer its shadow and held-back memory would count too.)
-    EXPECT_LT(PeakMemoryMiB(), 200);
+    EXPECT_LT(testsupport::PeakMemoryMiB(), 200);
 #endif
 }
 
