@@ -2,6 +2,8 @@
 // context menu and keyboard table around it, and every way a file gets in.
 #pragma once
 
+#include <thread>
+
 #include "flv/FlvInfo.h"
 #include "host/MovieHostDialog.h"
 #include "windows/player/FileCondition.h"
@@ -34,8 +36,12 @@ public:
     std::string m_filePath;
     // What is known of the file last given to the scanner.
     FlvInfo m_flvInfo;
-    // What the check pass found in it when it opened.
+    // What the check pass found in it when it opened. The pass runs off the
+    // window's thread (it reads every tag, and metadata can be huge); until
+    // it answers, what the scan knows stands (its audio) and nothing is
+    // offered for repair.
     FileCondition m_fileCondition;
+    bool FileConditionKnown() const { return m_fileConditionKnown; }
 
     // Opening (PlayerOpenFiles.cpp). A file the scanner turns away is
     // reported in a message box that names it and says why.
@@ -109,6 +115,11 @@ protected:
     void dropEvent(QDropEvent* event) override;
 
 private:
+    void ExamineInBackground(const std::string& path);
+    bool m_fileConditionKnown = false;
+    unsigned m_examination = 0; // which open the running pass belongs to
+    std::jthread m_examiner;
+
     // Scans and, when the scanner accepts, hands the file to the movie;
     // says nothing either way. size: what the scan found (0 when empty).
     flv::ScanResult TryOpenFile(const std::string& path, std::int64_t& size);

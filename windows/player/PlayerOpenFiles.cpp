@@ -9,6 +9,7 @@
 #include "windows/player/OpenFailureText.h"
 #include "windows/player/PlayerProfile.h"
 
+#include <QApplication>
 #include <QDateTime>
 #include <QDir>
 #include <QDragEnterEvent>
@@ -17,6 +18,7 @@
 #include <QFileDialog>
 #include <QFileInfo>
 #include <QMimeData>
+#include <QPointer>
 #include <QUrl>
 
 #include <algorithm>
@@ -45,7 +47,7 @@ flv::ScanResult PlayerDialog::TryOpenFile(const std::string& path, std::int64_t&
     RememberPosition();
     m_flvInfo = std::move(scanned);
     m_filePath = path;
-    m_fileCondition = ExamineFile(path);
+    ExamineInBackground(path);
     Send(BuildTextRequest(res::kReqOpenFLV, m_filePath));
     // What the file holds, for a seek bar that spans it even when its
     // metadata tells another length.
@@ -136,4 +138,27 @@ void PlayerDialog::dropEvent(QDropEvent* event)
 {
     event->acceptProposedAction();
     OnDropFiles(event->mimeData()->urls());
+}
+
+void PlayerDialog::ExamineInBackground(const std::string& path)
+{
+    m_fileCondition = FileCondition{};
+    m_fileCondition.hasAudio = !m_flvInfo.audioCodec.empty();
+    m_fileCondition.soundFormat = m_flvInfo.audioHeader >> 4;
+    m_fileConditionKnown = false;
+    const unsigned examination = ++m_examination;
+    QPointer<PlayerDialog> self(this);
+    // Assigning joins the pass of the file before, which is short by then.
+    m_examiner = std::jthread([self = std::move(self), path, examination]() mutable {
+        FileCondition found = ExamineFile(path);
+        QMetaObject::invokeMethod(
+            qApp,
+            [self = std::move(self), examination, found = std::move(found)]() mutable {
+                if (!self || self->m_examination != examination)
+                    return; // another file opened meanwhile, or the window went
+                self->m_fileCondition = std::move(found);
+                self->m_fileConditionKnown = true;
+            },
+            Qt::QueuedConnection);
+    });
 }

@@ -117,6 +117,7 @@ protected:
     void Open(const std::string& name)
     {
         ASSERT_TRUE(OpenAndWaitForPicture(*m_dialog, File(name)));
+        ASSERT_TRUE(WaitFor([&] { return m_dialog->FileConditionKnown(); }));
     }
 
     static testsupport::TempDir* s_dir;
