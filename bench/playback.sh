@@ -31,9 +31,9 @@ export BENCH_PLAY_FILE=$cache/play-720p-h264.flv
 export BENCH_RUNS=${BENCH_RUNS:-5}
 export PYTHONDONTWRITEBYTECODE=1
 exec python3 - "$root/tests/e2e" "$root/bench" <<'PY'
-import fcntl, os, statistics, subprocess, sys, time
+import os, statistics, subprocess, sys, time
 sys.path[:0] = sys.argv[1:3]
-from uzeraz_session import Session, wait_until
+from uzeraz_session import LOCK_NAME, Session, lock_is_free, wait_until
 from player_bench import close_player, timed
 from frame_code import Screen, make_coded_flv
 
@@ -129,23 +129,8 @@ def mpv_seek(s):
         p.wait(timeout=15)
 
 
-def lock_free(path):
-    try:
-        fd = os.open(path, os.O_RDWR)
-    except FileNotFoundError:
-        return True
-    try:
-        fcntl.flock(fd, fcntl.LOCK_EX | fcntl.LOCK_NB)
-        fcntl.flock(fd, fcntl.LOCK_UN)
-        return True
-    except BlockingIOError:
-        return False
-    finally:
-        os.close(fd)
-
-
 def the_end(s):
-    lock = os.path.join(s.runtime, "{169A6AC4-9C11-402d-804C-8C6EAA98DC54}.lock")
+    lock = os.path.join(s.runtime, LOCK_NAME)
     p = s.start(play_file)
     window = s.wait_for_window()
     time.sleep(5)
@@ -153,7 +138,7 @@ def the_end(s):
     s.xdotool("key", "Escape")
     wait_until(lambda: not s.windows(), 10, 0.001)
     gone = time.monotonic()
-    wait_until(lambda: lock_free(lock), 10, 0.001)
+    wait_until(lambda: lock_is_free(lock), 10, 0.001)
     freed = time.monotonic() - gone
     p.wait(timeout=10)
     return freed, time.monotonic() - gone

@@ -2,7 +2,6 @@
 it cannot open or play, positions kept from one run to the next, the folder's
 files in natural order, and how promptly it ends and gives up its lock."""
 
-import fcntl
 import os
 import shutil
 import subprocess
@@ -12,29 +11,11 @@ import time
 import unittest
 
 sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
-from uzeraz_session import Session, make_flv, wait_until  # noqa: E402
+from uzeraz_session import Session, make_flv, wait_until, LOCK_NAME, lock_is_free  # noqa: E402
 from frame_code import Screen, make_coded_flv, shows_message  # noqa: E402
 import menu_picture  # noqa: E402
 
 PROGRAM = os.environ.get("UZERAZ_PROGRAM", "uzeraz")
-LOCK_NAME = "{169A6AC4-9C11-402d-804C-8C6EAA98DC54}.lock"
-
-
-def lock_is_free(path):
-    try:
-        fd = os.open(path, os.O_RDWR)
-    except FileNotFoundError:
-        return True
-    try:
-        fcntl.flock(fd, fcntl.LOCK_EX | fcntl.LOCK_NB)
-        fcntl.flock(fd, fcntl.LOCK_UN)
-        return True
-    except BlockingIOError:
-        return False
-    finally:
-        os.close(fd)
-
-
 class Files(unittest.TestCase):
     @classmethod
     def setUpClass(cls):

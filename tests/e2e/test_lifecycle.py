@@ -12,10 +12,9 @@ import time
 import unittest
 
 sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
-from uzeraz_session import Session, make_flv, wait_until  # noqa: E402
+from uzeraz_session import Session, make_flv, wait_until, LOCK_NAME  # noqa: E402
 
 PROGRAM = os.environ.get("UZERAZ_PROGRAM", "uzeraz")
-LOCK_NAME = "{169A6AC4-9C11-402d-804C-8C6EAA98DC54}.lock"
 SOCKET_NAME = "uzeraz-copydata.socket"
 
 

@@ -6,6 +6,7 @@ a private HOME with its own XDG folders, so the profile, the instance lock and
 the hand-off socket belong to the session alone.
 """
 
+import fcntl
 import os
 import re
 import select
@@ -15,6 +16,26 @@ import subprocess
 import sys
 import tempfile
 import time
+
+
+# The instance lock's file in a session's runtime folder.
+LOCK_NAME = "{169A6AC4-9C11-402d-804C-8C6EAA98DC54}.lock"
+
+
+def lock_is_free(path):
+    """Whether no process holds the instance lock at path (none there: free)."""
+    try:
+        fd = os.open(path, os.O_RDWR)
+    except FileNotFoundError:
+        return True
+    try:
+        fcntl.flock(fd, fcntl.LOCK_EX | fcntl.LOCK_NB)
+        fcntl.flock(fd, fcntl.LOCK_UN)
+        return True
+    except BlockingIOError:
+        return False
+    finally:
+        os.close(fd)
 
 
 class SessionError(RuntimeError):
