@@ -1,10 +1,10 @@
 #include "Amf0.h"
 
 #include "Amf0Bytes.h"
+#include "support/FfmpegFixture.h"
 
 #include <gtest/gtest.h>
 
-#include <filesystem>
 #include <fstream>
 
 using namespace amf0bytes;
@@ -33,23 +33,19 @@ std::string ScriptTag(const std::string& name, const std::string& value)
 class Amf0File : public ::testing::Test
 {
 protected:
+    // Each test runs in its own process beside the others, so each writes into
+    // a folder of its own: a shared name was read by one while another removed it.
     std::string Write(const std::string& bytes)
     {
-        const auto path = std::filesystem::path(::testing::TempDir()) /
-                          ("amf0file_" + std::to_string(m_count++) + ".flv");
+        const auto path = m_dir.File("amf0file_" + std::to_string(m_count++) + ".flv");
         std::ofstream(path, std::ios::binary) << bytes;
-        m_paths.push_back(path);
-        return path.string();
+        return path;
     }
-    void TearDown() override
-    {
-        for (const auto& p : m_paths)
-            std::filesystem::remove(p);
-    }
+    std::string Missing() const { return m_dir.File("missing.flv"); }
 
 private:
+    testsupport::TempDir m_dir;
     int m_count = 0;
-    std::vector<std::filesystem::path> m_paths;
 };
 
 TEST_F(Amf0File, ReadsTheFirstOnMetaDataInFileOrder)
@@ -101,8 +97,7 @@ TEST_F(Amf0File, FindsNothingWhereThereIsNone)
     };
     for (const auto& bytes : cases)
         EXPECT_FALSE(ReadFlvMetaData(Write(bytes))) << bytes.size() << " bytes";
-    EXPECT_FALSE(
-        ReadFlvMetaData((std::filesystem::path(::testing::TempDir()) / "missing.flv").string()));
+    EXPECT_FALSE(ReadFlvMetaData(Missing()));
     EXPECT_TRUE(ReadFlvMetaData(Write(good)));
 }
 
