@@ -9,7 +9,6 @@
 #include <cerrno>
 #include <cstring>
 #include <memory>
-#include <sys/stat.h>
 
 namespace flv {
 
@@ -76,11 +75,6 @@ AudioProbe ProbeFirstAudio(const std::string& path)
 
 namespace {
 
-bool SameFile(const struct stat& a, const struct stat& b)
-{
-    return a.st_dev == b.st_dev && a.st_ino == b.st_ino;
-}
-
 ExtractResult Fail(ExtractStatus status, int errorNumber = 0, const ScanResult& input = {})
 {
     ExtractResult r;
@@ -115,8 +109,7 @@ ExtractResult ExtractAudioFile(const std::string& inPath, const std::string& out
     FlvFileReader reader;
     if (!reader.Open(inPath))
         return Fail(ExtractStatus::CannotOpenInput, reader.refusal().errorNumber, reader.refusal());
-    struct stat in, out;
-    if (fstat(reader.fd(), &in) == 0 && stat(outPath.c_str(), &out) == 0 && SameFile(in, out))
+    if (OutputIsInput(reader.fd(), outPath))
         return Fail(ExtractStatus::SameFile);
     FlvOutputFile file;
     if (!file.Open(outPath))
@@ -133,8 +126,7 @@ ExtractResult ExtractAudioToDescriptor(const std::string& inPath, int outFd)
     // and writing to it would be writing to nothing the caller meant.
     if (reader.fd() == outFd)
         return Fail(ExtractStatus::WriteFailed, EBADF);
-    struct stat in, out;
-    if (fstat(reader.fd(), &in) == 0 && fstat(outFd, &out) == 0 && SameFile(in, out))
+    if (OutputIsInput(reader.fd(), {}, outFd))
         return Fail(ExtractStatus::SameFile);
     FlvOutputFile file;
     file.Attach(outFd);

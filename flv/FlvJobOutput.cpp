@@ -2,7 +2,6 @@
 
 #include <cerrno>
 #include <cstring>
-#include <sys/stat.h>
 
 namespace flv {
 
@@ -54,10 +53,7 @@ JobResult NotFlvFailure()
 
 JobResult OpenJobOutput(int inputFd, const std::string& outPath, int outFd, FlvOutputFile& out)
 {
-    struct stat in, target;
-    bool exists = outFd >= 0 ? fstat(outFd, &target) == 0 : stat(outPath.c_str(), &target) == 0;
-    if (fstat(inputFd, &in) == 0 && exists && in.st_dev == target.st_dev &&
-        in.st_ino == target.st_ino)
+    if (OutputIsInput(inputFd, outPath, outFd))
         return JobFailure(JobStatus::SameFile, "output is the input");
     if (outFd >= 0) {
         out.Attach(outFd);

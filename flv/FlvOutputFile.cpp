@@ -423,6 +423,13 @@ void FlvOutputFile::Abort()
     Reset();
 }
 
+bool OutputIsInput(int inputFd, const std::string& outPath, int outFd)
+{
+    struct stat in, out;
+    const bool exists = outFd >= 0 ? fstat(outFd, &out) == 0 : stat(outPath.c_str(), &out) == 0;
+    return exists && fstat(inputFd, &in) == 0 && in.st_dev == out.st_dev && in.st_ino == out.st_ino;
+}
+
 void FlvOutputFile::Reset()
 {
     if (m_fd >= 0 && m_owned)

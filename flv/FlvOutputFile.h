@@ -73,4 +73,9 @@ private:
     int m_errorNumber = 0;
 };
 
+// Whether the output (the descriptor outFd when not negative, else the file
+// at outPath) is the open input itself: writing it would destroy what is
+// being read, so every copy refuses it before creating or truncating.
+bool OutputIsInput(int inputFd, const std::string& outPath, int outFd = -1);
+
 } // namespace flv

@@ -9,7 +9,6 @@
 #include <algorithm>
 #include <cerrno>
 #include <memory>
-#include <sys/stat.h>
 
 namespace flv {
 
@@ -458,11 +457,6 @@ RepairResult RepairSource(FlvByteSource& in, const RepairSink& sink)
 
 namespace {
 
-bool SameFile(const struct stat& a, const struct stat& b)
-{
-    return a.st_dev == b.st_dev && a.st_ino == b.st_ino;
-}
-
 RepairResult Write(FlvFileReader& reader, FlvOutputFile& file)
 {
     int writeError = 0;
@@ -504,8 +498,7 @@ RepairResult RepairFile(const std::string& inPath, const std::string& outPath)
     FlvFileReader reader;
     if (!reader.Open(inPath))
         return Refused(reader.refusal());
-    struct stat in, out;
-    if (fstat(reader.fd(), &in) == 0 && stat(outPath.c_str(), &out) == 0 && SameFile(in, out))
+    if (OutputIsInput(reader.fd(), outPath))
         return Fail(RepairStatus::SameFile);
     FlvOutputFile file;
     if (!file.Open(outPath))
@@ -518,8 +511,7 @@ RepairResult RepairToDescriptor(const std::string& inPath, int outFd)
     FlvFileReader reader;
     if (!reader.Open(inPath))
         return Refused(reader.refusal());
-    struct stat in, out;
-    if (fstat(reader.fd(), &in) == 0 && fstat(outFd, &out) == 0 && SameFile(in, out))
+    if (OutputIsInput(reader.fd(), {}, outFd))
         return Fail(RepairStatus::SameFile);
     FlvOutputFile file;
     file.Attach(outFd);
