@@ -22,6 +22,9 @@ struct ProcessResult
 
 ProcessResult RunProcess(const std::vector<std::string>& argv, const std::string& input = {});
 
+// The lines of a text (what a program printed), without their line feeds.
+std::vector<std::string> Lines(const std::string& text);
+
 // The peak resident memory of this process so far, in MiB (-1 when unknown).
 double PeakMemoryMiB();
 

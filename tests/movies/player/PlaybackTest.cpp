@@ -5,6 +5,7 @@
 
 #include "support/FfmpegFixture.h"
 #include "support/FlvWriter.h"
+#include "support/Process.h"
 
 #include <QCoreApplication>
 #include <QImage>
@@ -14,7 +15,6 @@
 
 #include <algorithm>
 #include <cstdlib>
-#include <sstream>
 
 namespace playertest {
 namespace {
@@ -50,10 +50,7 @@ TEST_F(PlaybackTest, OpeningReportsStatusMetadataAndSize)
     // command; none for the key-frame index object.
     auto expected = ScalarMetadata(file);
     ASSERT_EQ(ArgsOf("onMetaInfo").size(), 1u);
-    std::vector<std::string> reported;
-    std::stringstream lines(ArgsOf("onMetaInfo")[0]);
-    for (std::string line; std::getline(lines, line);)
-        reported.push_back(line);
+    const std::vector<std::string> reported = testsupport::Lines(ArgsOf("onMetaInfo")[0]);
     ASSERT_EQ(reported.size(), expected.size());
     for (std::size_t i = 0; i < expected.size(); ++i) {
         const auto& [name, value] = expected[i];

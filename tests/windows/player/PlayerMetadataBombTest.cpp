@@ -15,10 +15,10 @@
 #include <gtest/gtest.h>
 
 #include <fstream>
-#include <sstream>
 
 using playertest::ShowPlayer;
 using testsupport::FlvWriter;
+using testsupport::Lines;
 
 namespace {
 
@@ -115,15 +115,6 @@ private:
     QElapsedTimer m_clock;
     QTimer m_timer;
 };
-
-std::vector<std::string> Lines(const std::string& text)
-{
-    std::vector<std::string> lines;
-    std::stringstream in(text);
-    for (std::string line; std::getline(in, line);)
-        lines.push_back(line);
-    return lines;
-}
 
 struct BombCase
 {

@@ -12,13 +12,13 @@
 #include <cmath>
 #include <fstream>
 #include <limits>
-#include <sstream>
 
 using namespace amf0bytes;
 using flash::Amf0Limits;
 using flash::MetaInfoText;
 using flash::ReadScriptData;
 using flash::Value;
+using testsupport::Lines;
 
 namespace {
 
@@ -138,15 +138,6 @@ TEST(MetaInfoText, OneLinePerScalarPropertyInFileOrder)
     };
     for (const TextCase& c : cases)
         EXPECT_EQ(MetaInfoText(c.value), c.text) << c.what;
-}
-
-std::vector<std::string> Lines(const std::string& text)
-{
-    std::vector<std::string> lines;
-    std::stringstream in(text);
-    for (std::string line; std::getline(in, line);)
-        lines.push_back(line);
-    return lines;
 }
 
 TEST(MetaInfoText, AtMostAThousandLinesAnd64KiBThenOneLineOfWhatWasLeftOut)

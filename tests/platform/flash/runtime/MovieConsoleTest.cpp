@@ -1,27 +1,19 @@
 // uzeraz-movie as other tests use it: commands in, one line a result out.
 #include "support/FfmpegFixture.h"
+#include "support/Process.h"
 
 #include <QImage>
 
 #include <gtest/gtest.h>
 
-#include <sstream>
 #include <string>
 #include <vector>
 
+using testsupport::Lines;
 using testsupport::RunProcess;
 using testsupport::TempDir;
 
 namespace {
-
-std::vector<std::string> Lines(const std::string& text)
-{
-    std::vector<std::string> lines;
-    std::istringstream in(text);
-    for (std::string line; std::getline(in, line);)
-        lines.push_back(line);
-    return lines;
-}
 
 TEST(MovieConsoleTest, RunsCommandsAndPrintsResults)
 {
