@@ -119,18 +119,16 @@ constexpr MenuItem kPlayerKeysOnly[] = {
 constexpr std::size_t CountShortcuts(std::span<const MenuItem> items)
 {
     std::size_t count = 0;
-    for (const MenuItem& item : items)
-        count += (item.shortcut.key != 0 ? 1 : 0) + CountShortcuts(item.subMenu);
+    ForEachMenuItem(items, [&](const MenuItem& item) { count += item.shortcut.key != 0; });
     return count;
 }
 
 constexpr void CollectAccelerators(std::span<const MenuItem> items, Accelerator*& out)
 {
-    for (const MenuItem& item : items) {
+    ForEachMenuItem(items, [&](const MenuItem& item) {
         if (item.shortcut.key != 0)
             *out++ = Accelerator{item.shortcut, item.id};
-        CollectAccelerators(item.subMenu, out);
-    }
+    });
 }
 
 constexpr auto kPlayerAccelerators = [] {

@@ -39,6 +39,16 @@ struct MenuItem
     std::string Label() const;
 };
 
+// Calls f with every item of items and of their sub-menus, each item before
+// its sub-menu's, in menu order.
+template <class F> constexpr void ForEachMenuItem(std::span<const MenuItem> items, F&& f)
+{
+    for (const MenuItem& item : items) {
+        f(item);
+        ForEachMenuItem(item.subMenu, f);
+    }
+}
+
 // The first pop-up of menu `id`; empty when there is no such menu.
 std::span<const MenuItem> FindMenuPopup(int id);
 

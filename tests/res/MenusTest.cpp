@@ -91,20 +91,13 @@ TEST(Menus, EveryKeyIsShownInItsLabelAndTypedNowhereElse)
 
 TEST(Menus, SeparatorsAndSubMenusCarryNoCommandOrKey)
 {
-    std::vector<std::span<const res::MenuItem>> pending{
-        res::FindMenuPopup(res::kMenuPlayerContext)};
-    while (!pending.empty()) {
-        std::span<const res::MenuItem> items = pending.back();
-        pending.pop_back();
-        for (const res::MenuItem& item : items) {
-            if (item.id != 0)
-                continue;
-            EXPECT_EQ(item.shortcut.key, 0) << item.text;
-            EXPECT_EQ(item.IsSeparator(), item.text.empty()) << item.text;
-            if (!item.subMenu.empty())
-                pending.push_back(item.subMenu);
-        }
-    }
+    res::ForEachMenuItem(res::FindMenuPopup(res::kMenuPlayerContext),
+                         [](const res::MenuItem& item) {
+                             if (item.id != 0)
+                                 return;
+                             EXPECT_EQ(item.shortcut.key, 0) << item.text;
+                             EXPECT_EQ(item.IsSeparator(), item.text.empty()) << item.text;
+                         });
     EXPECT_TRUE(res::FindMenuPopup(131).empty());
     EXPECT_TRUE(res::FindAcceleratorTable(129).empty());
 }

@@ -335,21 +335,14 @@ TEST(PlayerCommands, ContextMenuGreysWhatNeedsAFile)
     std::map<unsigned, std::string> keys;
     for (const res::Accelerator& accel : res::FindAcceleratorTable(res::kAccelPlayer))
         keys.emplace(accel.command, res::ShortcutText(accel));
-    std::vector<std::span<const res::MenuItem>> pending{
-        res::FindMenuPopup(res::kMenuPlayerContext)};
-    while (!pending.empty()) {
-        std::span<const res::MenuItem> items = pending.back();
-        pending.pop_back();
-        for (const res::MenuItem& item : items) {
-            if (!item.subMenu.empty())
-                pending.push_back(item.subMenu);
-            if (item.IsSeparator())
-                continue;
-            const std::string text(item.text);
-            ASSERT_TRUE(menu.shortcut.count(text)) << text;
-            EXPECT_EQ(menu.shortcut[text], item.id ? keys[item.id] : "") << text;
-        }
-    }
+    res::ForEachMenuItem(res::FindMenuPopup(res::kMenuPlayerContext),
+                         [&](const res::MenuItem& item) {
+                             if (item.IsSeparator())
+                                 return;
+                             const std::string text(item.text);
+                             ASSERT_TRUE(menu.shortcut.count(text)) << text;
+                             EXPECT_EQ(menu.shortcut[text], item.id ? keys[item.id] : "") << text;
+                         });
     EXPECT_EQ(menu.shortcut["Jump Forward(5s)"], "Ctrl+RIGHT");
 }
 
