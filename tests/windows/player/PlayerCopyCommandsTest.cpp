@@ -259,19 +259,6 @@ TEST_F(PlayerCopyCommands, ExtractAudioOffersTheTypesOfTheFilesAudio)
     }
 }
 
-TEST_F(PlayerCopyCommands, ExtractAudioToAContainerThatCannotCarryItSaysWhy)
-{
-    Open("aac.flv");
-    m_answers.files.push_back(Q(File("aac.wav")));
-    m_dialog->OnCommand(res::kCmdExtractAudio);
-    ASSERT_EQ(m_answers.messages.size(), 1u);
-    EXPECT_EQ(m_answers.messages[0].icon, QMessageBox::Warning);
-    EXPECT_TRUE(m_answers.messages[0].text.startsWith(
-        Q("The audio of " + File("aac.flv") + " could not be saved: ")))
-        << m_answers.messages[0].text.toStdString();
-    EXPECT_FALSE(QFileInfo::exists(Q(File("aac.wav"))));
-}
-
 TEST_F(PlayerCopyCommands, SaveCopyProposesTheContainerThatFitsAndCopiesEveryPacket)
 {
     struct Case
@@ -301,17 +288,31 @@ TEST_F(PlayerCopyCommands, SaveCopyProposesTheContainerThatFitsAndCopiesEveryPac
     }
 }
 
-TEST_F(PlayerCopyCommands, SaveCopyToAContainerThatCannotCarryItSaysWhy)
+TEST_F(PlayerCopyCommands, ACopyToAContainerThatCannotCarryItSaysWhyAndLeavesNothing)
 {
-    Open("indexed.flv");
-    m_answers.files.push_back(Q(File("sorenson.mp4")));
-    m_dialog->OnCommand(res::kCmdSaveCopyAs);
-    ASSERT_EQ(m_answers.messages.size(), 1u);
-    EXPECT_EQ(m_answers.messages[0].icon, QMessageBox::Warning);
-    EXPECT_TRUE(m_answers.messages[0].text.startsWith(
-        Q("A copy of " + File("indexed.flv") + " could not be saved: ")))
-        << m_answers.messages[0].text.toStdString();
-    EXPECT_FALSE(QFileInfo::exists(Q(File("sorenson.mp4"))));
+    struct Case
+    {
+        const char* file;
+        unsigned command;
+        const char* written;
+        const char* says; // the message's start, before the file's name
+    };
+    const Case cases[] = {
+        {"aac.flv", res::kCmdExtractAudio, "aac.wav", "The audio of "},
+        {"indexed.flv", res::kCmdSaveCopyAs, "sorenson.mp4", "A copy of "}, // Sorenson H.263
+    };
+    for (const Case& c : cases) {
+        Open(c.file);
+        m_answers.messages.clear();
+        m_answers.files.push_back(Q(File(c.written)));
+        m_dialog->OnCommand(c.command);
+        ASSERT_EQ(m_answers.messages.size(), 1u) << c.written;
+        EXPECT_EQ(m_answers.messages[0].icon, QMessageBox::Warning) << c.written;
+        EXPECT_TRUE(m_answers.messages[0].text.startsWith(
+            Q(c.says + File(c.file) + " could not be saved: ")))
+            << m_answers.messages[0].text.toStdString();
+        EXPECT_FALSE(QFileInfo::exists(Q(File(c.written)))) << c.written;
+    }
 }
 
 TEST_F(PlayerCopyCommands, CancelInTheProgressLeavesNoFile)
