@@ -4,6 +4,7 @@
 // while, the Information window's Extend Info page included.
 #include "PlayerWindow.h"
 
+#include "platform/flash/protocol/Amf0Bombs.h"
 #include "res/CommandIds.h"
 #include "support/FfmpegFixture.h"
 #include "support/FlvWriter.h"
@@ -14,41 +15,21 @@
 #include <QTimer>
 #include <gtest/gtest.h>
 
-#include <fstream>
-
 using playertest::ShowPlayer;
 using testsupport::FlvWriter;
 using testsupport::Lines;
 
 namespace {
 
-std::vector<std::uint8_t> ReadBytes(const std::string& path)
+std::uint32_t U24(const std::string& b, std::size_t at)
 {
-    std::ifstream in(path, std::ios::binary);
-    return std::vector<std::uint8_t>(std::istreambuf_iterator<char>(in), {});
-}
-
-std::uint32_t U24(const std::vector<std::uint8_t>& b, std::size_t at)
-{
-    return (std::uint32_t(b[at]) << 16) | (std::uint32_t(b[at + 1]) << 8) | b[at + 2];
-}
-
-std::vector<std::uint8_t> Amf0String(const std::string& s)
-{
-    std::vector<std::uint8_t> out{0x02, std::uint8_t(s.size() >> 8), std::uint8_t(s.size())};
-    out.insert(out.end(), s.begin(), s.end());
-    return out;
-}
-
-void PutU32(std::vector<std::uint8_t>& out, std::uint32_t v)
-{
-    for (int shift = 24; shift >= 0; shift -= 8)
-        out.push_back(std::uint8_t(v >> shift));
+    return (std::uint32_t(std::uint8_t(b[at])) << 16) |
+           (std::uint32_t(std::uint8_t(b[at + 1])) << 8) | std::uint8_t(b[at + 2]);
 }
 
 // An ffmpeg file that plays, with its own metadata swapped for `body`.
 std::string PlayableWith(const testsupport::TempDir& dir, const std::string& name,
-                         const std::vector<std::uint8_t>& body)
+                         const std::string& body)
 {
     const std::string media = dir.File("media.flv");
     if (!testsupport::RunFfmpeg({"-f", "lavfi", "-i", "testsrc2=size=320x240:rate=25:duration=3",
@@ -56,46 +37,19 @@ std::string PlayableWith(const testsupport::TempDir& dir, const std::string& nam
                                  "flv", "-c:a", "libmp3lame", "-ar", "44100", media})
              .ok())
         return {};
-    const std::vector<std::uint8_t> bytes = ReadBytes(media);
+    const std::string bytes = testsupport::ReadFileBytes(media);
     FlvWriter out;
-    out.Tag(18, 0, body);
+    out.Tag(18, 0, FlvWriter::Bytes(body.begin(), body.end()));
     for (std::size_t at = 13; at + 11 <= bytes.size();) {
         const std::size_t end = at + 11 + U24(bytes, at + 1) + 4;
         if (end > bytes.size())
             break;
         if ((bytes[at] & 0x1F) != 18)
-            out.Raw(std::vector<std::uint8_t>(bytes.begin() + long(at), bytes.begin() + long(end)));
+            out.Raw(FlvWriter::Bytes(bytes.begin() + long(at), bytes.begin() + long(end)));
         at = end;
     }
     const std::string path = dir.File(name);
     return out.WriteFile(path) ? path : std::string();
-}
-
-std::vector<std::uint8_t> NullsBody(std::size_t& entries)
-{
-    std::vector<std::uint8_t> body = Amf0String("onMetaData");
-    entries = 0xFFFFFF - body.size() - 5;
-    body.push_back(0x0A);
-    PutU32(body, std::uint32_t(entries));
-    body.insert(body.end(), entries, 0x05);
-    return body;
-}
-
-std::vector<std::uint8_t> KeysBody(std::size_t& entries)
-{
-    entries = 1000000;
-    std::vector<std::uint8_t> body = Amf0String("onMetaData");
-    body.push_back(0x08);
-    PutU32(body, std::uint32_t(entries));
-    for (std::size_t i = 0; i < entries; ++i) {
-        const std::string key = "k" + std::to_string(i);
-        body.push_back(std::uint8_t(key.size() >> 8));
-        body.push_back(std::uint8_t(key.size()));
-        body.insert(body.end(), key.begin(), key.end());
-        body.push_back(0x05);
-    }
-    body.insert(body.end(), {0x00, 0x00, 0x09});
-    return body;
 }
 
 // The longest time the event loop went without running a 10 ms timer.
@@ -119,7 +73,7 @@ private:
 struct BombCase
 {
     const char* name;
-    std::vector<std::uint8_t> (*body)(std::size_t& entries);
+    amf0bytes::Bomb (*make)();
 };
 
 class PlayerMetadataBomb : public ::testing::TestWithParam<BombCase>
@@ -129,9 +83,9 @@ class PlayerMetadataBomb : public ::testing::TestWithParam<BombCase>
 TEST_P(PlayerMetadataBomb, StaysWithinBoundsAndTheWindowAnswers)
 {
     testsupport::TempDir dir;
-    std::size_t entries = 0;
-    const std::string file =
-        PlayableWith(dir, std::string(GetParam().name) + ".flv", GetParam().body(entries));
+    const amf0bytes::Bomb bomb = GetParam().make();
+    const std::size_t entries = bomb.entries;
+    const std::string file = PlayableWith(dir, std::string(GetParam().name) + ".flv", bomb.body);
     ASSERT_FALSE(file.empty());
     auto dialog = ShowPlayer();
     ASSERT_TRUE(dialog);
@@ -174,8 +128,8 @@ TEST_P(PlayerMetadataBomb, StaysWithinBoundsAndTheWindowAnswers)
 }
 
 INSTANTIATE_TEST_SUITE_P(Bombs, PlayerMetadataBomb,
-                         ::testing::Values(BombCase{"nulls", &NullsBody},
-                                           BombCase{"keys", &KeysBody}),
+                         ::testing::Values(BombCase{"nulls", &amf0bytes::Nulls16M},
+                                           BombCase{"keys", &amf0bytes::MillionKeys}),
                          [](const auto& info) { return std::string(info.param.name); });
 
 } // namespace

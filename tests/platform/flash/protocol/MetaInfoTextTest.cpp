@@ -4,6 +4,7 @@
 #include "MetaInfoText.h"
 #include "Amf0.h"
 
+#include "Amf0Bombs.h"
 #include "Amf0Bytes.h"
 #include "support/Process.h"
 
@@ -165,29 +166,6 @@ TEST(MetaInfoText, AtMostAThousandLinesAnd64KiBThenOneLineOfWhatWasLeftOut)
     EXPECT_EQ(MetaInfoText(Value::Object({{"a", Value::Null()}}), 1),
               "a = null\n(1 more entry left out)");
     EXPECT_EQ(MetaInfoText(Value::Object({}), 3), "(3 more entries left out)");
-}
-
-struct Bomb
-{
-    const char* what;
-    std::string body;
-    std::size_t entries;
-};
-
-// A script tag can hold 16 MiB less one byte.
-Bomb Nulls16M()
-{
-    const std::string head = Str("onMetaData");
-    const std::size_t count = 0xFFFFFF - head.size() - 5;
-    return {"16.7 million nulls", head + "\x0A" + Be(count, 4) + std::string(count, '\x05'), count};
-}
-
-Bomb MillionKeys()
-{
-    std::string body = Str("onMetaData") + "\x08" + Be(1000000, 4);
-    for (int i = 0; i < 1000000; ++i)
-        body += Key("k" + std::to_string(i)) + Null();
-    return {"a million keys", body + End(), 1000000};
 }
 
 TEST(MetaInfoText, BombsAreReadWithinBounds)
