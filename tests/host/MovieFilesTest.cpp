@@ -18,16 +18,11 @@
 
 namespace fs = std::filesystem;
 using namespace host;
+using testsupport::ReadFileBytes;
 using testsupport::ScopedEnv;
 using testsupport::TempDir;
 
 namespace {
-
-std::string ReadAll(const std::string& path)
-{
-    std::ifstream in(path, std::ios::binary);
-    return std::string(std::istreambuf_iterator<char>(in), {});
-}
 
 // What the generator draws first for a seed, as a name.
 std::string FirstName(std::uint32_t seed, int skip = 0)
@@ -88,7 +83,7 @@ TEST(TempFileName, CreatesAnOwnerOnlyFileWithThePattern)
     // The contents go through the descriptor that created the file.
     ASSERT_EQ(WriteAll(fd.Get(), "movie", 5), 0);
     ASSERT_EQ(fd.Close(), 0);
-    EXPECT_EQ(ReadAll(path), "movie");
+    EXPECT_EQ(ReadFileBytes(path), "movie");
 }
 
 TEST(TempFileName, SameMillisecondTakesTheNextName)
@@ -127,8 +122,8 @@ TEST(TempFileName, PlantedFileAndLinkAreSkippedAndLeftAlone)
         fd.Close();
 
         EXPECT_EQ(fs::is_symlink(first), link);
-        EXPECT_EQ(ReadAll(link ? target : first), link ? "precious" : "planted");
-        EXPECT_EQ(ReadAll(target), "precious");
+        EXPECT_EQ(ReadFileBytes(link ? target : first), link ? "precious" : "planted");
+        EXPECT_EQ(ReadFileBytes(target), "precious");
         fs::remove(path);
     }
 }

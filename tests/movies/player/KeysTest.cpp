@@ -126,8 +126,7 @@ TEST_F(KeysTest, TheLengthIsWhatTheFileHoldsWhenItsMetadataSaysOtherwise)
     testsupport::TempDir dir;
     const std::string cut = dir.File("cut.flv");
     {
-        std::ifstream in(Media("30s"), std::ios::binary);
-        std::string bytes((std::istreambuf_iterator<char>(in)), {});
+        const std::string bytes = testsupport::ReadFileBytes(Media("30s"));
         std::ofstream(cut, std::ios::binary).write(bytes.data(), std::streamsize(bytes.size() / 2));
     }
     FlvInfo info;
