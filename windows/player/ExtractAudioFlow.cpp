@@ -2,6 +2,7 @@
 
 #include "flv/FlvAudioTargets.h"
 #include "flv/FlvPaths.h"
+#include "flv/FlvTrackExtractor.h"
 #include "flv/media/MediaJobs.h"
 #include "res/ResourceIds.h"
 #include "windows/player/ExtractMp3Flow.h"
@@ -11,16 +12,33 @@
 #include <QCursor>
 #include <QGuiApplication>
 
-void RunExtractAudioFlow(QWidget* owner, const std::string& filePath, unsigned soundFormat)
+namespace {
+
+std::vector<SaveType> TypesFor(unsigned soundFormat)
 {
     std::vector<SaveType> types;
     for (const flv::AudioTarget& target : flv::AudioTargetsFor(soundFormat))
         types.push_back({TypeLabel(target.extension), target.extension});
+    return types;
+}
+
+} // namespace
+
+void RunExtractAudioFlow(QWidget* owner, const std::string& filePath, unsigned soundFormat)
+{
+    std::vector<SaveType> types = TypesFor(soundFormat);
     if (types.empty()) {
-        // Audio with no way out (SoundFormat 15, unknown): the job's own words say so.
-        ShowJobMessage(owner, flv::media::ExtractAudio(filePath, {}), filePath,
-                       res::kMsgExtractAudioSucceeded, res::kMsgExtractAudioFailed);
-        return;
+        // Audio with no way out (SoundFormat 15, unknown): the plan's own words
+        // say so. Only planned, never run: a job would write beside the file
+        // unasked if the file had changed since it was opened.
+        flv::AudioPlan plan;
+        const flv::JobResult planned = flv::PlanAudioExtraction(filePath, {}, plan);
+        if (!planned.ok()) {
+            ShowJobMessage(owner, planned, filePath, res::kMsgExtractAudioSucceeded,
+                           res::kMsgExtractAudioFailed);
+            return;
+        }
+        types = TypesFor(plan.header >> 4);
     }
     const std::string outputPath =
         AskSavePath(owner, "ExtractAudioSaveDialog",

@@ -10,6 +10,7 @@
 #include "support/FfmpegFixture.h"
 #include "support/Process.h"
 #include "windows/info/InfoDialog.h"
+#include "windows/player/ExtractAudioFlow.h"
 #include "windows/player/SaveCopyFlow.h"
 
 #include <QApplication>
@@ -257,6 +258,32 @@ TEST_F(PlayerCopyCommands, ExtractAudioOffersTheTypesOfTheFilesAudio)
                   Q("The audio of " + File(c.file) + " was saved as " + File(c.written) + "."));
         QFile::remove(Q(File(c.written)));
     }
+}
+
+// The audio format seen at open had no way out (SoundFormat 15): the flow
+// reads the file again for its words, and never writes unasked, even when
+// the file has changed since into one whose audio can leave.
+TEST_F(PlayerCopyCommands, ExtractAudioOfAFormatWithNoWayOutWritesNothingUnasked)
+{
+    const std::string text = File("notes.flv");
+    std::ofstream(text) << "only words, no video\n";
+    RunExtractAudioFlow(m_dialog.get(), text, 15);
+    EXPECT_EQ(m_answers.fileDialogs, 0);
+    ASSERT_EQ(m_answers.messages.size(), 1u);
+    EXPECT_EQ(m_answers.messages[0].icon, QMessageBox::Warning);
+    EXPECT_TRUE(
+        m_answers.messages[0].text.startsWith(Q("The audio of " + text + " could not be saved: ")))
+        << m_answers.messages[0].text.toStdString();
+
+    m_answers.messages.clear();
+    m_answers.files.push_back(Q(File("asked.mp3")));
+    RunExtractAudioFlow(m_dialog.get(), File("plain.flv"), 15);
+    EXPECT_EQ(m_answers.fileDialogs, 1);
+    EXPECT_EQ(m_answers.nameFilters, QStringList{"MP3 Files(*.mp3)"});
+    EXPECT_EQ(CodecOf(File("asked.mp3")), "mp3\n");
+    EXPECT_FALSE(QFileInfo::exists(Q(File("plain.mp3"))));
+    QFile::remove(Q(File("asked.mp3")));
+    QFile::remove(Q(text));
 }
 
 TEST_F(PlayerCopyCommands, SaveCopyProposesTheContainerThatFitsAndCopiesEveryPacket)
