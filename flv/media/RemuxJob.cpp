@@ -78,6 +78,10 @@ JobResult RemuxJob::Run(const std::string& inPath, const std::string& outPath)
         r = Copy(reader);
     if (r.ok())
         r = m_output.Finish();
+    // A cancel that came while the container was finished still leaves a
+    // file that was there as it was.
+    if (r.ok() && m_control.Cancelled())
+        r = JobFailure(JobStatus::Cancelled, "cancelled");
     if (!r.ok()) {
         file.Abort();
         return r;

@@ -12,6 +12,7 @@
 #include <QElapsedTimer>
 #include <QEventLoop>
 #include <QFile>
+#include <QFileInfo>
 #include <QGuiApplication>
 #include <QProgressDialog>
 #include <QTimer>
@@ -61,6 +62,8 @@ void RunSaveCopyFlow(QWidget* owner, const std::string& filePath, const SaveCopy
     if (!EnsureDirectory(owner, DirectoryOf(outputPath)))
         return;
 
+    const QString output = QFile::decodeName(QByteArray::fromStdString(outputPath));
+    const bool replacing = QFileInfo::exists(output);
     CopyState state;
     QEventLoop loop;
     std::thread worker([&state, &loop, filePath, outputPath] {
@@ -105,10 +108,12 @@ void RunSaveCopyFlow(QWidget* owner, const std::string& filePath, const SaveCopy
     QGuiApplication::restoreOverrideCursor();
 
     const bool cancelled = state.cancel.load() || progress.wasCanceled();
-    if (cancelled) {
-        // A Cancel pressed as the copy was ending still means no copy.
-        if (state.result.ok())
-            QFile::remove(QFile::decodeName(QByteArray::fromStdString(state.result.outputPath)));
+    if (cancelled && !state.result.ok())
+        return;
+    // A Cancel pressed after the copy was put in place still means no copy,
+    // unless the copy replaced a file: taking it away would leave neither.
+    if (cancelled && !replacing) {
+        QFile::remove(output);
         return;
     }
     ShowJobMessage(owner, state.result, filePath, res::kMsgSaveCopySucceeded,

@@ -13,6 +13,7 @@
 #include <chrono>
 #include <cmath>
 #include <filesystem>
+#include <fstream>
 #include <sstream>
 #include <thread>
 
@@ -327,6 +328,29 @@ TEST(Remux, ProgressRunsToTheEndAndCancelLeavesNothing)
         EXPECT_FALSE(std::filesystem::exists(path)) << out;
     }
     EXPECT_EQ(FileCount(dir.path()), 2u);
+}
+
+// A cancel that comes once every packet is copied, while the container is
+// being finished, leaves the file the copy was to replace as it was.
+TEST(Remux, ACancelAsTheCopyEndsKeepsTheFileItWouldReplace)
+{
+    TempDir dir;
+    const std::string source = Make(dir, "e.flv", kX264, {"-c:a", "aac"}, 44100);
+    for (const char* out : {"e.mp4", "e.mkv"}) {
+        const std::string path = dir.File(out);
+        std::ofstream(path) << "precious";
+        std::atomic<bool> cancel{false};
+        flv::JobControl control;
+        control.cancel = &cancel;
+        control.progress = [&](std::uint64_t done, std::uint64_t total) {
+            if (done == total)
+                cancel = true;
+        };
+        const flv::JobResult r = flv::media::Remux(source, path, control);
+        EXPECT_EQ(r.status, flv::JobStatus::Cancelled) << out;
+        EXPECT_EQ(ReadFileBytes(path), "precious") << out;
+    }
+    EXPECT_EQ(FileCount(dir.path()), 3u);
 }
 
 // The player cancels from its window's thread while the job runs on another:
