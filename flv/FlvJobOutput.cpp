@@ -17,9 +17,8 @@ std::string WithError(const std::string& what, int errorNumber)
 JobResult OpenJobInput(const std::string& path, FlvFileReader& reader)
 {
     if (!reader.Open(path)) {
-        int e = errno;
-        return JobFailure(JobStatus::CannotOpenInput,
-                          std::string("cannot open: ") + std::strerror(e), e);
+        const ScanResult& why = reader.refusal();
+        return JobFailure(JobStatus::CannotOpenInput, ReasonText(why), why.errorNumber);
     }
     return {};
 }
@@ -46,9 +45,9 @@ JobResult EndAudioCopy(JobResult r, FlvOutputFile& out, FlvAudioTrackReader& tra
     return r;
 }
 
-JobResult NotFlvFailure()
+JobResult NotFlvFailure(const ScanResult& scan)
 {
-    return JobFailure(JobStatus::NotFlv, "not FLV");
+    return JobFailure(JobStatus::NotFlv, ReasonText(scan));
 }
 
 JobResult OpenJobOutput(int inputFd, const std::string& outPath, int outFd, FlvOutputFile& out)

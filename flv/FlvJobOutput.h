@@ -12,10 +12,11 @@
 
 namespace flv {
 
-// Opens the input at path into reader; CannotOpenInput with errno's text.
+// Opens the input at path into reader; CannotOpenInput with the refusal's
+// text, the same as every other command gives.
 JobResult OpenJobInput(const std::string& path, FlvFileReader& reader);
-// The failure of an input that does not start as FLV does.
-JobResult NotFlvFailure();
+// The failure of an input that does not start as FLV does, with its reason.
+JobResult NotFlvFailure(const ScanResult& scan);
 
 // Opens outPath, or attaches outFd when it is not negative (outPath then
 // only names it in messages). inputFd is the open input.

@@ -379,8 +379,9 @@ private:
 JobResult CollectFrameSizes(FlvFileReader& reader, std::vector<std::uint32_t>& sizes)
 {
     FlvAudioTrackReader track(reader);
-    if (!track.Begin().accepted())
-        return NotFlvFailure();
+    const ScanResult scan = track.Begin();
+    if (!scan.accepted())
+        return NotFlvFailure(scan);
     sizes.clear();
     AudioPacket packet;
     while (track.Next(packet))
@@ -395,8 +396,9 @@ JobResult CollectFrameSizes(FlvFileReader& reader, std::vector<std::uint32_t>& s
 JobResult CountStretchBytes(FlvFileReader& reader, std::uint64_t& bytes)
 {
     FlvAudioTrackReader track(reader);
-    if (!track.Begin().accepted())
-        return NotFlvFailure();
+    const ScanResult scan = track.Begin();
+    if (!scan.accepted())
+        return NotFlvFailure(scan);
     bytes = 0;
     AudioPacket packet;
     while (track.Next(packet))
@@ -416,8 +418,9 @@ JobResult PlanAudioExtraction(const std::string& inPath, const std::string& outP
     if (!opened.ok())
         return opened;
     FlvAudioTrackReader track(reader);
-    if (!track.Begin().accepted())
-        return NotFlvFailure();
+    const ScanResult scan = track.Begin();
+    if (!scan.accepted())
+        return NotFlvFailure(scan);
     AudioPacket packet;
     while (!track.stretch().started() && track.Next(packet)) {
     }
@@ -489,8 +492,9 @@ JobResult ExtractAudioTrack(const std::string& inPath, const AudioPlan& plan,
 
     reader.PrefetchAudioBodies(true);
     FlvAudioTrackReader track(reader);
-    if (!track.Begin().accepted())
-        return NotFlvFailure();
+    const ScanResult scan = track.Begin();
+    if (!scan.accepted())
+        return NotFlvFailure(scan);
     OutputBuffer out(file);
     std::unique_ptr<TrackWriter> writer;
     switch (plan.target.container) {

@@ -38,8 +38,9 @@ JobResult ExtractDecoded(const std::string& inPath, const AudioPlan& plan,
         return r;
     file.PrefetchAudioBodies(true);
     FlvAudioTrackReader track(file);
-    if (!track.Begin().accepted())
-        return NotFlvFailure();
+    const ScanResult scan = track.Begin();
+    if (!scan.accepted())
+        return NotFlvFailure(scan);
 
     const bool wav = plan.target.container == AudioContainer::Wav;
     const AVCodecID to = wav ? AV_CODEC_ID_PCM_S16LE : AV_CODEC_ID_FLAC;

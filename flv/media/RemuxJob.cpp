@@ -213,8 +213,9 @@ JobResult RemuxJob::Video(FlvMediaReader& reader, const MediaPacket& packet)
 JobResult RemuxJob::Copy(FlvFileReader& file)
 {
     FlvMediaReader reader(file);
-    if (!reader.Begin().accepted())
-        return NotFlvFailure();
+    const ScanResult scan = reader.Begin();
+    if (!scan.accepted())
+        return NotFlvFailure(scan);
     ProgressMeter meter(m_control, reader.size());
     MediaPacket packet;
     std::uint64_t cutAudio = 0, cutVideo = 0;

@@ -32,8 +32,9 @@ std::string SoundFormatText(std::uint8_t header)
 JobResult SurveyStreams(FlvByteSource& source, RemuxPlan& plan)
 {
     FlvMediaReader reader(source);
-    if (!reader.Begin().accepted())
-        return NotFlvFailure();
+    const ScanResult scan = reader.Begin();
+    if (!scan.accepted())
+        return NotFlvFailure(scan);
     bool audioKnown = false;
     bool videoKnown = false;
     int probed = 0;

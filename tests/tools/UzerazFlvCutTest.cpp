@@ -315,7 +315,9 @@ TEST_F(UzerazFlvFiles, InputsThatAreNotFilesAreRefusedAtOnce)
         {m_dir.path(), "not a regular file (a directory)"},
     };
     for (const auto& [path, reason] : cases) {
-        std::vector<std::vector<std::string>> runs{{"extract-mp3", path, m_dir.File("out.mp3")}};
+        std::vector<std::vector<std::string>> runs{{"extract-mp3", path, m_dir.File("out.mp3")},
+                                                   {"extract-audio", path, m_dir.File("out.mp3")},
+                                                   {"remux", path, m_dir.File("out.mkv")}};
         // info walks a folder it is given; anything else it refuses as extract-mp3 does.
         if (path != m_dir.path())
             runs.push_back({"info", path});
@@ -328,6 +330,7 @@ TEST_F(UzerazFlvFiles, InputsThatAreNotFilesAreRefusedAtOnce)
     }
     close(writer);
     EXPECT_FALSE(std::filesystem::exists(m_dir.File("out.mp3")));
+    EXPECT_FALSE(std::filesystem::exists(m_dir.File("out.mkv")));
 }
 
 TEST_F(UzerazFlvFiles, RejectionsReadTheSameInEveryCommand)
@@ -340,8 +343,10 @@ TEST_F(UzerazFlvFiles, RejectionsReadTheSameInEveryCommand)
     std::string bad = m_dir.File("bad.flv");
     for (const auto& [file, reason] : cases) {
         ASSERT_TRUE(file.WriteFile(bad));
-        for (std::vector<std::string> args :
-             {std::vector<std::string>{"info", bad}, {"extract-mp3", bad, "-"}}) {
+        for (std::vector<std::string> args : {std::vector<std::string>{"info", bad},
+                                              {"extract-mp3", bad, "-"},
+                                              {"extract-audio", bad, m_dir.File("out.mp3")},
+                                              {"remux", bad, m_dir.File("out.mkv")}}) {
             ToolRun run(args, m_logs.path());
             ASSERT_EQ(run.Wait(), 1);
             EXPECT_EQ(run.err(), "uzeraz-flv: " + bad + ": " + reason + "\n") << args[0];
