@@ -5,28 +5,11 @@
 
 namespace flv {
 
-namespace {
-
-bool ReadObjectType(BitReader& bits, std::uint32_t& type)
-{
-    if (!bits.Read(5, type))
-        return false;
-    if (type == 31) {
-        std::uint32_t ext = 0;
-        if (!bits.Read(6, ext))
-            return false;
-        type = 32 + ext;
-    }
-    return true;
-}
-
-} // namespace
-
 AdtsConfigStatus ParseAdtsConfig(const std::uint8_t* asc, std::size_t size, AdtsConfig& out)
 {
     BitReader bits(asc, size);
     std::uint32_t type = 0, index = 0, channels = 0;
-    if (!ReadObjectType(bits, type) || !bits.Read(4, index) || !bits.Read(4, channels))
+    if (!ReadAacObjectType(bits, type) || !bits.Read(4, index) || !bits.Read(4, channels))
         return AdtsConfigStatus::Invalid;
     if (index == 15)
         return AdtsConfigStatus::ExplicitRate;
@@ -38,7 +21,7 @@ AdtsConfigStatus ParseAdtsConfig(const std::uint8_t* asc, std::size_t size, Adts
             return AdtsConfigStatus::Invalid;
         if (extensionIndex == 15 && !bits.Skip(24))
             return AdtsConfigStatus::Invalid;
-        if (!ReadObjectType(bits, type))
+        if (!ReadAacObjectType(bits, type))
             return AdtsConfigStatus::Invalid;
     }
     if (type < 1 || type > 4)
@@ -53,13 +36,8 @@ AdtsConfigStatus ParseAdtsConfig(const std::uint8_t* asc, std::size_t size, Adts
 
 int AacCoreRate(const std::uint8_t* asc, std::size_t size)
 {
-    static const int kRates[13] = {96000, 88200, 64000, 48000, 44100, 32000, 24000,
-                                   22050, 16000, 12000, 11025, 8000,  7350};
-    AdtsConfig adts;
-    if (ParseAdtsConfig(asc, size, adts) == AdtsConfigStatus::Ok)
-        return kRates[adts.frequencyIndex];
     AacConfig config;
-    return ParseAudioSpecificConfig(asc, size, config) ? config.sampleRate : 0;
+    return ParseAudioSpecificConfig(asc, size, config) ? config.coreRate : 0;
 }
 
 void AdtsHeader(const AdtsConfig& config, std::size_t payloadSize,

@@ -1,5 +1,7 @@
 #include "FlvCodecs.h"
 
+#include "BitReader.h"
+
 #include <cstring>
 
 namespace flv {
@@ -70,39 +72,6 @@ int SampleRateOf(std::uint8_t audioHeader)
 
 namespace {
 
-class BitReader
-{
-public:
-    BitReader(const std::uint8_t* data, std::size_t size) : m_data(data), m_bits(size * 8) {}
-    bool Read(unsigned count, std::uint32_t& value)
-    {
-        if (m_pos + count > m_bits)
-            return false;
-        value = 0;
-        for (unsigned i = 0; i < count; ++i, ++m_pos)
-            value = (value << 1) | ((m_data[m_pos / 8] >> (7 - m_pos % 8)) & 1);
-        return true;
-    }
-
-private:
-    const std::uint8_t* m_data;
-    std::size_t m_bits;
-    std::size_t m_pos = 0;
-};
-
-bool ReadObjectType(BitReader& bits, std::uint32_t& type)
-{
-    if (!bits.Read(5, type))
-        return false;
-    std::uint32_t ext = 0;
-    if (type == 31) {
-        if (!bits.Read(6, ext))
-            return false;
-        type = 32 + ext;
-    }
-    return true;
-}
-
 bool ReadFrequency(BitReader& bits, int& rate)
 {
     static const int kRates[13] = {96000, 88200, 64000, 48000, 44100, 32000, 24000,
@@ -125,13 +94,28 @@ bool ReadFrequency(BitReader& bits, int& rate)
 
 } // namespace
 
+bool ReadAacObjectType(BitReader& bits, std::uint32_t& type)
+{
+    if (!bits.Read(5, type))
+        return false;
+    if (type == 31) {
+        std::uint32_t ext = 0;
+        if (!bits.Read(6, ext))
+            return false;
+        type = 32 + ext;
+    }
+    return true;
+}
+
 bool ParseAudioSpecificConfig(const std::uint8_t* data, std::size_t size, AacConfig& out)
 {
     BitReader bits(data, size);
     std::uint32_t type = 0, channelConfig = 0;
     int rate = 0;
-    if (!ReadObjectType(bits, type) || !ReadFrequency(bits, rate) || !bits.Read(4, channelConfig))
+    if (!ReadAacObjectType(bits, type) || !ReadFrequency(bits, rate) ||
+        !bits.Read(4, channelConfig))
         return false;
+    out.coreRate = rate;
     // HE-AAC signals its output rate after the core's channel configuration.
     if (type == 5 || type == 29) {
         int extensionRate = 0;

@@ -30,13 +30,18 @@ inline bool IsMp3AudioHeader(std::uint8_t audioHeader)
 
 struct AacConfig
 {
-    int sampleRate = 0;
-    int channels = 0; // 0: given elsewhere (channel configuration 0)
+    int sampleRate = 0; // what a player plays at: HE-AAC's output rate where it is signalled
+    int coreRate = 0;   // the AAC core's, which its frames and time stamps count in
+    int channels = 0;   // 0: given elsewhere (channel configuration 0)
 };
 
 // Reads an AudioSpecificConfig; false when it is cut short or names a
 // reserved sampling frequency index.
 bool ParseAudioSpecificConfig(const std::uint8_t* data, std::size_t size, AacConfig& out);
+
+class BitReader;
+// An AudioSpecificConfig's audioObjectType, with its escape to 32 and up.
+bool ReadAacObjectType(BitReader& bits, std::uint32_t& type);
 
 inline constexpr unsigned kCodecSorenson = 2;
 inline constexpr unsigned kCodecScreenVideo = 3;

@@ -105,6 +105,10 @@ TEST(AdtsHeader, ConfigsThatAdtsCanAndCannotName)
     }
     const Bytes he{0x2B, 0x92, 0x08, 0x00};
     EXPECT_EQ(flv::AacCoreRate(he.data(), he.size()), 22050);
+    // HE-AAC at 22050 (SBR to 44100) with its channels given elsewhere: no
+    // ADTS header can carry it, and its frames still count at the core's rate.
+    const Bytes heNoChannels{0x2B, 0x82, 0x10};
+    EXPECT_EQ(flv::AacCoreRate(heNoChannels.data(), heNoChannels.size()), 22050);
 }
 
 TEST(AdtsHeader, FieldsOfTheSevenBytes)
