@@ -30,6 +30,8 @@ Item {
         Loader {
             y: Math.round(40 + index * (293 - 40) / (page.rows.length - 1))
             width: page.width
+            // Later rows are drawn over earlier ones, and so over a full text.
+            z: item && item.showingFullText ? 1 : 0
             sourceComponent: modelData.heading ? headingRow : infoRow
             property var spec: modelData
         }

@@ -10,6 +10,8 @@ Item {
     property string unit: ""
     property real labelX: 11
     property real fieldX: 98
+    // The page raises a row while it shows its whole text, over the rows below.
+    readonly property bool showingFullText: fieldHover.hovered && field.truncated
     readonly property string value: {
         var v = _root[variable];
         return v === undefined ? variable : String(v);
@@ -44,7 +46,7 @@ Item {
     // A field cut short shows the whole text while the pointer is on it.
     Rectangle {
         objectName: "fullText_" + row.variable
-        visible: fieldHover.hovered && field.truncated
+        visible: row.showingFullText
         x: Math.max(2, Math.min(field.x - 4, row.width - width - 2))
         y: field.y + field.height + 2
         z: 10
