@@ -48,7 +48,7 @@ Item {
     // panel.
     function settle() {
         if (state === "hint" || state === "empty")
-            state = timeline.playingState === 2 ? "pause" : "empty";
+            state = timeline.playingState === Contract.Playing.Paused ? "pause" : "empty";
     }
     function showWelcome() {
         box.state = "welcome";

@@ -9,7 +9,7 @@ Item {
     property var timeline
     property bool dragging: false
     property real lastSeekX: NaN
-    readonly property bool fileOpen: timeline ? timeline.playingState >= 1 : false
+    readonly property bool fileOpen: timeline ? timeline.playingState >= Contract.Playing.Playing : false
 
     function tick() {
         if (!fileOpen) {

@@ -31,7 +31,7 @@ Item {
     ]
 
     function show() {
-        if (Number(_root[Contract.Variable.PlayingState]) < 0)
+        if (Number(_root[Contract.Variable.PlayingState]) === Contract.Playing.NoFile)
             return;
         bar.state = "shown";
         bar.opacity = 1;
