@@ -96,15 +96,18 @@ int RunCheckCommand(const std::vector<std::string>& args)
     std::vector<std::string> paths;
     if (!ParseArchiveArgs("check", args, options, paths))
         return kExitUsage;
-    return RunArchive(paths, options, [](const std::string& path) {
+    // Only the shape the run prints is made.
+    const bool json = options.shape != OutputShape::Text;
+    return RunArchive(paths, options, [json](const std::string& path) {
         const flv::CheckReport report = flv::CheckFile(path);
         FileOutcome out;
         out.status = CheckExitStatus(report);
         out.bytes = static_cast<std::uint64_t>(report.facts.record.fileSize);
-        out.json = FormatCheckJson(report);
+        if (json)
+            out.json = FormatCheckJson(report);
         if (out.status == kExitUnreadable)
             out.error = Failure(report);
-        else
+        else if (!json)
             out.text = FormatCheckLines(report);
         return out;
     });

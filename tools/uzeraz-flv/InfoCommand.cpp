@@ -124,8 +124,8 @@ std::string FieldsJson(const std::vector<Field>& fields)
 }
 
 // What info prints for one file: its facts (or its texts) as name=value
-// lines and as one JSON object, or why it was rejected.
-FileOutcome InfoFile(const std::string& file, bool texts)
+// lines or as one JSON object, as the run prints them, or why it was rejected.
+FileOutcome InfoFile(const std::string& file, bool texts, bool json)
 {
     FileOutcome out;
     flv::FlvFacts facts;
@@ -136,8 +136,10 @@ FileOutcome InfoFile(const std::string& file, bool texts)
         return out;
     }
     out.bytes = static_cast<std::uint64_t>(facts.record.fileSize);
-    out.text = texts ? FormatInfoTexts(facts) : FormatInfoLines(facts);
-    out.json = texts ? FieldsJson(TextFields(facts.record)) : FormatInfoJson(facts);
+    if (json)
+        out.json = texts ? FieldsJson(TextFields(facts.record)) : FormatInfoJson(facts);
+    else
+        out.text = texts ? FormatInfoTexts(facts) : FormatInfoLines(facts);
     return out;
 }
 
@@ -207,6 +209,8 @@ int RunInfoCommand(const std::vector<std::string>& args)
     };
     if (!ParseArchiveArgs("info", args, options, paths, own))
         return kExitUsage;
-    return RunArchive(paths, options,
-                      [texts](const std::string& path) { return InfoFile(path, texts); });
+    const bool json = options.shape != OutputShape::Text;
+    return RunArchive(paths, options, [texts, json](const std::string& path) {
+        return InfoFile(path, texts, json);
+    });
 }
