@@ -12,6 +12,7 @@
 #include <climits>
 #include <fcntl.h>
 #include <filesystem>
+#include <fstream>
 #include <gtest/gtest.h>
 #include <random>
 #include <signal.h>
@@ -389,6 +390,27 @@ TEST_F(UzerazFlvFiles, ClosedStandardOutputIsAWriteError)
     ToolRun info({"info", m_clip}, m_logs.path(), true);
     EXPECT_EQ(info.Wait(), 1);
     EXPECT_EQ(info.err(), "uzeraz-flv: standard output: Bad file descriptor\n");
+}
+
+// A folder run whose output goes nowhere stops instead of reading the rest
+// of the archive: the files after the good ones, each of which it would
+// refuse on standard error, are never reached.
+TEST_F(UzerazFlvFiles, AFolderRunStopsWhenItsOutputFails)
+{
+    const std::string folder = m_dir.File("archive");
+    ASSERT_TRUE(std::filesystem::create_directory(folder));
+    const std::string clip = ReadFileBytes(m_clip);
+    for (int i = 0; i < 200; ++i) {
+        const std::string n = std::to_string(1000 + i);
+        std::ofstream(folder + "/a" + n + ".flv", std::ios::binary) << clip;
+        std::ofstream(folder + "/b" + n + ".flv", std::ios::binary)
+            << std::string("FLV\x02\x05\0\0\0\x09\0\0\0\0", 13);
+    }
+    for (const char* jobs : {"-j1", "-j4"}) {
+        ToolRun run({"info", jobs, folder}, m_logs.path(), true);
+        EXPECT_EQ(run.Wait(), 1) << jobs;
+        EXPECT_EQ(run.err(), "uzeraz-flv: standard output: Bad file descriptor\n") << jobs;
+    }
 }
 
 } // namespace

@@ -108,6 +108,9 @@ public:
     }
 
     ProgressLine& progress() { return m_progress; }
+    // Standard output failed (a closed pipe, a full disk): what is left
+    // would go nowhere, so the run stops and says so at its end.
+    bool outputFailed() const { return std::ferror(stdout) != 0; }
 
 private:
     void Out(const std::string& s)
@@ -167,6 +170,8 @@ public:
                 m_printer.Print(m_entries[i].path, s);
                 m_printer.Flush();
                 m_printer.progress().Update(i + 1, m_entries.size(), bytes);
+                if (m_printer.outputFailed())
+                    break;
             }
         } else {
             PrintInOrder();
@@ -203,7 +208,9 @@ private:
             {
                 // The slot is free once the file kWindow before this one is printed.
                 std::unique_lock<std::mutex> lock(m_mutex);
-                m_roomCv.wait(lock, [&] { return i < m_printed + m_slots.size(); });
+                m_roomCv.wait(lock, [&] { return m_stopped || i < m_printed + m_slots.size(); });
+                if (m_stopped)
+                    return;
             }
             Slot s = Compute(i);
             std::uint64_t bytes = s.outcome.bytes;
@@ -246,6 +253,12 @@ private:
             m_printer.Flush();
             m_printer.progress().Update(done, m_entries.size(), bytes);
             lock.lock();
+            if (m_printer.outputFailed()) {
+                m_stopped = true;
+                m_next = m_entries.size(); // no worker takes another file
+                m_roomCv.notify_all();
+                return;
+            }
         }
     }
 
@@ -263,6 +276,7 @@ private:
     std::size_t m_printed = 0;
     std::size_t m_done = 0;
     std::uint64_t m_doneBytes = 0;
+    bool m_stopped = false;
 };
 
 } // namespace
