@@ -8,7 +8,7 @@
 
 namespace flv {
 
-CheckReport CheckSource(FlvByteSource& source, bool keepProperties)
+CheckReport CheckSource(FlvByteSource& source, bool keepProperties, std::stop_token stop)
 {
     CheckReport report;
     FlvInspection inspection(source);
@@ -19,8 +19,13 @@ CheckReport CheckSource(FlvByteSource& source, bool keepProperties)
         return report;
     }
     InspectedTag tag;
-    while (inspection.Next(tag))
-        ++report.tags;
+    constexpr std::uint64_t kTagsBetweenStops = 4096;
+    while (inspection.Next(tag)) {
+        if (++report.tags % kTagsBetweenStops == 0 && stop.stop_requested()) {
+            report.stopped = true;
+            return report;
+        }
+    }
     inspection.Finish();
     report.readFailed = inspection.readFailed();
     const FindingList& findings = inspection.findings();
@@ -32,7 +37,7 @@ CheckReport CheckSource(FlvByteSource& source, bool keepProperties)
     return report;
 }
 
-CheckReport CheckFile(const std::string& path, bool keepProperties)
+CheckReport CheckFile(const std::string& path, bool keepProperties, std::stop_token stop)
 {
     FlvFileReader reader;
     if (!reader.Open(path)) {
@@ -42,7 +47,7 @@ CheckReport CheckFile(const std::string& path, bool keepProperties)
         report.errorNumber = report.scan.errorNumber;
         return report;
     }
-    CheckReport report = CheckSource(reader, keepProperties);
+    CheckReport report = CheckSource(reader, keepProperties, stop);
     report.path = path;
     report.facts.record.path = path;
     // A file cut while it was read is reported as the file it now is.

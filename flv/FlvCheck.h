@@ -10,6 +10,7 @@
 #include <array>
 #include <cstddef>
 #include <cstdint>
+#include <stop_token>
 #include <string>
 #include <vector>
 
@@ -29,6 +30,7 @@ struct CheckReport
     std::array<std::uint64_t, kFindingKinds> counts{};
     std::uint64_t tags = 0; // tags found
     FlvFacts facts;         // what the readable tags hold, and the metadata
+    bool stopped = false;   // asked to stop before the end: the report is partial
 
     bool readable() const { return scan.accepted() && !readFailed; }
     bool sound() const { return readable() && totalFindings == 0; }
@@ -37,8 +39,12 @@ struct CheckReport
 // Without keepProperties, facts.declared.properties stays empty: a report
 // that only reads the findings and the declared values needs none of them,
 // and a hostile tag of a million keys would make them ten times its size.
-CheckReport CheckFile(const std::string& path, bool keepProperties = true);
+// A stop asked for ends the walk within a few thousand tags (the player's
+// check of a file it has already left need not run to the end of a large one).
+CheckReport CheckFile(const std::string& path, bool keepProperties = true,
+                      std::stop_token stop = {});
 CheckReport CheckBuffer(const std::uint8_t* data, std::size_t size);
-CheckReport CheckSource(FlvByteSource& source, bool keepProperties = true);
+CheckReport CheckSource(FlvByteSource& source, bool keepProperties = true,
+                        std::stop_token stop = {});
 
 } // namespace flv

@@ -4,10 +4,12 @@
 #include "FactsFixtures.h"
 
 #include "flv/FlvCheck.h"
+#include "flv/FlvMemorySource.h"
 
 #include <functional>
 #include <gtest/gtest.h>
 #include <map>
+#include <stop_token>
 
 using namespace amf0bytes;
 using factsfixtures::Bytes;
@@ -119,6 +121,26 @@ TEST(FlvCheck, NotFlvIsUnreadable)
     const flv::CheckReport missing = flv::CheckFile("/nonexistent/x.flv");
     EXPECT_EQ(missing.scan.status, flv::ScanStatus::CannotOpen);
     EXPECT_EQ(missing.errorNumber, ENOENT);
+}
+
+// The player stops the check of a file it has left; a stop not asked for
+// changes nothing.
+TEST(FlvCheck, AStopEndsTheWalkWithinAFewThousandTags)
+{
+    FlvWriter w;
+    for (std::uint32_t i = 0; i < 20000; ++i)
+        w.Audio(i * 26, 0x2F, {0xFF, 0xFB, 0x90, 0x00});
+    flv::FlvMemorySource whole(w.bytes().data(), w.size());
+    const flv::CheckReport full = flv::CheckSource(whole);
+    EXPECT_FALSE(full.stopped);
+    EXPECT_EQ(full.tags, 20000u);
+
+    std::stop_source stop;
+    stop.request_stop();
+    flv::FlvMemorySource source(w.bytes().data(), w.size());
+    const flv::CheckReport partial = flv::CheckSource(source, false, stop.get_token());
+    EXPECT_TRUE(partial.stopped);
+    EXPECT_LE(partial.tags, 4096u);
 }
 
 } // namespace

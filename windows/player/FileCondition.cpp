@@ -3,11 +3,11 @@
 #include "flv/FlvCheck.h"
 #include "flv/FlvDisagreements.h"
 
-FileCondition ExamineFile(const std::string& path)
+FileCondition ExamineFile(const std::string& path, std::stop_token stop)
 {
     FileCondition condition;
-    const flv::CheckReport report = flv::CheckFile(path, false);
-    if (!report.readable())
+    const flv::CheckReport report = flv::CheckFile(path, false, stop);
+    if (!report.readable() || report.stopped)
         return condition;
     const flv::FlvFacts& facts = report.facts;
     condition.repairable = !report.sound() || !facts.declared.keyframes.present;

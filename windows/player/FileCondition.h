@@ -3,6 +3,7 @@
 // audio is, and where its metadata disagrees with its tags.
 #pragma once
 
+#include <stop_token>
 #include <string>
 #include <vector>
 
@@ -15,4 +16,4 @@ struct FileCondition
     std::vector<std::string> disagreements;
 };
 
-FileCondition ExamineFile(const std::string& path);
+FileCondition ExamineFile(const std::string& path, std::stop_token stop = {});

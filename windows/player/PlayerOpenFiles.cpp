@@ -148,17 +148,21 @@ void PlayerDialog::ExamineInBackground(const std::string& path)
     m_fileConditionKnown = false;
     const unsigned examination = ++m_examination;
     QPointer<PlayerDialog> self(this);
-    // Assigning joins the pass of the file before, which is short by then.
-    m_examiner = std::jthread([self = std::move(self), path, examination]() mutable {
-        FileCondition found = ExamineFile(path);
-        QMetaObject::invokeMethod(
-            qApp,
-            [self = std::move(self), examination, found = std::move(found)]() mutable {
-                if (!self || self->m_examination != examination)
-                    return; // another file opened meanwhile, or the window went
-                self->m_fileCondition = std::move(found);
-                self->m_fileConditionKnown = true;
-            },
-            Qt::QueuedConnection);
-    });
+    // Assigning asks the pass of the file before to stop, and joins it: it
+    // ends within a few thousand tags, however large its file.
+    m_examiner =
+        std::jthread([self = std::move(self), path, examination](std::stop_token stop) mutable {
+            // A pass stopped early is dropped below: another file opened, or the
+            // window went.
+            FileCondition found = ExamineFile(path, stop);
+            QMetaObject::invokeMethod(
+                qApp,
+                [self = std::move(self), examination, found = std::move(found)]() mutable {
+                    if (!self || self->m_examination != examination)
+                        return; // another file opened meanwhile, or the window went
+                    self->m_fileCondition = std::move(found);
+                    self->m_fileConditionKnown = true;
+                },
+                Qt::QueuedConnection);
+        });
 }
