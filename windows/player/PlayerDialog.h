@@ -99,8 +99,6 @@ public:
     // Positions kept for the next open (PlayerResume.cpp).
     void ToggleRememberPositions();
     bool remembersPositions() const { return m_rememberPositions; }
-    // Where the kept positions are written.
-    static QString PositionsFile();
 
 protected:
     bool OnInitDialog() override;

@@ -8,15 +8,10 @@
 
 #include <climits>
 
-QString PlayerDialog::PositionsFile()
-{
-    return PositionsFilePath();
-}
-
 void PlayerDialog::LoadPlayerLists()
 {
     m_rememberPositions = LoadRememberPositions();
-    m_positions = LoadPositions(PositionsFile());
+    m_positions = LoadPositions(PositionsFilePath());
     m_recentFiles = LoadRecentFiles();
 }
 
@@ -35,9 +30,11 @@ void PlayerDialog::RememberPosition()
         return;
     if (IsWorthResuming(position, m_playingDurationMs))
         m_positions.Remember(m_playingKey, position);
-    else
+    else if (m_positions.Find(m_playingKey))
         m_positions.Forget(m_playingKey);
-    SavePositions(m_positions, PositionsFile());
+    else
+        return; // nothing kept, nothing to write
+    SavePositions(m_positions, PositionsFilePath());
 }
 
 void PlayerDialog::ResumePosition()
@@ -53,7 +50,7 @@ void PlayerDialog::ForgetPosition()
     if (m_playingKey.path.empty() || !m_positions.Find(m_playingKey))
         return;
     m_positions.Forget(m_playingKey);
-    SavePositions(m_positions, PositionsFile());
+    SavePositions(m_positions, PositionsFilePath());
 }
 
 void PlayerDialog::ToggleRememberPositions()

@@ -188,6 +188,15 @@ TEST_F(PlayerFiles, APositionIsKeptUntilTheFileIsOpenedAgain)
     EXPECT_FALSE(LoadRememberPositions());
 }
 
+// A file closed where there is nothing to resume changes no kept position,
+// so the list is not written at all.
+TEST_F(PlayerFiles, ClosingAtTheStartWritesNothing)
+{
+    ASSERT_TRUE(OpenAndWaitForPicture(*m_dialog, s_long));
+    m_dialog->close();
+    EXPECT_FALSE(QFile::exists(PositionsFilePath()));
+}
+
 TEST_F(PlayerFiles, AFilePlayedToItsEndIsForgotten)
 {
     ASSERT_TRUE(OpenAndWaitForPicture(*m_dialog, s_long));
