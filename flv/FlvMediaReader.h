@@ -56,8 +56,9 @@ public:
     bool Next(MediaPacket& packet);
     std::size_t ReadPayload(std::uint8_t* dst, std::size_t n) { return m_walker.ReadBody(dst, n); }
     // The current packet's whole payload in place, valid until the next
-    // call, when the source holds it without a copy (a mapped file); null
-    // otherwise, and nothing is read (then ReadPayload).
+    // call, when the source holds it without a copy (a file read through its
+    // buffer, memory; not a mapping, which is vouched for only in copies);
+    // null otherwise, and nothing is read (then ReadPayload).
     const std::uint8_t* ViewPayload(std::size_t n);
 
     const FlvAudioStretch& audio() const { return m_audio; }

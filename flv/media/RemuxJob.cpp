@@ -170,9 +170,11 @@ JobResult RemuxJob::WriteVideo(AVPacket* pkt)
 
 AVPacket* RemuxJob::Payload(FlvMediaReader& reader, const MediaPacket& packet, bool copied)
 {
-    // Copied as they are, packets go straight from the mapped file to the
-    // muxer (or the MP3 parser); what a decoder reads gets its own copy,
-    // with the zeros after it that decoders may read.
+    // Copied as they are, packets go straight from the reader's buffer to
+    // the muxer (or the MP3 parser) where the reader holds them (a file read
+    // through its buffer, memory); a mapping's bytes are vouched for only
+    // once copied, so they are copied. What a decoder reads gets its own
+    // copy, with the zeros after it that decoders may read.
     if (copied) {
         if (const std::uint8_t* in = reader.ViewPayload(packet.size))
             return m_payload.Wrap(in, packet.size);
