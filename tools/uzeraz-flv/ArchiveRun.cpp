@@ -247,7 +247,9 @@ private:
             std::uint64_t bytes = m_doneBytes;
             lock.unlock();
             m_roomCv.notify_all();
-            for (std::size_t k = 0; k < batch.size(); ++k)
+            // A batch can be the whole window: what follows a failed write
+            // is not printed either.
+            for (std::size_t k = 0; k < batch.size() && !m_printer.outputFailed(); ++k)
                 m_printer.Print(m_entries[first + k].path, batch[k]);
             batch.clear();
             m_printer.Flush();
