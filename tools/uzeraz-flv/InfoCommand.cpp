@@ -7,6 +7,7 @@
 #include "flv/FlvFacts.h"
 #include "flv/FlvInfoTexts.h"
 
+#include "platform/flash/protocol/MetaInfoText.h"
 #include "platform/flash/protocol/Value.h"
 
 #include <cmath>
@@ -55,21 +56,12 @@ std::vector<Field> RecordFields(const flv::FlvFacts& facts)
     return fields;
 }
 
-// A declared value as text (lines) and as JSON.
+// A declared value as text (lines) and as JSON; one that is no scalar (an
+// object where a number was due) reads as undefined.
 std::string ValueText(const flash::Value& v)
 {
-    switch (v.type) {
-    case flash::Value::Type::Number:
-        return flash::NumberToText(v.number);
-    case flash::Value::Type::Boolean:
-        return v.boolean ? "true" : "false";
-    case flash::Value::Type::String:
-        return v.string;
-    case flash::Value::Type::Null:
-        return "null";
-    default:
-        return "undefined";
-    }
+    const bool scalar = v.type != flash::Value::Type::Array && v.type != flash::Value::Type::Object;
+    return scalar ? flash::ScalarText(v) : "undefined";
 }
 
 std::string ValueJson(const flash::Value& v)

@@ -315,18 +315,6 @@ bool Reader::SkipItems(std::uint64_t count, int depth, Tally* tally)
 
 } // namespace
 
-std::optional<Value> ReadAmf0Value(std::string_view data, std::size_t& pos,
-                                   const Amf0Limits& limits)
-{
-    if (pos > data.size())
-        return std::nullopt;
-    Reader reader(data, pos, limits);
-    std::optional<Value> value = reader.Read(0);
-    if (value)
-        pos = reader.pos();
-    return value;
-}
-
 std::optional<Value> ReadAmf0Value(std::string_view data, std::size_t& pos, int depth)
 {
     if (pos > data.size())

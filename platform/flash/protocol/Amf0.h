@@ -62,9 +62,6 @@ struct ScriptData
 // malformed or truncated input. Date becomes a Number (ms), Long String a
 // String, strict arrays Arrays, references and unsupported markers fail.
 std::optional<Value> ReadAmf0Value(std::string_view data, std::size_t& pos, int depth = 0);
-// The same within limits.
-std::optional<Value> ReadAmf0Value(std::string_view data, std::size_t& pos,
-                                   const Amf0Limits& limits);
 
 // Reads past one value at data[pos] without building it: the same values,
 // depth and faults as ReadAmf0Value, in time linear in the bytes and no
