@@ -36,8 +36,6 @@ public:
     unsigned soundFormat() const { return m_header >> 4; }
     // The AudioSpecificConfig of an AAC stretch.
     const std::vector<std::uint8_t>& aacConfig() const { return m_aacConfig; }
-    // How many bytes of an audio tag's body come before its payload.
-    unsigned PayloadOffset() const { return soundFormat() == 10 ? 2 : 1; }
 
     bool ended() const { return m_ended; }
     // AAC frames met before any sequence header, which cannot be decoded.

@@ -29,7 +29,6 @@ public:
     void Unmap();
 
     const std::uint8_t* data() const { return m_data; }
-    std::uint64_t length() const { return m_length; }
     // A page could not be read since Map; such pages read as zeros. Call it
     // after the accesses it is to vouch for.
     bool faulted() const

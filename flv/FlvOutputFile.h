@@ -47,9 +47,6 @@ public:
     int fd() const { return m_fd; }
     // Whether a temporary file is being written (unnamed or not).
     bool throughTemporary() const { return m_dirFd >= 0; }
-    // The named temporary being written, in the output's folder; empty when
-    // the temporary is unnamed or the output is written directly.
-    const std::string& temporaryName() const { return m_tempName; }
 
 private:
     bool Fail();
