@@ -8,6 +8,7 @@
 
 #include <algorithm>
 #include <cerrno>
+#include <cstring>
 #include <memory>
 
 namespace flv {
@@ -526,6 +527,37 @@ RepairResult RepairBuffer(const std::uint8_t* data, std::size_t size,
         out.insert(out.end(), p, p + n);
         return true;
     });
+}
+
+bool RepairResult::aboutInput() const
+{
+    return status == RepairStatus::CannotOpenInput || status == RepairStatus::NotFlv ||
+           status == RepairStatus::ReadFailed || status == RepairStatus::InputChanged;
+}
+
+std::string ReasonText(const RepairResult& result)
+{
+    const std::string detail =
+        result.errorNumber ? std::string(": ") + std::strerror(result.errorNumber) : "";
+    switch (result.status) {
+    case RepairStatus::CannotOpenInput:
+        return result.scan.accepted() ? "cannot open" + detail : ReasonText(result.scan);
+    case RepairStatus::NotFlv:
+        return ReasonText(result.scan);
+    case RepairStatus::SameFile:
+        return "output is the input";
+    case RepairStatus::CannotCreateOutput:
+        return "cannot create output" + detail;
+    case RepairStatus::ReadFailed:
+        return "read failed" + detail;
+    case RepairStatus::WriteFailed:
+        return "write failed" + detail;
+    case RepairStatus::InputChanged:
+        return "the file changed while it was read";
+    case RepairStatus::Ok:
+        break;
+    }
+    return "done";
 }
 
 } // namespace flv

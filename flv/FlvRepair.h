@@ -48,7 +48,13 @@ struct RepairResult
     std::uint64_t keyFramesIndexed = 0;
     std::uint64_t bytesWritten = 0;
     bool ok() const { return status == RepairStatus::Ok; }
+    // The failure is the input's (not the output's).
+    bool aboutInput() const;
 };
+
+// The reason of a failed repair, as the command-line tool gives it
+// ("output is the input", "write failed: No space left on device").
+std::string ReasonText(const RepairResult& result);
 
 // Takes the copy's bytes in order; false stops the repair.
 using RepairSink = std::function<bool(const std::uint8_t*, std::size_t)>;

@@ -4,37 +4,7 @@
 #include "flv/FlvRepair.h"
 
 #include <cstdio>
-#include <cstring>
 #include <unistd.h>
-
-namespace {
-
-std::string Describe(const flv::RepairResult& r)
-{
-    std::string detail = r.errorNumber ? std::string(": ") + std::strerror(r.errorNumber) : "";
-    switch (r.status) {
-    case flv::RepairStatus::CannotOpenInput:
-        return r.scan.status == flv::ScanStatus::Accepted ? "cannot open" + detail
-                                                          : flv::ReasonText(r.scan);
-    case flv::RepairStatus::NotFlv:
-        return flv::ReasonText(r.scan);
-    case flv::RepairStatus::SameFile:
-        return "output is the input";
-    case flv::RepairStatus::CannotCreateOutput:
-        return "cannot create output" + detail;
-    case flv::RepairStatus::ReadFailed:
-        return "read failed" + detail;
-    case flv::RepairStatus::WriteFailed:
-        return "write failed" + detail;
-    case flv::RepairStatus::InputChanged:
-        return "the file changed while it was read";
-    case flv::RepairStatus::Ok:
-        break;
-    }
-    return "done";
-}
-
-} // namespace
 
 int RunFixCommand(const std::vector<std::string>& args)
 {
@@ -59,11 +29,7 @@ int RunFixCommand(const std::vector<std::string>& args)
     const flv::RepairResult r =
         toStdout ? flv::RepairToDescriptor(in, STDOUT_FILENO) : flv::RepairFile(in, out);
     if (!r.ok()) {
-        const bool inputFault = r.status == flv::RepairStatus::CannotOpenInput ||
-                                r.status == flv::RepairStatus::NotFlv ||
-                                r.status == flv::RepairStatus::ReadFailed ||
-                                r.status == flv::RepairStatus::InputChanged;
-        PrintError((inputFault ? in : out) + ": " + Describe(r));
+        PrintError((r.aboutInput() ? in : out) + ": " + flv::ReasonText(r));
         return r.status == flv::RepairStatus::CannotOpenInput ||
                        r.status == flv::RepairStatus::NotFlv
                    ? kExitUnreadable
