@@ -4,8 +4,8 @@
 #include "flv/FlvPaths.h"
 #include "flv/FlvTrackExtractor.h"
 #include "flv/media/MediaJobs.h"
+#include "host/EnsureDirectory.h"
 #include "res/ResourceIds.h"
-#include "windows/player/ExtractMp3Flow.h"
 #include "windows/player/JobMessage.h"
 #include "windows/player/SaveDialog.h"
 

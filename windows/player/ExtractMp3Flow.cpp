@@ -4,6 +4,7 @@
 #include "flv/FlvInfo.h"
 #include "flv/FlvPaths.h"
 #include "host/AppMessage.h"
+#include "host/EnsureDirectory.h"
 #include "host/ResString.h"
 #include "res/ResourceIds.h"
 #include "windows/player/FileFilter.h"
@@ -45,36 +46,7 @@ std::string AskOutputPath(QWidget* owner, const std::string& defaultName)
     return EncodePath(dialog.selectedFiles().constFirst());
 }
 
-bool DirectoryExists(const std::string& directory)
-{
-    return QFileInfo(DecodePath(directory)).isDir();
-}
-
 } // namespace
-
-int EnsureDirectory(QWidget* owner, const std::string& directory)
-{
-    if (!IsValidDirectoryPath(directory)) {
-        ShowAppMessage(
-            owner, QMessageBox::Critical,
-            FormatString(LoadResString(res::kMsgDirectoryInvalid).c_str(), directory.c_str()));
-        return 0;
-    }
-    if (DirectoryExists(directory))
-        return 1;
-    const auto answer = ShowAppMessage(
-        owner, QMessageBox::Question,
-        FormatString(LoadResString(res::kMsgDirectoryMissing).c_str(), directory.c_str()),
-        QMessageBox::Yes | QMessageBox::No);
-    if (answer != QMessageBox::Yes)
-        return 0;
-    if (CreateDirectoryPath(directory))
-        return 1;
-    ShowAppMessage(
-        owner, QMessageBox::Critical,
-        FormatString(LoadResString(res::kMsgDirectoryCreateFailed).c_str(), directory.c_str()));
-    return 0;
-}
 
 void RunExtractMp3Flow(QWidget* owner, const std::string& filePath, FlvInfo& info)
 {

@@ -11,7 +11,3 @@ struct FlvInfo;
 // .mp3 extension), makes sure its folder exists, copies the MP3 stream and
 // tells the user how it went. A cancelled dialog does nothing.
 void RunExtractMp3Flow(QWidget* owner, const std::string& filePath, FlvInfo& info);
-
-// Checks the folder, offers to create it when it is missing; 1 when it exists
-// afterwards, 0 otherwise (the user has been told why, or said No).
-int EnsureDirectory(QWidget* owner, const std::string& directory);

@@ -3,9 +3,9 @@
 #include "flv/FlvPaths.h"
 #include "flv/FlvRepair.h"
 #include "host/AppMessage.h"
+#include "host/EnsureDirectory.h"
 #include "host/ResString.h"
 #include "res/ResourceIds.h"
-#include "windows/player/ExtractMp3Flow.h"
 #include "windows/player/SaveDialog.h"
 
 #include <QCursor>

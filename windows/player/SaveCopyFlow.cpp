@@ -2,9 +2,9 @@
 
 #include "flv/FlvPaths.h"
 #include "flv/media/MediaJobs.h"
+#include "host/EnsureDirectory.h"
 #include "host/ResString.h"
 #include "res/ResourceIds.h"
-#include "windows/player/ExtractMp3Flow.h"
 #include "windows/player/JobMessage.h"
 #include "windows/player/SaveDialog.h"
 

@@ -1,0 +1,42 @@
+#include "host/EnsureDirectory.h"
+
+#include "flv/FlvPaths.h"
+#include "host/AppMessage.h"
+#include "host/ResString.h"
+#include "res/ResourceIds.h"
+
+#include <QFile>
+#include <QFileInfo>
+
+namespace {
+
+bool DirectoryExists(const std::string& directory)
+{
+    return QFileInfo(QFile::decodeName(QByteArray::fromStdString(directory))).isDir();
+}
+
+} // namespace
+
+int EnsureDirectory(QWidget* owner, const std::string& directory)
+{
+    if (!IsValidDirectoryPath(directory)) {
+        ShowAppMessage(
+            owner, QMessageBox::Critical,
+            FormatString(LoadResString(res::kMsgDirectoryInvalid).c_str(), directory.c_str()));
+        return 0;
+    }
+    if (DirectoryExists(directory))
+        return 1;
+    const auto answer = ShowAppMessage(
+        owner, QMessageBox::Question,
+        FormatString(LoadResString(res::kMsgDirectoryMissing).c_str(), directory.c_str()),
+        QMessageBox::Yes | QMessageBox::No);
+    if (answer != QMessageBox::Yes)
+        return 0;
+    if (CreateDirectoryPath(directory))
+        return 1;
+    ShowAppMessage(
+        owner, QMessageBox::Critical,
+        FormatString(LoadResString(res::kMsgDirectoryCreateFailed).c_str(), directory.c_str()));
+    return 0;
+}
