@@ -71,17 +71,10 @@ std::string MovieFileDirectory(TempFileError* error)
     std::string dir = CombinePath(kMovieFolderName, runtime);
     if (dir.empty())
         return fail(ENAMETOOLONG, {});
-    if (::mkdir(dir.c_str(), 0700) != 0 && errno != EEXIST)
-        return fail(errno, dir);
     // Whatever stands at the name must be our own private folder: a link or
     // a folder others can write to would let them choose or take names.
-    struct stat st
-    {
-    };
-    if (::lstat(dir.c_str(), &st) != 0)
-        return fail(errno, dir);
-    if (!desktop::IsPrivateDirectory(st, ::geteuid()))
-        return fail(EACCES, dir);
+    if (const int why = desktop::MakePrivateDirectory(dir, ::geteuid()))
+        return fail(why, dir);
     return dir;
 }
 

@@ -11,6 +11,18 @@ bool IsPrivateDirectory(const struct stat& st, uid_t uid)
     return S_ISDIR(st.st_mode) && st.st_uid == uid && (st.st_mode & 07777) == 0700;
 }
 
+int MakePrivateDirectory(const std::string& dir, uid_t uid)
+{
+    if (mkdir(dir.c_str(), 0700) != 0 && errno != EEXIST)
+        return errno;
+    struct stat st
+    {
+    };
+    if (lstat(dir.c_str(), &st) != 0)
+        return errno;
+    return IsPrivateDirectory(st, uid) ? 0 : EACCES;
+}
+
 std::string PrivateTempDirectory(const std::string& tempDir, uid_t uid)
 {
     if (tempDir.empty())
@@ -19,14 +31,7 @@ std::string PrivateTempDirectory(const std::string& tempDir, uid_t uid)
     while (dir.size() > 1 && dir.back() == '/')
         dir.pop_back();
     dir += "/uzeraz-" + std::to_string(uid);
-    if (mkdir(dir.c_str(), 0700) != 0 && errno != EEXIST)
-        return {};
-    struct stat st
-    {
-    };
-    if (lstat(dir.c_str(), &st) != 0 || !IsPrivateDirectory(st, uid))
-        return {};
-    return dir;
+    return MakePrivateDirectory(dir, uid) == 0 ? dir : std::string();
 }
 
 std::string RuntimeDirectory()

@@ -17,6 +17,11 @@ std::string RuntimeDirectory();
 // folder's name first, so any other shape is refused.
 bool IsPrivateDirectory(const struct stat& st, uid_t uid);
 
+// Makes the folder dir (0700) unless something stands at the name; 0 when
+// the name is then uid's private folder, else why not (EACCES: something
+// else stands there).
+int MakePrivateDirectory(const std::string& dir, uid_t uid);
+
 // The private folder under tempDir for uid, created when missing; empty when
 // it exists in any unsafe shape.
 std::string PrivateTempDirectory(const std::string& tempDir, uid_t uid);
