@@ -46,6 +46,13 @@ public:
     static constexpr std::size_t kKept = 100;
 
     void Add(std::uint64_t offset, FindingKind kind, std::string detail);
+    // The same, the detail made only when it is kept: for the faults that
+    // can come at every tag, whose texts would otherwise be made for each.
+    template <class MakeDetail>
+    void AddMade(std::uint64_t offset, FindingKind kind, MakeDetail&& make)
+    {
+        Add(offset, kind, count(kind) < kKept ? make() : std::string());
+    }
     // In file order (by offset; equal offsets in the order they were made).
     std::vector<Finding> Sorted() const;
     std::uint64_t total() const { return m_total; }

@@ -131,13 +131,15 @@ std::uint32_t FlvInspection::Retime(Track* track, const InspectedTag& tag)
         return static_cast<std::uint32_t>(out);
     Track& t = *track;
     if (t.hasRaw && raw < t.lastRaw)
-        m_findings.Add(tag.offset, FindingKind::Timestamp,
-                       std::string(t.name) + " timestamp goes back from " + Seconds(t.lastRaw) +
-                           " to " + Seconds(raw));
+        m_findings.AddMade(tag.offset, FindingKind::Timestamp, [&] {
+            return std::string(t.name) + " timestamp goes back from " + Seconds(t.lastRaw) +
+                   " to " + Seconds(raw);
+        });
     else if (t.hasRaw && raw - t.lastRaw > kLargestStep)
-        m_findings.Add(tag.offset, FindingKind::Timestamp,
-                       std::string(t.name) + " timestamp jumps " + Seconds(raw - t.lastRaw) +
-                           ", from " + Seconds(t.lastRaw) + " to " + Seconds(raw));
+        m_findings.AddMade(tag.offset, FindingKind::Timestamp, [&] {
+            return std::string(t.name) + " timestamp jumps " + Seconds(raw - t.lastRaw) +
+                   ", from " + Seconds(t.lastRaw) + " to " + Seconds(raw);
+        });
     t.hasRaw = true;
     t.lastRaw = raw;
     // A timestamp out of line is set to follow the one before it by the
@@ -220,14 +222,15 @@ bool FlvInspection::Next(InspectedTag& tag)
                                " missing");
             m_facts.missingBytes = item.missing;
         } else if (item.previousTagSize != kTagHeaderSize + h.dataSize) {
-            m_findings.Add(end, FindingKind::PreviousTagSize,
-                           "PreviousTagSize is " + std::to_string(item.previousTagSize) +
-                               ", the tag before it takes " +
-                               std::to_string(kTagHeaderSize + h.dataSize));
+            m_findings.AddMade(end, FindingKind::PreviousTagSize, [&] {
+                return "PreviousTagSize is " + std::to_string(item.previousTagSize) +
+                       ", the tag before it takes " + std::to_string(kTagHeaderSize + h.dataSize);
+            });
         }
         if (h.streamId != 0)
-            m_findings.Add(item.offset, FindingKind::StreamId,
-                           "StreamID is " + std::to_string(h.streamId) + ", not 0");
+            m_findings.AddMade(item.offset, FindingKind::StreamId, [&] {
+                return "StreamID is " + std::to_string(h.streamId) + ", not 0";
+            });
         if (h.tagType & 0x20) {
             m_findings.Add(item.offset, FindingKind::Encrypted,
                            "the filter bit is set: the body is encrypted and cannot be read");
