@@ -50,9 +50,6 @@ CheckReport CheckFile(const std::string& path, bool keepProperties, std::stop_to
     CheckReport report = CheckSource(reader, keepProperties, stop);
     report.path = path;
     report.facts.record.path = path;
-    // A file cut while it was read is reported as the file it now is.
-    if (static_cast<std::int64_t>(reader.Size()) < report.facts.record.fileSize)
-        report.facts.record.fileSize = static_cast<std::int64_t>(reader.Size());
     if (reader.Failed())
         report.errorNumber = reader.errorNumber();
     return report;

@@ -96,6 +96,9 @@ ScanResult ScanTags(FlvByteSource& source, FlvInfo& record, FlvFacts* facts)
         }
     }
     measure.Finish(record);
+    // A file cut while it was read: what was read counts, and the size is
+    // the one it was found to have.
+    record.fileSize = static_cast<std::int64_t>(source.Size());
     if (facts) {
         facts->measured = measure.facts();
         facts->index = index.result();
@@ -111,12 +114,7 @@ ScanResult ReadFacts(const std::string& path, FlvFacts& out)
     FlvFileReader reader;
     if (!reader.Open(path))
         return reader.refusal();
-    const ScanResult result = ScanTags(reader, out.record, &out);
-    // A file cut while it was read: what was read counts, and the size is
-    // the one it was found to have.
-    if (static_cast<std::int64_t>(reader.Size()) < out.record.fileSize)
-        out.record.fileSize = static_cast<std::int64_t>(reader.Size());
-    return result;
+    return ScanTags(reader, out.record, &out);
 }
 
 ScanResult ReadFactsFromBuffer(const std::uint8_t* data, std::size_t size, FlvFacts& out)

@@ -26,12 +26,7 @@ ScanResult FlvInfo::ScanFile(const std::string& filePath)
     FlvFileReader reader;
     if (!reader.Open(filePath))
         return reader.refusal();
-    ScanResult result = ScanSource(reader);
-    // A file cut while it was read: what was read counts, and the size is
-    // the one it was found to have.
-    if (static_cast<std::int64_t>(reader.Size()) < fileSize)
-        fileSize = static_cast<std::int64_t>(reader.Size());
-    return result;
+    return ScanSource(reader);
 }
 
 ScanResult FlvInfo::ScanBuffer(const std::uint8_t* data, std::size_t size)

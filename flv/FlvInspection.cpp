@@ -324,7 +324,8 @@ void FlvInspection::Finish()
                            ", not 0");
 
     m_measure.Finish(m_facts.record);
-    m_facts.record.fileSize = static_cast<std::int64_t>(m_chain.size());
+    // A file cut while it was read is reported as the file it now is.
+    m_facts.record.fileSize = static_cast<std::int64_t>(m_source.Size());
     m_facts.measured = m_measure.facts();
     m_facts.index = m_index.result();
 
