@@ -9,7 +9,6 @@ namespace flv {
 
 namespace {
 
-constexpr unsigned kAac = 10;
 // An AudioSpecificConfig is a few bytes; more than this is not one.
 constexpr std::size_t kMaxConfig = 256;
 
@@ -25,7 +24,7 @@ bool FlvAudioStretch::SameFormat(std::uint8_t header) const
     unsigned a = m_header >> 4, b = header >> 4;
     if (IsMp3(a))
         return IsMp3(b);
-    if (a == kAac || a == 11)
+    if (a == kSoundFormatAac || a == 11)
         return a == b;
     return header == m_header;
 }
@@ -48,7 +47,7 @@ AudioTagKind FlvAudioStretch::Classify(FlvTagWalker& walker, const TagHeader& ta
         m_leftOut = 1;
         return AudioTagKind::End;
     }
-    if (format != kAac) {
+    if (format != kSoundFormatAac) {
         if (!m_started) {
             m_started = true;
             m_header = first[0];
@@ -101,7 +100,7 @@ std::string DescribeAudioHeader(std::uint8_t header)
     unsigned format = header >> 4;
     std::string text = AudioCodecName(format);
     // MP3, AAC and Speex frames carry their own rate and channels.
-    if (IsMp3(format) || format == kAac || format == 11)
+    if (IsMp3(format) || format == kSoundFormatAac || format == 11)
         return text;
     text += ", " + std::to_string(SampleRateOf(header)) + " Hz";
     if (format == 0 || format == 3)

@@ -8,10 +8,6 @@ namespace flv {
 
 namespace {
 
-constexpr unsigned kAvc = 7;
-constexpr unsigned kHevc = 12;
-constexpr unsigned kVp6 = 4;
-constexpr unsigned kVp6Alpha = 5;
 // A configuration record is small; more is not one.
 constexpr std::size_t kMaxConfig = 64 * 1024;
 
@@ -23,7 +19,7 @@ std::int32_t SignedU24(const std::uint8_t* p)
 
 bool KnownLegacyCodec(unsigned id)
 {
-    return (id >= 2 && id <= 7) || id == kHevc;
+    return (id >= 2 && id <= 7) || id == kCodecHevc;
 }
 
 } // namespace
@@ -44,7 +40,7 @@ bool FlvMediaReader::NeedsConfig() const
 {
     if (m_videoKey.enhanced())
         return true;
-    return m_videoKey.codecId == kAvc || m_videoKey.codecId == kHevc;
+    return m_videoKey.codecId == kCodecAvc || m_videoKey.codecId == kCodecHevc;
 }
 
 void FlvMediaReader::EndVideo(const TagHeader& tag, std::string why)
@@ -102,7 +98,7 @@ FlvMediaReader::VideoTag FlvMediaReader::ClassifyVideo(const TagHeader& tag, Med
         key.codecId = first & 0x0F;
         if (frameType == 5)
             return VideoTag::Skip; // a command frame, not a picture
-        if (key.codecId == kAvc || key.codecId == kHevc) {
+        if (key.codecId == kCodecAvc || key.codecId == kCodecHevc) {
             std::uint8_t b[4];
             if (m_walker.ReadBody(b, 4) != 4 || b[0] > 1)
                 return VideoTag::Skip;
@@ -120,7 +116,7 @@ FlvMediaReader::VideoTag FlvMediaReader::ClassifyVideo(const TagHeader& tag, Med
     // A codec nothing is known of: its stretch is passed over whole.
     if (!KnownLegacyCodec(key.codecId) && !key.enhanced())
         return VideoTag::Skip;
-    if (key.codecId == kVp6 || key.codecId == kVp6Alpha) {
+    if (key.codecId == kCodecVp6 || key.codecId == kCodecVp6Alpha) {
         // VP6 keeps its cropping in a byte before each frame.
         std::uint8_t adjustment = 0;
         if (m_walker.ReadBody(&adjustment, 1) != 1)
