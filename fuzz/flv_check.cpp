@@ -1,7 +1,7 @@
 // The damage report of any bytes: no crash, no undefined behaviour, and a
 // report that keeps its own rules and agrees with the scan on what is FLV.
-#include "flv/FlvCheck.h"
-#include "flv/FlvFacts.h"
+#include "flv/check/FlvCheck.h"
+#include "flv/facts/FlvFacts.h"
 
 #include <cstddef>
 #include <cstdint>

@@ -4,17 +4,17 @@
 // extract-audio would use for it (ADTS, Ogg Speex, WAV, MP4 audio, the MP3
 // frame header), and the audio and video walk that remux copies from reads
 // every packet within its tag.
-#include "flv/AdtsHeader.h"
-#include "flv/FlvAudioExtractor.h"
-#include "flv/FlvAudioTrackReader.h"
-#include "flv/FlvByteSource.h"
-#include "flv/FlvMediaReader.h"
-#include "flv/FlvMemorySource.h"
-#include "flv/M4aHeader.h"
-#include "flv/Mp3FrameHeader.h"
-#include "flv/OggPager.h"
-#include "flv/SpeexPackets.h"
-#include "flv/WavHeader.h"
+#include "flv/audio/AdtsHeader.h"
+#include "flv/audio/FlvAudioTrackReader.h"
+#include "flv/audio/M4aHeader.h"
+#include "flv/audio/OggPager.h"
+#include "flv/audio/SpeexPackets.h"
+#include "flv/audio/WavHeader.h"
+#include "flv/bitstream/Mp3FrameHeader.h"
+#include "flv/container/FlvMediaReader.h"
+#include "flv/io/FlvByteSource.h"
+#include "flv/io/FlvMemorySource.h"
+#include "flv/jobs/FlvAudioExtractor.h"
 
 #include <cstddef>
 #include <cstdint>

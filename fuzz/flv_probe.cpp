@@ -1,13 +1,13 @@
 // The codec header parsers and the metadata reader on any bytes: no crash,
 // no read outside the buffer, and results that stay within what the bytes
 // can say.
-#include "flv/FlvAv1Header.h"
-#include "flv/FlvH264Sps.h"
-#include "flv/FlvHevcSps.h"
-#include "flv/FlvMetaData.h"
-#include "flv/FlvScreenVideoHeader.h"
-#include "flv/FlvSorensonHeader.h"
-#include "flv/FlvVp6Header.h"
+#include "flv/bitstream/FlvAv1Header.h"
+#include "flv/bitstream/FlvH264Sps.h"
+#include "flv/bitstream/FlvHevcSps.h"
+#include "flv/bitstream/FlvScreenVideoHeader.h"
+#include "flv/bitstream/FlvSorensonHeader.h"
+#include "flv/bitstream/FlvVp6Header.h"
+#include "flv/container/FlvMetaData.h"
 
 #include <cstddef>
 #include <cstdint>

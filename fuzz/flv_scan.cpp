@@ -1,8 +1,8 @@
 // The scan of any bytes: no crash, no undefined behaviour, and a record
 // that keeps its own rules.
-#include "flv/FlvInfo.h"
-#include "flv/FlvInfoFields.h"
-#include "flv/FlvInfoTexts.h"
+#include "flv/facts/FlvInfo.h"
+#include "flv/facts/FlvInfoFields.h"
+#include "flv/facts/FlvInfoTexts.h"
 
 #include <cstddef>
 #include <cstdint>

@@ -1,6 +1,6 @@
 #include "host/EnsureDirectory.h"
 
-#include "flv/FlvPaths.h"
+#include "flv/io/FlvPaths.h"
 #include "host/AppMessage.h"
 #include "host/ResString.h"
 #include "res/ResourceIds.h"

@@ -1,6 +1,7 @@
 #!/usr/bin/env python3
 """The folders' includes follow the layers: app -> windows -> host -> platform,
-res, flv. No folder includes from a folder above it, and no two folders include
+res, flv, and inside flv its stages: io -> bitstream -> container -> facts ->
+check, audio -> jobs -> media (each may include only those before it). No folder includes from a folder above it, and no two folders include
 each other, directly or round a cycle."""
 import os
 import re
@@ -15,7 +16,10 @@ RANKS = {
     "host": 3, "shell": 3,
     "res": 2,
     "platform/flash/runtime": 1, "platform/flash": 1, "platform/desktop": 1,
-    "platform/flash/protocol": 0, "flv": 0,
+    "platform/flash/protocol": 0,
+    # The core's stages, lowest first: a stage includes only those below it.
+    "flv/media": 0.7, "flv/jobs": 0.6, "flv/check": 0.5, "flv/audio": 0.5,
+    "flv/facts": 0.4, "flv/container": 0.3, "flv/bitstream": 0.2, "flv/io": 0.1,
 }
 INCLUDE = re.compile(r'^\s*#\s*include\s+"([^"]+)"', re.M)
 

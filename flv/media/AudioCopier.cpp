@@ -4,10 +4,10 @@
 #include "MediaCodecs.h"
 #include "VideoProbe.h"
 
-#include "flv/AdtsHeader.h"
-#include "flv/FlvCodecs.h"
-#include "flv/Mp3FrameHeader.h"
-#include "flv/SpeexPackets.h"
+#include "flv/audio/AdtsHeader.h"
+#include "flv/audio/SpeexPackets.h"
+#include "flv/bitstream/FlvCodecs.h"
+#include "flv/bitstream/Mp3FrameHeader.h"
 
 extern "C" {
 #include <libavutil/channel_layout.h>

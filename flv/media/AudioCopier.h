@@ -8,8 +8,8 @@
 #include "Mp3Framer.h"
 #include "PayloadBuffer.h"
 
-#include "flv/FlvAudioStretch.h"
-#include "flv/FlvJob.h"
+#include "flv/container/FlvAudioStretch.h"
+#include "flv/jobs/FlvJob.h"
 
 #include <cstdint>
 #include <functional>

@@ -7,7 +7,7 @@
 #include "AudioClock.h"
 #include "CodecPair.h"
 
-#include "flv/FlvJob.h"
+#include "flv/jobs/FlvJob.h"
 
 #include <cstdint>
 #include <memory>

@@ -1,7 +1,7 @@
 // FFmpeg's error codes as a job's failure.
 #pragma once
 
-#include "flv/FlvJob.h"
+#include "flv/jobs/FlvJob.h"
 
 #include <string>
 

@@ -2,7 +2,7 @@
 // together, the frame between them and the packet the encoder hands out.
 #pragma once
 
-#include "flv/FlvJob.h"
+#include "flv/jobs/FlvJob.h"
 
 #include <functional>
 

@@ -4,7 +4,7 @@
 // FLAC (or PCM), Screen video 2 to Screen video, both losslessly.
 #pragma once
 
-#include "flv/FlvMediaReader.h"
+#include "flv/container/FlvMediaReader.h"
 
 #include <cstdint>
 #include <string>

@@ -8,13 +8,13 @@
 #include "RemuxJob.h"
 #include "RemuxPlan.h"
 
-#include "flv/FlvAudioTargets.h"
-#include "flv/FlvAudioTrackReader.h"
-#include "flv/FlvCodecs.h"
-#include "flv/FlvFileReader.h"
-#include "flv/FlvJobOutput.h"
-#include "flv/FlvOutputFile.h"
-#include "flv/FlvTrackExtractor.h"
+#include "flv/audio/FlvAudioTargets.h"
+#include "flv/audio/FlvAudioTrackReader.h"
+#include "flv/bitstream/FlvCodecs.h"
+#include "flv/io/FlvFileReader.h"
+#include "flv/io/FlvOutputFile.h"
+#include "flv/jobs/FlvJobOutput.h"
+#include "flv/jobs/FlvTrackExtractor.h"
 
 #include <cerrno>
 #include <cstring>

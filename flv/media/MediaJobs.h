@@ -5,7 +5,7 @@
 // complete output or none.
 #pragma once
 
-#include "flv/FlvJob.h"
+#include "flv/jobs/FlvJob.h"
 
 #include <string>
 #include <vector>

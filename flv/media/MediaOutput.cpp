@@ -2,8 +2,8 @@
 
 #include "AvError.h"
 
-#include "flv/FlvJobOutput.h"
-#include "flv/FlvOutputFile.h"
+#include "flv/io/FlvOutputFile.h"
+#include "flv/jobs/FlvJobOutput.h"
 
 #include <cerrno>
 #include <cstring>

@@ -3,7 +3,7 @@
 // stay FlvOutputFile's; the muxer writes and seeks its descriptor.
 #pragma once
 
-#include "flv/FlvJob.h"
+#include "flv/jobs/FlvJob.h"
 
 #include <string>
 

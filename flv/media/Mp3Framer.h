@@ -3,7 +3,7 @@
 // tells each frame's rate, channels and length.
 #pragma once
 
-#include "flv/FlvJob.h"
+#include "flv/jobs/FlvJob.h"
 
 #include <cstdint>
 #include <functional>

@@ -4,12 +4,12 @@
 #include "MediaCodecs.h"
 #include "VideoProbe.h"
 
-#include "flv/FlvAudioTargets.h"
-#include "flv/FlvCodecs.h"
-#include "flv/FlvFileReader.h"
-#include "flv/FlvJobOutput.h"
-#include "flv/FlvMediaReader.h"
-#include "flv/FlvOutputFile.h"
+#include "flv/audio/FlvAudioTargets.h"
+#include "flv/bitstream/FlvCodecs.h"
+#include "flv/container/FlvMediaReader.h"
+#include "flv/io/FlvFileReader.h"
+#include "flv/io/FlvOutputFile.h"
+#include "flv/jobs/FlvJobOutput.h"
 
 #include <cerrno>
 #include <cstring>

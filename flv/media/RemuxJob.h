@@ -10,7 +10,7 @@
 #include "RemuxPlan.h"
 #include "VideoTranscoder.h"
 
-#include "flv/FlvJob.h"
+#include "flv/jobs/FlvJob.h"
 
 #include <memory>
 #include <string>

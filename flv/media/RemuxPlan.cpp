@@ -2,8 +2,8 @@
 
 #include "VideoProbe.h"
 
-#include "flv/FlvCodecs.h"
-#include "flv/FlvJobOutput.h"
+#include "flv/bitstream/FlvCodecs.h"
+#include "flv/jobs/FlvJobOutput.h"
 
 #include <cstring>
 

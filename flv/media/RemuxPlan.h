@@ -6,9 +6,9 @@
 
 #include "MediaCodecs.h"
 
-#include "flv/FlvAudioStretch.h"
-#include "flv/FlvJob.h"
-#include "flv/FlvMediaReader.h"
+#include "flv/container/FlvAudioStretch.h"
+#include "flv/container/FlvMediaReader.h"
+#include "flv/jobs/FlvJob.h"
 
 #include <cstdint>
 #include <string>

@@ -5,7 +5,7 @@
 
 #include "CodecPair.h"
 
-#include "flv/FlvJob.h"
+#include "flv/jobs/FlvJob.h"
 
 #include <cstdint>
 #include <vector>

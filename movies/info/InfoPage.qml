@@ -6,7 +6,7 @@ Item {
     anchors.fill: parent
 
     // Rows stand about 19 pixels apart, their tops from y 40 down to y 293.
-    // The fields follow the host's table of them (flv/FlvInfoFields.cpp), in
+    // The fields follow the host's table of them (flv/facts/FlvInfoFields.cpp), in
     // its order and with its labels; a test holds the two together.
     readonly property var rows: [
         { label: "FLV name:", variable: "flv_name" },

@@ -4,7 +4,7 @@
 
 #include "FactsFixtures.h"
 
-#include "flv/FlvFindings.h"
+#include "flv/check/FlvFindings.h"
 
 #include <functional>
 #include <map>

@@ -1,11 +1,11 @@
 // The first format's stretch of an FLV file's audio and the FLV core's
 // extract-audio rows, on files built in code: what is a format change, what
 // the output holds, and what a cut file gives.
-#include "flv/FlvAudioStretch.h"
-#include "flv/FlvAudioTargets.h"
-#include "flv/FlvAudioTrackReader.h"
-#include "flv/FlvMemorySource.h"
-#include "flv/FlvTrackExtractor.h"
+#include "flv/container/FlvAudioStretch.h"
+#include "flv/audio/FlvAudioTargets.h"
+#include "flv/audio/FlvAudioTrackReader.h"
+#include "flv/io/FlvMemorySource.h"
+#include "flv/jobs/FlvTrackExtractor.h"
 #include "support/FfmpegFixture.h"
 #include "support/FlvWriter.h"
 

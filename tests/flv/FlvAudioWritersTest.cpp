@@ -2,13 +2,13 @@
 // headers, Ogg pages and their checksum, the Speex packets, the MP4 audio
 // header and the MP3 frame header. Real players read their output in the
 // media tests; here each field is checked against the format.
-#include "flv/AdtsHeader.h"
-#include "flv/BitReader.h"
-#include "flv/M4aHeader.h"
-#include "flv/Mp3FrameHeader.h"
-#include "flv/OggPager.h"
-#include "flv/SpeexPackets.h"
-#include "flv/WavHeader.h"
+#include "flv/audio/AdtsHeader.h"
+#include "flv/audio/M4aHeader.h"
+#include "flv/audio/OggPager.h"
+#include "flv/audio/SpeexPackets.h"
+#include "flv/audio/WavHeader.h"
+#include "flv/bitstream/BitReader.h"
+#include "flv/bitstream/Mp3FrameHeader.h"
 
 #include <gtest/gtest.h>
 

@@ -2,12 +2,12 @@
 // bitstream layouts: sizes, cropping, and the faults that must give nothing.
 #include "FactsFixtures.h"
 
-#include "flv/FlvAv1Header.h"
-#include "flv/FlvBitReader.h"
-#include "flv/FlvH264Sps.h"
-#include "flv/FlvScreenVideoHeader.h"
-#include "flv/FlvSorensonHeader.h"
-#include "flv/FlvVp6Header.h"
+#include "flv/bitstream/FlvAv1Header.h"
+#include "flv/bitstream/FlvBitReader.h"
+#include "flv/bitstream/FlvH264Sps.h"
+#include "flv/bitstream/FlvScreenVideoHeader.h"
+#include "flv/bitstream/FlvSorensonHeader.h"
+#include "flv/bitstream/FlvVp6Header.h"
 
 #include <gtest/gtest.h>
 #include <string>

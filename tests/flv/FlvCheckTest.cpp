@@ -3,8 +3,8 @@
 #include "DamageCases.h"
 #include "FactsFixtures.h"
 
-#include "flv/FlvCheck.h"
-#include "flv/FlvMemorySource.h"
+#include "flv/check/FlvCheck.h"
+#include "flv/io/FlvMemorySource.h"
 
 #include <functional>
 #include <gtest/gtest.h>

@@ -1,4 +1,4 @@
-#include "flv/FlvCodecs.h"
+#include "flv/bitstream/FlvCodecs.h"
 
 #include <gtest/gtest.h>
 #include <string>

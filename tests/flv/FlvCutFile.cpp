@@ -1,7 +1,7 @@
 #include "FlvCutFile.h"
 
-#include "flv/FlvAudioExtractor.h"
-#include "flv/FlvFormat.h"
+#include "flv/container/FlvFormat.h"
+#include "flv/jobs/FlvAudioExtractor.h"
 #include "support/FlvWriter.h"
 
 #include <fcntl.h>

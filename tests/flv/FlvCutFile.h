@@ -11,7 +11,7 @@
 //   file.Restore(path, cut);                 // whole again, for the next run
 #pragma once
 
-#include "flv/FlvInfo.h"
+#include "flv/facts/FlvInfo.h"
 
 #include <cstddef>
 #include <cstdint>

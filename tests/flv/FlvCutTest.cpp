@@ -6,10 +6,10 @@
 // (its tail then reads as zeros) or away (touching it faults).
 #include "FlvCutFile.h"
 
-#include "flv/FlvAudioExtractor.h"
-#include "flv/FlvFileReader.h"
-#include "flv/FlvInfo.h"
-#include "flv/FlvTagWalker.h"
+#include "flv/container/FlvTagWalker.h"
+#include "flv/facts/FlvInfo.h"
+#include "flv/io/FlvFileReader.h"
+#include "flv/jobs/FlvAudioExtractor.h"
 #include "support/FfmpegFixture.h"
 
 #include <chrono>

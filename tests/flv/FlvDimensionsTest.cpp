@@ -5,8 +5,8 @@
 // and ffprobe's decoder checks the layout.
 #include "FactsFixtures.h"
 
-#include "flv/FlvFacts.h"
-#include "flv/FlvInfo.h"
+#include "flv/facts/FlvFacts.h"
+#include "flv/facts/FlvInfo.h"
 #include "support/FfmpegFixture.h"
 #include "support/FlvWriter.h"
 

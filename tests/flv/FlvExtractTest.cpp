@@ -1,9 +1,9 @@
 // Audio extraction from files built in code: what is copied, how outputs are
 // put in place, and that failures leave nothing behind.
-#include "flv/FlvAudioExtractor.h"
-#include "flv/FlvByteSource.h"
-#include "flv/FlvInfo.h"
-#include "flv/FlvMemorySource.h"
+#include "flv/facts/FlvInfo.h"
+#include "flv/io/FlvByteSource.h"
+#include "flv/io/FlvMemorySource.h"
+#include "flv/jobs/FlvAudioExtractor.h"
 #include "support/FfmpegFixture.h"
 #include "support/FlvWriter.h"
 

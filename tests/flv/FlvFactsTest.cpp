@@ -3,9 +3,9 @@
 // lines the Information window shows where the two disagree.
 #include "FactsFixtures.h"
 
-#include "flv/FlvDisagreements.h"
-#include "flv/FlvFacts.h"
-#include "flv/FlvInfoTexts.h"
+#include "flv/facts/FlvDisagreements.h"
+#include "flv/facts/FlvFacts.h"
+#include "flv/facts/FlvInfoTexts.h"
 
 #include <gtest/gtest.h>
 

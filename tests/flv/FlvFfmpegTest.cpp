@@ -1,7 +1,7 @@
 // Real files from ffmpeg, one per codec that it can put in FLV: the names,
 // rates and counts that the scan finds, and an extracted MP3 that decodes.
-#include "flv/FlvCodecs.h"
-#include "flv/FlvInfo.h"
+#include "flv/bitstream/FlvCodecs.h"
+#include "flv/facts/FlvInfo.h"
 #include "support/FfmpegFixture.h"
 
 #include <cmath>

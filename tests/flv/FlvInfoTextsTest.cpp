@@ -1,5 +1,5 @@
-#include "flv/FlvInfoTexts.h"
-#include "flv/FlvInfoFields.h"
+#include "flv/facts/FlvInfoTexts.h"
+#include "flv/facts/FlvInfoFields.h"
 
 #include <cmath>
 #include <gtest/gtest.h>

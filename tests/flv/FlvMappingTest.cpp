@@ -2,7 +2,7 @@
 // leaves every other SIGBUS to whoever had it before, as a program that
 // links the core (the player, with its own libraries) needs. Each case runs
 // in a child process, so that the signal state it sets up is its own.
-#include "flv/FlvFileReader.h"
+#include "flv/io/FlvFileReader.h"
 #include "support/FfmpegFixture.h"
 #include "support/FlvWriter.h"
 

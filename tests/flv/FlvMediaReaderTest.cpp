@@ -1,8 +1,8 @@
 // The audio and video walk that remux copies from, on files built in code:
 // legacy and enhanced video headers, composition offsets, sequence headers,
 // VP6's adjustment byte, command frames and codec changes.
-#include "flv/FlvMediaReader.h"
-#include "flv/FlvMemorySource.h"
+#include "flv/container/FlvMediaReader.h"
+#include "flv/io/FlvMemorySource.h"
 #include "support/FlvWriter.h"
 
 #include <gtest/gtest.h>

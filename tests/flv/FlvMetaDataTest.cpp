@@ -3,7 +3,7 @@
 #include "AllocationCount.h"
 #include "FactsFixtures.h"
 
-#include "flv/FlvMetaData.h"
+#include "flv/container/FlvMetaData.h"
 
 #include <chrono>
 #include <gtest/gtest.h>

@@ -2,7 +2,7 @@
 // while one is written, the folder shows nothing new (an unnamed file) and
 // an existing file keeps its bytes; each case runs with unnamed files and
 // with the named temporary used where a file system has none.
-#include "flv/FlvOutputFile.h"
+#include "flv/io/FlvOutputFile.h"
 #include "support/FfmpegFixture.h"
 
 #include <algorithm>

@@ -1,4 +1,4 @@
-#include "flv/FlvPaths.h"
+#include "flv/io/FlvPaths.h"
 #include "support/FfmpegFixture.h"
 
 #include <filesystem>

@@ -2,11 +2,11 @@
 // whatever mix of small reads, skips within and beyond its buffer or chunk,
 // and large reads; a mapped walk keeps only about a chunk in memory and
 // survives its file shrinking.
-#include "flv/FlvAudioExtractor.h"
-#include "flv/FlvByteSource.h"
-#include "flv/FlvFileReader.h"
-#include "flv/FlvInfo.h"
-#include "flv/FlvMemorySource.h"
+#include "flv/facts/FlvInfo.h"
+#include "flv/io/FlvByteSource.h"
+#include "flv/io/FlvFileReader.h"
+#include "flv/io/FlvMemorySource.h"
+#include "flv/jobs/FlvAudioExtractor.h"
 #include "support/FfmpegFixture.h"
 #include "support/FlvWriter.h"
 

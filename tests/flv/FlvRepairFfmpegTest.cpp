@@ -4,8 +4,8 @@
 // instead of reading it from the start.
 #include "FactsFixtures.h"
 
-#include "flv/FlvCheck.h"
-#include "flv/FlvRepair.h"
+#include "flv/check/FlvCheck.h"
+#include "flv/check/FlvRepair.h"
 #include "support/FfmpegFixture.h"
 
 #include <gtest/gtest.h>

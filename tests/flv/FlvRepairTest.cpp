@@ -4,8 +4,8 @@
 #include "DamageCases.h"
 #include "FactsFixtures.h"
 
-#include "flv/FlvCheck.h"
-#include "flv/FlvRepair.h"
+#include "flv/check/FlvCheck.h"
+#include "flv/check/FlvRepair.h"
 #include "support/FfmpegFixture.h"
 
 #include <fcntl.h>

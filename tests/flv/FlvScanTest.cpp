@@ -1,6 +1,6 @@
 // The scanner on files built in code: every case is scanned from a file and
 // from memory, and both must give the same record.
-#include "flv/FlvInfo.h"
+#include "flv/facts/FlvInfo.h"
 #include "support/FfmpegFixture.h"
 #include "support/FlvWriter.h"
 

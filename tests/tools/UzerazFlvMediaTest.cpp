@@ -1,7 +1,7 @@
 // uzeraz-flv's extract-audio and remux run as programs: their words and exit
 // codes, the companion found from the tool's own location, and copies
 // interrupted by a signal, which leave no file behind.
-#include "flv/FlvJob.h"
+#include "flv/jobs/FlvJob.h"
 #include "support/FfmpegFixture.h"
 #include "support/FlvWriter.h"
 #include "tools/ToolProcess.h"

@@ -3,7 +3,7 @@
 #include "Commands.h"
 #include "JsonText.h"
 
-#include "flv/FlvCheck.h"
+#include "flv/check/FlvCheck.h"
 
 #include <cstdio>
 #include <cstring>

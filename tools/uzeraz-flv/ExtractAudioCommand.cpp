@@ -3,7 +3,7 @@
 #include "JobConsole.h"
 #include "MediaCompanion.h"
 
-#include "flv/FlvTrackExtractor.h"
+#include "flv/jobs/FlvTrackExtractor.h"
 
 #include <cstdio>
 #include <unistd.h>

@@ -1,8 +1,8 @@
 // uzeraz-flv extract-mp3 FILE OUT
 #include "Commands.h"
 
-#include "flv/FlvAudioExtractor.h"
-#include "flv/FlvCodecs.h"
+#include "flv/bitstream/FlvCodecs.h"
+#include "flv/jobs/FlvAudioExtractor.h"
 
 #include <unistd.h>
 

@@ -1,7 +1,7 @@
 // uzeraz-flv fix IN OUT
 #include "Commands.h"
 
-#include "flv/FlvRepair.h"
+#include "flv/check/FlvRepair.h"
 
 #include <cstdio>
 #include <unistd.h>

@@ -3,9 +3,9 @@
 #include "Commands.h"
 #include "JsonText.h"
 
-#include "flv/FlvDisagreements.h"
-#include "flv/FlvFacts.h"
-#include "flv/FlvInfoTexts.h"
+#include "flv/facts/FlvDisagreements.h"
+#include "flv/facts/FlvFacts.h"
+#include "flv/facts/FlvInfoTexts.h"
 
 #include "platform/flash/protocol/MetaInfoText.h"
 #include "platform/flash/protocol/Value.h"

@@ -3,7 +3,7 @@
 // as a cancel, so an interrupted copy removes its unfinished output.
 #pragma once
 
-#include "flv/FlvJob.h"
+#include "flv/jobs/FlvJob.h"
 
 #include <string>
 

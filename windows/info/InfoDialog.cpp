@@ -1,7 +1,7 @@
 #include "windows/info/InfoDialog.h"
 
-#include "flv/FlvInfo.h"
-#include "flv/FlvInfoTexts.h"
+#include "flv/facts/FlvInfo.h"
+#include "flv/facts/FlvInfoTexts.h"
 #include "res/MovieContract.h"
 #include "res/ResourceIds.h"
 #include "res/WindowTemplates.h"

@@ -1,8 +1,8 @@
 #include "windows/player/ExtractAudioFlow.h"
 
-#include "flv/FlvAudioTargets.h"
-#include "flv/FlvPaths.h"
-#include "flv/FlvTrackExtractor.h"
+#include "flv/audio/FlvAudioTargets.h"
+#include "flv/io/FlvPaths.h"
+#include "flv/jobs/FlvTrackExtractor.h"
 #include "flv/media/MediaJobs.h"
 #include "host/EnsureDirectory.h"
 #include "res/ResourceIds.h"

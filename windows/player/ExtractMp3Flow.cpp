@@ -1,8 +1,8 @@
 #include "windows/player/ExtractMp3Flow.h"
 
-#include "flv/FlvAudioExtractor.h"
-#include "flv/FlvInfo.h"
-#include "flv/FlvPaths.h"
+#include "flv/facts/FlvInfo.h"
+#include "flv/io/FlvPaths.h"
+#include "flv/jobs/FlvAudioExtractor.h"
 #include "host/AppMessage.h"
 #include "host/EnsureDirectory.h"
 #include "host/ResString.h"

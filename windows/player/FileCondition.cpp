@@ -1,7 +1,7 @@
 #include "windows/player/FileCondition.h"
 
-#include "flv/FlvCheck.h"
-#include "flv/FlvDisagreements.h"
+#include "flv/check/FlvCheck.h"
+#include "flv/facts/FlvDisagreements.h"
 
 FileCondition ExamineFile(const std::string& path, std::stop_token stop)
 {

@@ -2,7 +2,7 @@
 // output's name and the job's notes, or the failure's one-line reason.
 #pragma once
 
-#include "flv/FlvJob.h"
+#include "flv/jobs/FlvJob.h"
 
 #include <string>
 

@@ -1,7 +1,7 @@
 // What the user is told when the scanner turns a file away.
 #pragma once
 
-#include "flv/FlvFormat.h"
+#include "flv/container/FlvFormat.h"
 
 #include <cstdint>
 #include <string>

@@ -1,7 +1,7 @@
 // The commands behind the context menu and the keyboard, and the menu itself.
 #include "windows/player/PlayerDialog.h"
 
-#include "flv/FlvCodecs.h"
+#include "flv/bitstream/FlvCodecs.h"
 #include "host/MovieAnswer.h"
 #include "host/MovieRequest.h"
 #include "res/CommandIds.h"

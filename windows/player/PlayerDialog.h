@@ -4,7 +4,7 @@
 
 #include <thread>
 
-#include "flv/FlvInfo.h"
+#include "flv/facts/FlvInfo.h"
 #include "host/MovieHostDialog.h"
 #include "windows/player/FileCondition.h"
 #include "windows/player/RecentFiles.h"

@@ -1,7 +1,7 @@
 #include "windows/player/RepairFlow.h"
 
-#include "flv/FlvPaths.h"
-#include "flv/FlvRepair.h"
+#include "flv/check/FlvRepair.h"
+#include "flv/io/FlvPaths.h"
 #include "host/AppMessage.h"
 #include "host/EnsureDirectory.h"
 #include "host/ResString.h"

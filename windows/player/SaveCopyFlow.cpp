@@ -1,6 +1,6 @@
 #include "windows/player/SaveCopyFlow.h"
 
-#include "flv/FlvPaths.h"
+#include "flv/io/FlvPaths.h"
 #include "flv/media/MediaJobs.h"
 #include "host/EnsureDirectory.h"
 #include "host/ResString.h"

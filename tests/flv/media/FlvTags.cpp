@@ -1,7 +1,7 @@
 #include "FlvTags.h"
 
-#include "flv/FlvMemorySource.h"
-#include "flv/FlvTagWalker.h"
+#include "flv/container/FlvTagWalker.h"
+#include "flv/io/FlvMemorySource.h"
 #include "support/FfmpegFixture.h"
 
 extern "C" {

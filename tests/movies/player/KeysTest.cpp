@@ -4,7 +4,7 @@
 #include "PlayerMedia.h"
 #include "PlayerMovie.h"
 
-#include "flv/FlvInfo.h"
+#include "flv/facts/FlvInfo.h"
 #include "host/MovieRequest.h"
 #include "res/ResourceIds.h"
 #include "support/FfmpegFixture.h"

@@ -2,10 +2,10 @@
 // holds after the window opens, where the window stands, how it closes.
 #include "support/qt/QtTestSupport.h"
 
-#include "flv/FlvDisagreements.h"
-#include "flv/FlvFacts.h"
-#include "flv/FlvInfo.h"
-#include "flv/FlvInfoFields.h"
+#include "flv/facts/FlvDisagreements.h"
+#include "flv/facts/FlvFacts.h"
+#include "flv/facts/FlvInfo.h"
+#include "flv/facts/FlvInfoFields.h"
 #include "support/FfmpegFixture.h"
 #include "support/ScopedEnv.h"
 #include "windows/info/InfoDialog.h"

@@ -2,8 +2,8 @@
 // pages and the metadata scroll track.
 #include "support/qt/QtTestSupport.h"
 
-#include "flv/FlvInfo.h"
-#include "flv/FlvInfoFields.h"
+#include "flv/facts/FlvInfo.h"
+#include "flv/facts/FlvInfoFields.h"
 #include "windows/info/InfoDialog.h"
 
 #include <QSignalSpy>

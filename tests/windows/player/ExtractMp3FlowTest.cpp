@@ -2,7 +2,7 @@
 // dialogs answered by the test as a user would.
 #include "support/qt/QtTestSupport.h"
 
-#include "flv/FlvInfo.h"
+#include "flv/facts/FlvInfo.h"
 #include "support/FfmpegFixture.h"
 #include "support/FlvWriter.h"
 #include "windows/player/ExtractMp3Flow.h"

@@ -4,8 +4,8 @@
 // core's check and by ffprobe, and what the user is told.
 #include "PlayerWindow.h"
 
-#include "flv/FlvCheck.h"
-#include "flv/FlvRepair.h"
+#include "flv/check/FlvCheck.h"
+#include "flv/check/FlvRepair.h"
 #include "res/CommandIds.h"
 #include "support/FfmpegFixture.h"
 #include "support/Process.h"

@@ -1,0 +1,50 @@
+// The damage report of one file: every fault found in one pass, and a
+// summary. A plain value with no shared state, so many files can be checked
+// at once from several threads.
+#pragma once
+
+#include "flv/check/FlvFindings.h"
+#include "flv/container/FlvFormat.h"
+#include "flv/facts/FlvFacts.h"
+
+#include <array>
+#include <cstddef>
+#include <cstdint>
+#include <stop_token>
+#include <string>
+#include <vector>
+
+namespace flv {
+
+class FlvByteSource;
+
+struct CheckReport
+{
+    std::string path;
+    ScanResult scan;         // not accepted: cannot be opened or is not FLV
+    bool readFailed = false; // a read failed on the way (errorNumber says why)
+    int errorNumber = 0;
+    std::vector<Finding>
+        findings; // in file order; beyond FindingList::kKept of a kind, counted only
+    std::uint64_t totalFindings = 0;
+    std::array<std::uint64_t, kFindingKinds> counts{};
+    std::uint64_t tags = 0; // tags found
+    FlvFacts facts;         // what the readable tags hold, and the metadata
+    bool stopped = false;   // asked to stop before the end: the report is partial
+
+    bool readable() const { return scan.accepted() && !readFailed; }
+    bool sound() const { return readable() && totalFindings == 0; }
+};
+
+// Without keepProperties, facts.declared.properties stays empty: a report
+// that only reads the findings and the declared values needs none of them,
+// and a hostile tag of a million keys would make them ten times its size.
+// A stop asked for ends the walk within a few thousand tags (the player's
+// check of a file it has already left need not run to the end of a large one).
+CheckReport CheckFile(const std::string& path, bool keepProperties = true,
+                      std::stop_token stop = {});
+CheckReport CheckBuffer(const std::uint8_t* data, std::size_t size);
+CheckReport CheckSource(FlvByteSource& source, bool keepProperties = true,
+                        std::stop_token stop = {});
+
+} // namespace flv

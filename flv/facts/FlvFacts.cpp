@@ -1,0 +1,127 @@
+#include "flv/facts/FlvFacts.h"
+
+#include "flv/container/FlvTagWalker.h"
+#include "flv/io/FlvFileReader.h"
+#include "flv/io/FlvMemorySource.h"
+
+#include <cerrno>
+#include <vector>
+
+namespace flv {
+
+namespace {
+
+// The key frames of the tags before `end`, for an index declared after some
+// of them.
+void CheckIndexBefore(FlvByteSource& source, std::uint64_t start, std::uint64_t end,
+                      FlvIndexCheck& index)
+{
+    FlvTagWalker walker(source);
+    walker.Start(start);
+    TagHeader tag;
+    std::uint8_t body[5];
+    while (walker.Next(tag) && walker.TagOffset() < end) {
+        if (tag.tagType != kTagVideo)
+            continue;
+        VideoTagHeader header;
+        ParseVideoTagHeader(body, walker.ReadBody(body, sizeof body), header);
+        if (header.key())
+            index.KeyFrame(walker.TagOffset());
+    }
+}
+
+} // namespace
+
+ScanResult ScanTags(FlvByteSource& source, FlvInfo& record, FlvFacts* facts)
+{
+    record.fileSize = static_cast<std::int64_t>(source.Size());
+    FlvTagWalker walker(source);
+    ScanResult result = walker.Begin();
+    if (!result.accepted())
+        return result;
+    const std::uint64_t bodyStart = walker.TagOffset();
+
+    FlvMeasure measure;
+    FlvIndexCheck index;
+    bool indexing = false;
+    std::uint64_t keyFramesBefore = 0;
+    std::vector<std::uint8_t> body(FlvPictureProbe::kBodyWanted);
+    TagHeader tag;
+    while (walker.Next(tag)) {
+        std::size_t wanted = measure.BodyWanted(tag);
+        const bool metaData = facts && !facts->hasMetaData && tag.tagType == kTagScript;
+        if (metaData)
+            wanted = tag.dataSize;
+        if (wanted > tag.dataSize)
+            wanted = tag.dataSize;
+        if (wanted > body.size()) {
+            // Only as much as the file still holds: a DataSize cannot make
+            // the scan take memory for bytes that are not there.
+            std::uint64_t left = source.Size() > walker.TagOffset() + kTagHeaderSize
+                                     ? source.Size() - walker.TagOffset() - kTagHeaderSize
+                                     : 0;
+            if (wanted > left)
+                wanted = static_cast<std::size_t>(left);
+            if (wanted > body.size())
+                body.resize(wanted);
+        }
+        // Bodies are looked at in place when the source allows it.
+        const std::uint8_t* at = wanted ? walker.ViewBody(wanted) : nullptr;
+        std::size_t got = wanted;
+        if (!at) {
+            got = wanted ? walker.ReadBody(body.data(), wanted) : 0;
+            at = body.data();
+        }
+        measure.Add(tag, at, got);
+        if (!facts)
+            continue;
+        if (metaData && ScriptDataName(at, got) == "onMetaData") {
+            facts->hasMetaData = true;
+            facts->metaDataOffset = walker.TagOffset();
+            facts->metaDataParsed = ParseOnMetaData(at, got, facts->declared);
+            if (facts->declared.keyframes.wellFormed) {
+                index.Begin(facts->declared.keyframes);
+                indexing = true;
+                if (keyFramesBefore > 0) {
+                    CheckIndexBefore(source, bodyStart, facts->metaDataOffset, index);
+                    walker.Resume();
+                }
+            }
+        }
+        if (tag.tagType == kTagVideo && measure.lastVideo().key()) {
+            if (indexing)
+                index.KeyFrame(walker.TagOffset());
+            else
+                ++keyFramesBefore;
+        }
+    }
+    measure.Finish(record);
+    // A file cut while it was read: what was read counts, and the size is
+    // the one it was found to have.
+    record.fileSize = static_cast<std::int64_t>(source.Size());
+    if (facts) {
+        facts->measured = measure.facts();
+        facts->index = index.result();
+        facts->missingBytes = walker.MissingBytes();
+    }
+    return result;
+}
+
+ScanResult ReadFacts(const std::string& path, FlvFacts& out)
+{
+    out = FlvFacts{};
+    out.record.path = path;
+    FlvFileReader reader;
+    if (!reader.Open(path))
+        return reader.refusal();
+    return ScanTags(reader, out.record, &out);
+}
+
+ScanResult ReadFactsFromBuffer(const std::uint8_t* data, std::size_t size, FlvFacts& out)
+{
+    out = FlvFacts{};
+    FlvMemorySource source(data, size);
+    return ScanTags(source, out.record, &out);
+}
+
+} // namespace flv

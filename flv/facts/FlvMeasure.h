@@ -1,0 +1,76 @@
+// What the tags of a file hold, added up tag by tag in file order: the
+// numbers behind the scanner's record (codecs, duration, byte totals,
+// pictures) and the measured facts that its metadata is compared with. The
+// record's scan and the damage report's walk both feed it, so both measure
+// the same way.
+#pragma once
+
+#include "flv/bitstream/FlvCodecs.h"
+#include "flv/bitstream/FlvPictureProbe.h"
+#include "flv/bitstream/FlvPictureSize.h"
+#include "flv/container/FlvFormat.h"
+
+#include <cstddef>
+#include <cstdint>
+#include <string>
+
+struct FlvInfo;
+
+namespace flv {
+
+struct MeasuredFacts
+{
+    std::uint64_t audioTags = 0; // tags with a body
+    std::uint64_t videoTags = 0;
+    std::uint64_t audioBytes = 0; // whole DataSize values, one-byte headers included
+    std::uint64_t videoBytes = 0;
+    std::uint64_t pictures = 0; // video tags that carry a picture
+    std::uint64_t keyFrames = 0;
+    std::uint32_t firstPictureMs = 0;
+    std::uint32_t lastPictureMs = 0;
+    std::uint32_t lastTimestamp = 0; // of the last tag in file order
+    std::uint32_t maxTimestamp = 0;  // the latest of any audio or video tag
+    PictureSize picture;             // from the bitstream; unknown when not found
+
+    // The first audio and video tags, as the record shows them.
+    std::uint8_t audioHeader = 0;
+    std::string audioCodec;
+    int sampleRate = 0;
+    int channels = 0;
+    std::uint8_t videoHeader = 0;
+    std::string videoCodec;
+    VideoTagHeader firstVideo; // of the first video tag with a header
+
+    bool hasAudio() const { return audioTags > 0; }
+    bool hasVideo() const { return videoTags > 0; }
+    // Frames a second from the spacing of the pictures (first to last), the
+    // rate an encoder declares; 0 with fewer than two pictures.
+    double PictureRate() const;
+};
+
+class FlvMeasure
+{
+public:
+    // How many body bytes Add needs to see of a tag with this header.
+    std::size_t BodyWanted(const TagHeader& tag) const;
+    // One tag: its header and the first `size` bytes of its body (fewer than
+    // wanted when the body is shorter or cut by the end of the file).
+    void Add(const TagHeader& tag, const std::uint8_t* body, std::size_t size);
+    // The scanner's fields of the record: codecs, duration, rates, frames.
+    void Finish(FlvInfo& record) const;
+
+    const MeasuredFacts& facts() const { return m_facts; }
+    // The header of the last video tag added.
+    const VideoTagHeader& lastVideo() const { return m_lastVideo; }
+
+private:
+    void AddAudio(const TagHeader& tag, const std::uint8_t* body, std::size_t size);
+    void AddVideo(const TagHeader& tag, const std::uint8_t* body, std::size_t size);
+
+    MeasuredFacts m_facts;
+    FlvPictureProbe m_probe;
+    VideoTagHeader m_lastVideo;
+    bool m_needAacConfig = false;
+};
+
+} // namespace flv
