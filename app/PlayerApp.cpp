@@ -41,7 +41,7 @@ void RunPlayer(const std::string& filePath)
     host::RemoveStaleMovieFiles();
 
     PlayerDialog dialog(nullptr);
-    dialog.m_filePath = filePath;
+    dialog.SetFilePath(filePath);
     // A log-out or Ctrl+C ends the run as the close command does.
     CloseOnSignal closeOnSignal(dialog);
 

@@ -1,14 +1,14 @@
 #include "host/AppMessage.h"
+#include "host/PathText.h"
 
 #include "host/FileErrorText.h"
 
 #include <QCoreApplication>
-#include <QFile>
 
 QString MessageText(const std::string& text)
 {
     // The string table keeps the other platform's line ends.
-    QString shown = QFile::decodeName(QByteArray::fromStdString(text));
+    QString shown = PathText(text);
     shown.replace(QLatin1String("\r\n"), QLatin1String("\n"));
     return shown;
 }

@@ -1,18 +1,18 @@
 #include "host/EnsureDirectory.h"
+#include "host/PathText.h"
 
 #include "flv/io/FlvPaths.h"
 #include "host/AppMessage.h"
 #include "host/ResString.h"
 #include "res/ResourceIds.h"
 
-#include <QFile>
 #include <QFileInfo>
 
 namespace {
 
 bool DirectoryExists(const std::string& directory)
 {
-    return QFileInfo(QFile::decodeName(QByteArray::fromStdString(directory))).isDir();
+    return QFileInfo(PathText(directory)).isDir();
 }
 
 } // namespace

@@ -1,14 +1,13 @@
 #include "host/FileErrorText.h"
+#include "host/PathText.h"
 
-#include <QFile>
 #include <cerrno>
 
 namespace host {
 
 QString FileErrorText(int errorCode, const std::string& path)
 {
-    QString name = path.empty() ? QStringLiteral("an unnamed file")
-                                : QFile::decodeName(QByteArray::fromStdString(path));
+    QString name = path.empty() ? QStringLiteral("an unnamed file") : PathText(path);
     QString text;
     switch (errorCode) {
     case ENOENT:

@@ -48,7 +48,7 @@ std::string AskOutputPath(QWidget* owner, const std::string& defaultName)
 
 } // namespace
 
-void RunExtractMp3Flow(QWidget* owner, const std::string& filePath, FlvInfo& info)
+void RunExtractMp3Flow(QWidget* owner, const std::string& filePath, const FlvInfo& info)
 {
     const std::string defaultName =
         ReplaceExtension(filePath, LoadResString(res::kStrMp3Extension));

@@ -10,4 +10,4 @@ struct FlvInfo;
 // Asks where to save the audio of filePath (proposed: the same name with the
 // .mp3 extension), makes sure its folder exists, copies the MP3 stream and
 // tells the user how it went. A cancelled dialog does nothing.
-void RunExtractMp3Flow(QWidget* owner, const std::string& filePath, FlvInfo& info);
+void RunExtractMp3Flow(QWidget* owner, const std::string& filePath, const FlvInfo& info);

@@ -1,13 +1,15 @@
 // The player window's command table: what each command id carried by a menu
-// item or a key does, and when the menu greys it. The ids, texts and keys are
-// the resource's (res/CommandIds.h, res/Menus.cpp); rows are joined by id.
+// item or a key does, and when it can run (the menu greys it otherwise, and
+// a key does nothing). The ids, texts and keys are the resource's
+// (res/CommandIds.h, res/Menus.cpp); rows are joined by id.
 #pragma once
 
 #include <span>
 
 class PlayerDialog;
 
-// What a command needs before it can run; the menu greys it otherwise.
+// What a command needs before it can run; OnCommand asks it once, so the
+// handlers never ask again.
 enum class CommandNeeds
 {
     Nothing,
@@ -18,11 +20,23 @@ enum class CommandNeeds
     Folder,   // a file opened once, even one that did not play: its folder
 };
 
+// What the needs are read against.
+struct CommandFacts
+{
+    int playingState = 0;
+    bool hasPath = false;     // a file opened once
+    unsigned audioHeader = 0; // the first audio tag's flags byte
+    bool hasAudio = false;
+    bool repairable = false;
+};
+
+bool NeedsMet(CommandNeeds needs, const CommandFacts& facts);
+
 struct PlayerCommand
 {
     unsigned id;
     CommandNeeds needs;
-    void (PlayerDialog::*handler)();
+    void (*run)(PlayerDialog&);
 };
 
 // Every command with a handler, one row a command.

@@ -25,45 +25,6 @@
 
 namespace {
 
-// One row a command, in menu order (the Aspect Ratio items are below); the
-// keyboard-only Esc last.
-constexpr PlayerCommand kCommands[] = {
-    {res::kCmdOpen, CommandNeeds::Nothing, &PlayerDialog::OnOpen},
-    {res::kCmdNextFile, CommandNeeds::Folder, &PlayerDialog::OnNextFile},
-    {res::kCmdPreviousFile, CommandNeeds::Folder, &PlayerDialog::OnPreviousFile},
-    {res::kCmdPlayPause, CommandNeeds::File, &PlayerDialog::OnPlayPause},
-    {res::kCmdJumpForward, CommandNeeds::File, &PlayerDialog::OnJumpForward},
-    {res::kCmdJumpBackward, CommandNeeds::File, &PlayerDialog::OnJumpBackward},
-    {res::kCmdJumpForwardMinute, CommandNeeds::File, &PlayerDialog::OnJumpForwardMinute},
-    {res::kCmdJumpBackwardMinute, CommandNeeds::File, &PlayerDialog::OnJumpBackwardMinute},
-    {res::kCmdGoToStart, CommandNeeds::File, &PlayerDialog::OnGoToStart},
-    {res::kCmdNextFrame, CommandNeeds::File, &PlayerDialog::OnNextFrame},
-    {res::kCmdPreviousFrame, CommandNeeds::File, &PlayerDialog::OnPreviousFrame},
-    {res::kCmdFaster, CommandNeeds::File, &PlayerDialog::OnFaster},
-    {res::kCmdSlower, CommandNeeds::File, &PlayerDialog::OnSlower},
-    {res::kCmdNormalSpeed, CommandNeeds::File, &PlayerDialog::OnNormalSpeed},
-    {res::kCmdMute, CommandNeeds::Nothing, &PlayerDialog::OnMute},
-    {res::kCmdVolumeUp, CommandNeeds::Nothing, &PlayerDialog::OnVolumeUp},
-    {res::kCmdVolumeDown, CommandNeeds::Nothing, &PlayerDialog::OnVolumeDown},
-    {res::kCmdZoom50, CommandNeeds::File, &PlayerDialog::OnZoom50},
-    {res::kCmdZoom100, CommandNeeds::File, &PlayerDialog::OnZoom100},
-    {res::kCmdZoom200, CommandNeeds::File, &PlayerDialog::OnZoom200},
-    {res::kCmdFullScreen, CommandNeeds::File, &PlayerDialog::ToggleFullScreen},
-    {res::kCmdScreenshot, CommandNeeds::File, &PlayerDialog::OnScreenshot},
-    // Only an MP3 track can be written out as it is stored.
-    {res::kCmdExtractMp3, CommandNeeds::Mp3Audio, &PlayerDialog::OnExtractMp3},
-    {res::kCmdExtractAudio, CommandNeeds::Audio, &PlayerDialog::OnExtractAudio},
-    {res::kCmdSaveCopyAs, CommandNeeds::File, &PlayerDialog::OnSaveCopyAs},
-    // Worth it only when there is something to mend.
-    {res::kCmdSaveRepairedCopy, CommandNeeds::Damage, &PlayerDialog::OnSaveRepairedCopy},
-    {res::kCmdInformation, CommandNeeds::File, &PlayerDialog::OnInformation},
-    {res::kCmdRememberPositions, CommandNeeds::Nothing, &PlayerDialog::ToggleRememberPositions},
-    {res::kCmdSetAsDefault, CommandNeeds::Nothing, &PlayerDialog::OnSetAsDefault},
-    {res::kCmdAlwaysOnTop, CommandNeeds::Nothing, &PlayerDialog::ToggleAlwaysOnTop},
-    {res::kCmdAbout, CommandNeeds::Nothing, &PlayerDialog::OnAbout},
-    {res::kCmdEscape, CommandNeeds::Nothing, &PlayerDialog::OnEscape},
-};
-
 constexpr AspectItem kAspectItems[] = {
     {contract::kAspectStretch, res::kCmdAspectStretch},
     {contract::kAspectOriginal, res::kCmdAspectOriginal},
@@ -132,6 +93,49 @@ void AddItems(QMenu& menu, std::span<const res::MenuItem> items)
 
 std::span<const PlayerCommand> PlayerCommands()
 {
+    using D = PlayerDialog;
+    // One row a command, in menu order (the Aspect Ratio items are below); the
+    // keyboard-only Esc last.
+    static constexpr PlayerCommand kCommands[] = {
+        {res::kCmdOpen, CommandNeeds::Nothing, [](D& d) { d.OnOpen(); }},
+        {res::kCmdNextFile, CommandNeeds::Folder, [](D& d) { d.OpenNeighbour(1); }},
+        {res::kCmdPreviousFile, CommandNeeds::Folder, [](D& d) { d.OpenNeighbour(-1); }},
+        {res::kCmdPlayPause, CommandNeeds::File, [](D& d) { d.m_playback.PlayPause(); }},
+        {res::kCmdJumpForward, CommandNeeds::File, [](D& d) { d.m_playback.Jump(5); }},
+        {res::kCmdJumpBackward, CommandNeeds::File, [](D& d) { d.m_playback.Jump(-5); }},
+        {res::kCmdJumpForwardMinute, CommandNeeds::File, [](D& d) { d.m_playback.Jump(60); }},
+        {res::kCmdJumpBackwardMinute, CommandNeeds::File, [](D& d) { d.m_playback.Jump(-60); }},
+        {res::kCmdGoToStart, CommandNeeds::File, [](D& d) { d.m_playback.GoToPercent(0); }},
+        {res::kCmdNextFrame, CommandNeeds::File, [](D& d) { d.m_playback.StepFrame(1); }},
+        {res::kCmdPreviousFrame, CommandNeeds::File, [](D& d) { d.m_playback.StepFrame(-1); }},
+        {res::kCmdFaster, CommandNeeds::File,
+         [](D& d) { d.m_playback.ChangeSpeed(contract::kSpeedUp); }},
+        {res::kCmdSlower, CommandNeeds::File,
+         [](D& d) { d.m_playback.ChangeSpeed(contract::kSpeedDown); }},
+        {res::kCmdNormalSpeed, CommandNeeds::File,
+         [](D& d) { d.m_playback.ChangeSpeed(contract::kSpeedNormal); }},
+        {res::kCmdMute, CommandNeeds::Nothing, [](D& d) { d.m_playback.Mute(); }},
+        {res::kCmdVolumeUp, CommandNeeds::Nothing, [](D& d) { d.m_playback.VolumeUp(); }},
+        {res::kCmdVolumeDown, CommandNeeds::Nothing, [](D& d) { d.m_playback.VolumeDown(); }},
+        {res::kCmdZoom50, CommandNeeds::File, [](D& d) { d.SetZoomRate(contract::kZoomHalf); }},
+        {res::kCmdZoom100, CommandNeeds::File, [](D& d) { d.SetZoomRate(contract::kZoomActual); }},
+        {res::kCmdZoom200, CommandNeeds::File, [](D& d) { d.SetZoomRate(contract::kZoomDouble); }},
+        {res::kCmdFullScreen, CommandNeeds::File, [](D& d) { d.ToggleFullScreen(); }},
+        {res::kCmdScreenshot, CommandNeeds::File, [](D& d) { d.OnScreenshot(); }},
+        // Only an MP3 track can be written out as it is stored.
+        {res::kCmdExtractMp3, CommandNeeds::Mp3Audio, [](D& d) { d.m_copies.ExtractMp3(); }},
+        {res::kCmdExtractAudio, CommandNeeds::Audio, [](D& d) { d.m_copies.ExtractAudio(); }},
+        {res::kCmdSaveCopyAs, CommandNeeds::File, [](D& d) { d.m_copies.SaveCopyAs(); }},
+        // Worth it only when there is something to mend.
+        {res::kCmdSaveRepairedCopy, CommandNeeds::Damage,
+         [](D& d) { d.m_copies.SaveRepairedCopy(); }},
+        {res::kCmdInformation, CommandNeeds::File, [](D& d) { d.OnInformation(); }},
+        {res::kCmdRememberPositions, CommandNeeds::Nothing, [](D& d) { d.m_positions.Toggle(); }},
+        {res::kCmdSetAsDefault, CommandNeeds::Nothing, [](D&) { SetAsDefaultPlayer(); }},
+        {res::kCmdAlwaysOnTop, CommandNeeds::Nothing, [](D& d) { d.ToggleAlwaysOnTop(); }},
+        {res::kCmdAbout, CommandNeeds::Nothing, [](D& d) { d.OnAbout(); }},
+        {res::kCmdEscape, CommandNeeds::Nothing, [](D& d) { d.OnEscape(); }},
+    };
     return kCommands;
 }
 
@@ -145,39 +149,69 @@ std::span<const GoToItem> GoToItems()
     return kGoToItems;
 }
 
-bool PlayerDialog::IsCommandDisabled(unsigned id)
+bool NeedsMet(CommandNeeds needs, const CommandFacts& facts)
 {
-    // Read for every id, separators and unknown ones included.
-    const int playing = PlayingState();
-    const PlayerCommand* command = FindRow(PlayerCommands(), id);
-    const CommandNeeds needs = command                               ? command->needs
-                               : FindRow(GoToItems(), id) != nullptr ? CommandNeeds::File
-                                                                     : CommandNeeds::Nothing;
+    const bool file = facts.playingState >= contract::kPlaying;
     switch (needs) {
     case CommandNeeds::Nothing:
-        return false;
+        return true;
     case CommandNeeds::File:
-        return playing < contract::kPlaying;
+        return file;
     case CommandNeeds::Mp3Audio:
-        return playing < contract::kPlaying || !flv::IsMp3AudioHeader(m_flvInfo.audioHeader);
+        return file && flv::IsMp3AudioHeader(facts.audioHeader);
     case CommandNeeds::Audio:
-        return playing < contract::kPlaying || !m_fileCondition.hasAudio;
+        return file && facts.hasAudio;
     case CommandNeeds::Damage:
-        return playing < contract::kPlaying || !m_fileCondition.repairable;
+        return file && facts.repairable;
     case CommandNeeds::Folder:
-        return m_filePath.empty();
+        return facts.hasPath;
     }
-    return false;
+    return true;
+}
+
+namespace {
+
+CommandNeeds NeedsOf(unsigned id)
+{
+    if (const PlayerCommand* command = FindRow(PlayerCommands(), id))
+        return command->needs;
+    return FindRow(GoToItems(), id) != nullptr ? CommandNeeds::File : CommandNeeds::Nothing;
+}
+
+} // namespace
+
+CommandFacts PlayerDialog::Facts(CommandNeeds needs)
+{
+    CommandFacts facts;
+    // The movie is asked only when the answer matters: a window whose movie
+    // failed still opens files, its dialogs and its menu.
+    if (needs != CommandNeeds::Nothing && needs != CommandNeeds::Folder)
+        facts.playingState = m_movie.PlayingState();
+    facts.hasPath = !m_files.path().empty();
+    facts.audioHeader = m_files.info().audioHeader;
+    facts.hasAudio = m_files.condition().hasAudio;
+    facts.repairable = m_files.condition().repairable;
+    return facts;
+}
+
+bool PlayerDialog::IsCommandDisabled(unsigned id)
+{
+    // The movie is read for every id, separators and unknown ones included.
+    CommandFacts facts = Facts(CommandNeeds::File);
+    return !NeedsMet(NeedsOf(id), facts);
 }
 
 void PlayerDialog::OnCommand(unsigned id)
 {
+    const CommandNeeds needs = NeedsOf(id);
+    if (!NeedsMet(needs, Facts(needs)))
+        return;
     if (const PlayerCommand* command = FindRow(PlayerCommands(), id))
-        (this->*command->handler)();
+        command->run(*this);
     else if (const AspectItem* aspect = FindRow(AspectItems(), id))
-        SetAspectRatio(aspect->value);
+        m_playback.SetAspectRatio(aspect->value);
     else if (const GoToItem* share = FindRow(GoToItems(), id))
-        GoToPercent(share->percent);
+        m_playback.GoToPercent(share->percent);
     else if (IsRecentFile(id))
         OpenRecentFile(id - res::kCmdRecentFile);
 }
@@ -203,21 +237,21 @@ void PlayerDialog::OnRButtonDown(const QPoint& point)
 {
     // The menu opens where the pointer is now, not where the press was.
     (void)point;
-    Send(BuildTextRequest(res::kReqAppMessage, contract::kShowMenu));
+    m_movie.Send(BuildTextRequest(res::kReqAppMessage, contract::kShowMenu));
 
     // Made up fresh for every click, so greying and ticks are current.
     QMenu menu(this);
     menu.setStyleSheet(ContextMenuStyleSheet());
     AddItems(menu, res::FindMenuPopup(res::kMenuPlayerContext));
     GreyUnavailable(menu);
-    AddRecentFilesMenu(menu);
-    const int aspect = ReadLeadingInt(GetVariable(contract::var::kAspectRatio));
+    m_files.AddRecentFilesMenu(menu);
+    const int aspect = m_playback.AspectRatio();
     for (const AspectItem& entry : AspectItems())
         if (entry.value == aspect)
             Tick(menu, entry.id);
     if (IsAlwaysOnTop())
         Tick(menu, res::kCmdAlwaysOnTop);
-    if (m_rememberPositions)
+    if (m_positions.on())
         Tick(menu, res::kCmdRememberPositions);
 
     QAction* chosen = menu.exec(QCursor::pos());
@@ -225,205 +259,11 @@ void PlayerDialog::OnRButtonDown(const QPoint& point)
     if (command != 0)
         OnCommand(command);
 
-    Send(BuildTextRequest(res::kReqAppMessage, contract::kHideMenu));
-}
-
-void PlayerDialog::OnPlayPause()
-{
-    if (PlayingState() < contract::kPlaying)
-        return;
-    Send(BuildRequest(res::kReqPausePlay));
-}
-
-void PlayerDialog::OnJumpForward()
-{
-    if (PlayingState() < contract::kPlaying)
-        return;
-    Send(BuildNumberRequest(res::kReqMovieSeeking, 5));
-}
-
-void PlayerDialog::OnJumpBackward()
-{
-    if (PlayingState() < contract::kPlaying)
-        return;
-    Send(BuildNumberRequest(res::kReqMovieSeeking, -5));
-}
-
-void PlayerDialog::OnJumpForwardMinute()
-{
-    if (PlayingState() < contract::kPlaying)
-        return;
-    Send(BuildNumberRequest(res::kReqMovieSeeking, 60));
-}
-
-void PlayerDialog::OnJumpBackwardMinute()
-{
-    if (PlayingState() < contract::kPlaying)
-        return;
-    Send(BuildNumberRequest(res::kReqMovieSeeking, -60));
-}
-
-void PlayerDialog::OnGoToStart()
-{
-    GoToPercent(0);
-}
-
-void PlayerDialog::GoToPercent(int percent)
-{
-    if (PlayingState() < contract::kPlaying)
-        return;
-    Send(BuildNumberRequest(res::kReqSeekToPercent, percent));
-}
-
-void PlayerDialog::OnNextFrame()
-{
-    StepFrame(1);
-}
-
-void PlayerDialog::OnPreviousFrame()
-{
-    StepFrame(-1);
-}
-
-void PlayerDialog::StepFrame(int frames)
-{
-    if (PlayingState() < contract::kPlaying)
-        return;
-    Send(BuildNumberRequest(res::kReqStepFrame, frames));
-}
-
-void PlayerDialog::OnFaster()
-{
-    ChangeSpeed(contract::kSpeedUp);
-}
-
-void PlayerDialog::OnSlower()
-{
-    ChangeSpeed(contract::kSpeedDown);
-}
-
-void PlayerDialog::OnNormalSpeed()
-{
-    ChangeSpeed(contract::kSpeedNormal);
-}
-
-void PlayerDialog::ChangeSpeed(const char* step)
-{
-    if (PlayingState() < contract::kPlaying)
-        return;
-    Send(BuildTextRequest(res::kReqChangeSpeed, step));
-}
-
-void PlayerDialog::OnMute()
-{
-    Send(BuildRequest(res::kReqMute));
-}
-
-void PlayerDialog::OnVolumeUp()
-{
-    Send(BuildTextRequest(res::kReqVolumeText, contract::kVolumeUp));
-}
-
-void PlayerDialog::OnVolumeDown()
-{
-    Send(BuildTextRequest(res::kReqVolumeText, contract::kVolumeDown));
+    m_movie.Send(BuildTextRequest(res::kReqAppMessage, contract::kHideMenu));
 }
 
 void PlayerDialog::wheelEvent(QWheelEvent* event)
 {
-    constexpr int kNotch = 120;
-    m_wheelDelta += event->angleDelta().y();
-    for (; m_wheelDelta >= kNotch; m_wheelDelta -= kNotch)
-        OnVolumeUp();
-    for (; m_wheelDelta <= -kNotch; m_wheelDelta += kNotch)
-        OnVolumeDown();
+    m_playback.Wheel(event->angleDelta().y());
     event->accept();
-}
-
-void PlayerDialog::SetZoomRate(int rate)
-{
-    if (PlayingState() < contract::kPlaying)
-        return;
-    LeaveFullScreen();
-    Send(BuildNumberRequest(res::kReqSetZoomRate, rate));
-}
-
-void PlayerDialog::OnZoom50()
-{
-    SetZoomRate(contract::kZoomHalf);
-}
-
-void PlayerDialog::OnZoom100()
-{
-    SetZoomRate(contract::kZoomActual);
-}
-
-void PlayerDialog::OnZoom200()
-{
-    SetZoomRate(contract::kZoomDouble);
-}
-
-void PlayerDialog::SetAspectRatio(int value)
-{
-    SetVariable(contract::var::kAspectRatio, std::to_string(value));
-    Send(BuildRequest(res::kReqResetLayout));
-}
-
-void PlayerDialog::OnSetAsDefault()
-{
-    SetAsDefaultPlayer();
-}
-
-bool PlayerDialog::IsAlwaysOnTop() const
-{
-    return windowFlags().testFlag(Qt::WindowStaysOnTopHint);
-}
-
-void PlayerDialog::ToggleAlwaysOnTop()
-{
-    // Changed on the native window in place: setWindowFlags() would hide the
-    // dialog, and hiding a dialog ends its modal run.
-    const Qt::WindowFlags flags = windowFlags() ^ Qt::WindowStaysOnTopHint;
-    overrideWindowFlags(flags);
-    if (QWindow* window = windowHandle())
-        window->setFlags(flags);
-}
-
-void PlayerDialog::OnExtractMp3()
-{
-    if (IsCommandDisabled(res::kCmdExtractMp3))
-        return;
-    RunExtractMp3Flow(this, m_filePath, m_flvInfo);
-}
-
-void PlayerDialog::OnInformation()
-{
-    if (PlayingState() < contract::kPlaying)
-        return;
-    // In full screen the window would cover its own owner's dialog.
-    InfoDialog info(IsFullScreen() ? nullptr : this);
-    info.m_info = &m_flvInfo;
-    info.m_disagreements = m_fileCondition.disagreements;
-    info.exec();
-}
-
-void PlayerDialog::OnAbout()
-{
-    AboutDialog about(nullptr);
-    about.exec();
-}
-
-void PlayerDialog::OnEscape()
-{
-    // A movie that cannot answer is in no full screen of its own: Esc closes
-    // (the close says what failed, if anything needs saying).
-    bool fullScreen = false;
-    try {
-        fullScreen = IsFullScreen();
-    } catch (const flash::ControlError&) {
-    }
-    if (fullScreen)
-        ToggleFullScreen();
-    else
-        PostClose();
 }

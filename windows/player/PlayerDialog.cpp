@@ -49,13 +49,14 @@ bool PlayerDialog::OnInitDialog()
         movie->setAcceptDrops(false);
     // This runs while the window is being shown, not inside an event, so a
     // failing control call is reported here; the window opens regardless.
-    LoadPlayerLists();
+    m_positions.Load();
+    m_files.LoadRecent();
     try {
         LoadMovie(res::kMoviePlayer);
         CentreOnScreen();
         SendSavedVolume();
-        if (!m_filePath.empty())
-            OpenFile(m_filePath);
+        if (!m_files.path().empty())
+            OpenFile(std::string(m_files.path()));
     } catch (const flash::ControlError& error) {
         CentreOnScreen();
         ShowControlError(this, error.what());
@@ -81,7 +82,7 @@ void PlayerDialog::SendSavedVolume()
         volume = profile->value(kProfileVolume).toInt(&numeric);
     if (!numeric)
         volume = kDefaultVolume;
-    Send(BuildNumberRequest(res::kReqVolumeNumber, volume));
+    m_movie.Send(BuildNumberRequest(res::kReqVolumeNumber, volume));
 }
 
 void PlayerDialog::CreateShortcuts()
@@ -142,9 +143,9 @@ void PlayerDialog::OnClose()
     // it opened; one whose movie fails now says so once, as it goes.
     int volume = 0;
     try {
-        RememberPosition();
-        volume =
-            ReadValueAnswer(Send(BuildTextRequest(res::kReqVolumeText, contract::kVolumeQuery)));
+        m_positions.Remember();
+        volume = ReadValueAnswer(
+            m_movie.Send(BuildTextRequest(res::kReqVolumeText, contract::kVolumeQuery)));
     } catch (const flash::ControlError& error) {
         if (HasMovie())
             ShowControlError(this, error.what());
@@ -161,30 +162,4 @@ void PlayerDialog::PostClose()
     // Queued, as the system's close message is: the close runs once the
     // current handler has returned.
     QMetaObject::invokeMethod(this, &QWidget::close, Qt::QueuedConnection);
-}
-
-std::string PlayerDialog::GetVariable(const std::string& name)
-{
-    return m_flash.GetVariable(name);
-}
-
-void PlayerDialog::SetVariable(const std::string& name, const std::string& value)
-{
-    m_flash.SetVariable(name, value);
-}
-
-std::string PlayerDialog::Send(const std::string& request)
-{
-    return m_flash.CallFunction(request);
-}
-
-int PlayerDialog::PlayingState()
-{
-    return ReadLeadingInt(GetVariable(contract::var::kPlayingState));
-}
-
-bool PlayerDialog::IsFullScreen()
-{
-    // Exactly "1"; the window keeps no flag of its own.
-    return GetVariable(contract::var::kIsFullScreen) == "1";
 }

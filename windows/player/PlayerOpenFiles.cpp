@@ -3,6 +3,7 @@
 
 #include "host/AppMessage.h"
 #include "host/MovieRequest.h"
+#include "host/PathText.h"
 #include "host/ResString.h"
 #include "res/ResourceIds.h"
 #include "windows/player/FileFilter.h"
@@ -10,15 +11,11 @@
 #include "windows/player/PlayerProfile.h"
 
 #include <QApplication>
-#include <QDateTime>
-#include <QDir>
 #include <QDragEnterEvent>
 #include <QDropEvent>
-#include <QFile>
 #include <QFileDialog>
 #include <QFileInfo>
 #include <QMimeData>
-#include <QPointer>
 #include <QUrl>
 
 #include <algorithm>
@@ -44,22 +41,16 @@ flv::ScanResult PlayerDialog::TryOpenFile(const std::string& path, std::int64_t&
     if (!why.accepted())
         return why;
     // What plays now is left behind: keep where it was.
-    RememberPosition();
-    m_flvInfo = std::move(scanned);
-    m_filePath = path;
-    ExamineInBackground(path);
-    Send(BuildTextRequest(res::kReqOpenFLV, m_filePath));
+    m_positions.Remember();
+    const std::int64_t durationMs = scanned.durationMs;
+    m_files.Take(path, std::move(scanned), this);
+    m_movie.Send(BuildTextRequest(res::kReqOpenFLV, path));
     // What the file holds, for a seek bar that spans it even when its
     // metadata tells another length.
-    Send(BuildNumberRequest(res::kReqSetMeasuredDuration,
-                            int(std::min<std::int64_t>(m_flvInfo.durationMs, INT_MAX))));
-    const QFileInfo file(QFile::decodeName(QByteArray::fromStdString(path)));
-    m_playingKey = {QFile::encodeName(file.absoluteFilePath()).toStdString(), file.size(),
-                    file.lastModified().toMSecsSinceEpoch()};
-    m_playingDurationMs = m_flvInfo.durationMs;
-    ResumePosition();
-    m_recentFiles.Add(m_playingKey.path);
-    SaveRecentFiles(m_recentFiles);
+    m_movie.Send(BuildNumberRequest(res::kReqSetMeasuredDuration,
+                                    int(std::min<std::int64_t>(durationMs, INT_MAX))));
+    m_positions.Begin(path, durationMs);
+    m_files.AddRecent(path);
     return why;
 }
 
@@ -85,14 +76,14 @@ void PlayerDialog::OnOpen()
     dialog.setNameFilters(QString::fromUtf8(filter).split(QStringLiteral(";;")));
     dialog.setDefaultSuffix(QStringLiteral("flv"));
     // Where the open file is: its neighbours are the likely next choice.
-    if (!m_filePath.empty()) {
-        const QFileInfo playing(QFile::decodeName(QByteArray::fromStdString(m_filePath)));
+    if (!m_files.path().empty()) {
+        const QFileInfo playing(PathText(m_files.path()));
         if (playing.absoluteDir().exists())
             dialog.setDirectory(playing.absolutePath());
     }
     if (dialog.exec() != QDialog::Accepted || dialog.selectedFiles().isEmpty())
         return;
-    OpenFile(QFile::encodeName(dialog.selectedFiles().first()).toStdString());
+    OpenFile(PathBytes(dialog.selectedFiles().first()));
 }
 
 void PlayerDialog::OnCopyData(quintptr dwData, const std::string& data)
@@ -113,7 +104,7 @@ void PlayerDialog::OnDropFiles(const QList<QUrl>& urls)
     for (const QUrl& url : urls) {
         if (!url.isLocalFile())
             continue;
-        const std::string path = QFile::encodeName(url.toLocalFile()).toStdString();
+        const std::string path = PathBytes(url.toLocalFile());
         std::int64_t size = 0;
         const flv::ScanResult why = TryOpenFile(path, size);
         if (why.accepted())
@@ -140,29 +131,21 @@ void PlayerDialog::dropEvent(QDropEvent* event)
     OnDropFiles(event->mimeData()->urls());
 }
 
-void PlayerDialog::ExamineInBackground(const std::string& path)
+void PlayerDialog::OpenNeighbour(int direction)
 {
-    m_fileCondition = FileCondition{};
-    m_fileCondition.hasAudio = !m_flvInfo.audioCodec.empty();
-    m_fileCondition.soundFormat = m_flvInfo.audioHeader >> 4;
-    m_fileConditionKnown = false;
-    const unsigned examination = ++m_examination;
-    QPointer<PlayerDialog> self(this);
-    // Assigning asks the pass of the file before to stop, and joins it: it
-    // ends within a few thousand tags, however large its file.
-    m_examiner =
-        std::jthread([self = std::move(self), path, examination](std::stop_token stop) mutable {
-            // A pass stopped early is dropped below: another file opened, or the
-            // window went.
-            FileCondition found = ExamineFile(path, stop);
-            QMetaObject::invokeMethod(
-                qApp,
-                [self = std::move(self), examination, found = std::move(found)]() mutable {
-                    if (!self || self->m_examination != examination)
-                        return; // another file opened meanwhile, or the window went
-                    self->m_fileCondition = std::move(found);
-                    self->m_fileConditionKnown = true;
-                },
-                Qt::QueuedConnection);
-        });
+    // Files the scanner turns away are stepped over, as a list of them
+    // would not be in the way of the next good one.
+    for (const std::string& path : m_files.Neighbours(direction)) {
+        std::int64_t size = 0;
+        if (TryOpenFile(path, size).accepted())
+            return;
+    }
+    m_movie.ShowMessage(direction > 0 ? "No next file in the folder"
+                                      : "No previous file in the folder");
+}
+
+void PlayerDialog::OpenRecentFile(std::size_t index)
+{
+    if (const std::optional<std::string> path = m_files.RecentFile(index))
+        OpenFile(*path);
 }

@@ -48,7 +48,7 @@ TEST(PlayerCommands, EveryCommandGivenHasOneRowAndEveryRowIsGiven)
     const std::set<unsigned> given = CommandIdsGiven();
     std::set<unsigned> rows;
     for (const PlayerCommand& command : PlayerCommands()) {
-        EXPECT_NE(command.handler, nullptr) << command.id;
+        EXPECT_NE(command.run, nullptr) << command.id;
         EXPECT_TRUE(rows.insert(command.id).second) << "command " << command.id << " twice";
     }
     for (const AspectItem& item : AspectItems())
@@ -64,26 +64,53 @@ TEST(PlayerCommands, EveryCommandGivenHasOneRowAndEveryRowIsGiven)
 
 TEST(PlayerCommands, CommandsThatNeedAFileAreDisabledWithoutOne)
 {
-    std::set<unsigned> needAFile = {res::kCmdPlayPause,       res::kCmdJumpForward,
-                                    res::kCmdJumpBackward,    res::kCmdZoom50,
-                                    res::kCmdZoom100,         res::kCmdZoom200,
-                                    res::kCmdFullScreen,      res::kCmdExtractMp3,
-                                    res::kCmdInformation,     res::kCmdNextFile,
-                                    res::kCmdPreviousFile,    res::kCmdJumpForwardMinute,
-                                    res::kCmdGoToStart,       res::kCmdJumpBackwardMinute,
-                                    res::kCmdNextFrame,       res::kCmdPreviousFrame,
-                                    res::kCmdFaster,          res::kCmdSlower,
-                                    res::kCmdNormalSpeed,     res::kCmdScreenshot,
-                                    res::kCmdExtractAudio,    res::kCmdSaveCopyAs,
-                                    res::kCmdSaveRepairedCopy};
+    // The table says what needs a file; what needs nothing is few enough to
+    // name here, so a row that lost its need shows.
+    const std::set<unsigned> needNothing = {res::kCmdOpen,
+                                            res::kCmdMute,
+                                            res::kCmdVolumeUp,
+                                            res::kCmdVolumeDown,
+                                            res::kCmdRememberPositions,
+                                            res::kCmdSetAsDefault,
+                                            res::kCmdAlwaysOnTop,
+                                            res::kCmdAbout,
+                                            res::kCmdEscape};
+    std::set<unsigned> needAFile;
+    for (const PlayerCommand& command : PlayerCommands()) {
+        EXPECT_EQ(command.needs == CommandNeeds::Nothing, needNothing.count(command.id) == 1)
+            << "command " << command.id;
+        if (command.needs != CommandNeeds::Nothing)
+            needAFile.insert(command.id);
+    }
     for (const GoToItem& item : GoToItems())
         needAFile.insert(item.id);
+    EXPECT_EQ(needAFile.size(), 23u + 9u);
     auto dialog = ShowPlayer();
     ASSERT_TRUE(dialog);
     for (unsigned id : CommandIdsGiven())
         EXPECT_EQ(dialog->IsCommandDisabled(id), needAFile.count(id) == 1) << "command " << id;
     // Separators and the sub-menu carry no id.
     EXPECT_FALSE(dialog->IsCommandDisabled(0));
+}
+
+// A command whose needs are not met does nothing, from the keys as from the
+// menu: the table asks once, before the handler runs.
+TEST(PlayerCommands, ACommandWhoseNeedsAreNotMetDoesNothing)
+{
+    auto dialog = ShowPlayer();
+    ASSERT_TRUE(dialog);
+    DialogAnswers answers;
+    const std::string state = dialog->flash().GetVariable("PlayingState");
+    for (const PlayerCommand& command : PlayerCommands()) {
+        if (command.needs == CommandNeeds::Nothing)
+            continue;
+        dialog->OnCommand(command.id);
+        Settle(20);
+        EXPECT_EQ(answers.fileDialogs, 0) << "command " << command.id;
+        EXPECT_TRUE(answers.messages.empty()) << "command " << command.id;
+        EXPECT_FALSE(dialog->isFullScreen()) << "command " << command.id;
+        EXPECT_EQ(dialog->flash().GetVariable("PlayingState"), state) << "command " << command.id;
+    }
 }
 
 // Closes the window with Esc, as a user does, and starts the next one.

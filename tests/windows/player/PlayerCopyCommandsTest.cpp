@@ -156,9 +156,9 @@ TEST_F(PlayerCopyCommands, EachCommandIsOfferedWhenItsFileCallsForIt)
 TEST_F(PlayerCopyCommands, TheCutFilesDisagreementsReachTheInformationWindow)
 {
     Open("repaired.flv");
-    EXPECT_EQ(m_dialog->m_fileCondition.disagreements, std::vector<std::string>{});
+    EXPECT_EQ(m_dialog->fileCondition().disagreements, std::vector<std::string>{});
     Open("cut.flv");
-    const std::vector<std::string>& lines = m_dialog->m_fileCondition.disagreements;
+    const std::vector<std::string>& lines = m_dialog->fileCondition().disagreements;
     ASSERT_FALSE(lines.empty());
     EXPECT_EQ(lines[0].rfind("Duration: says 00:04.", 0), 0u) << lines[0];
     EXPECT_NE(lines[0].find("(the file is cut)"), std::string::npos) << lines[0];

@@ -114,7 +114,7 @@ TEST_F(PlayerFiles, AFileThatCannotBeOpenedIsNamedWithTheReason)
         EXPECT_EQ(m_answers.messages[0].text.toStdString(),
                   "\"" + file + "\" cannot be opened: " + reason);
         // What was playing goes on.
-        EXPECT_EQ(m_dialog->m_filePath, s_long);
+        EXPECT_EQ(m_dialog->filePath(), s_long);
         EXPECT_EQ(m_dialog->flash().GetVariable("PlayingState"), "1");
     }
     // A drop says why only when none of its files would do, and then of the first.
@@ -179,7 +179,7 @@ TEST_F(PlayerFiles, APositionIsKeptUntilTheFileIsOpenedAgain)
 
     // Turned off, nothing is kept or resumed.
     m_dialog = ShowPlayer(s_long);
-    ASSERT_TRUE(WaitFor([&] { return m_dialog->m_flvInfo.width > 0 && Position() >= 0; }));
+    ASSERT_TRUE(WaitFor([&] { return m_dialog->flvInfo().width > 0 && Position() >= 0; }));
     ASSERT_TRUE(PlayingAt(30));
     m_dialog->OnCommand(res::kCmdRememberPositions);
     EXPECT_FALSE(m_dialog->remembersPositions());
@@ -227,16 +227,16 @@ TEST_F(PlayerFiles, PageKeysWalkTheFolderInNaturalOrder)
     const char* forward[] = {"clip 2.flv", "clip 9.FLV", "clip 10.flv"};
     for (const char* name : forward) {
         m_dialog->OnCommand(res::kCmdNextFile);
-        EXPECT_EQ(m_dialog->m_filePath, dir.File(name));
+        EXPECT_EQ(m_dialog->filePath(), dir.File(name));
         EXPECT_EQ(Caption(), std::string("Tavrin ZAZ Uzeraz - ") + name);
     }
     m_dialog->OnCommand(res::kCmdNextFile); // the last one: it stays
-    EXPECT_EQ(m_dialog->m_filePath, dir.File("clip 10.flv"));
+    EXPECT_EQ(m_dialog->filePath(), dir.File("clip 10.flv"));
     m_dialog->OnCommand(res::kCmdPreviousFile);
-    EXPECT_EQ(m_dialog->m_filePath, dir.File("clip 9.FLV"));
+    EXPECT_EQ(m_dialog->filePath(), dir.File("clip 9.FLV"));
     m_dialog->OnCommand(res::kCmdPreviousFile);
     m_dialog->OnCommand(res::kCmdPreviousFile);
-    EXPECT_EQ(m_dialog->m_filePath, dir.File("Clip 1.flv"));
+    EXPECT_EQ(m_dialog->filePath(), dir.File("Clip 1.flv"));
     EXPECT_TRUE(m_answers.messages.empty());
 }
 
@@ -278,7 +278,7 @@ TEST_F(PlayerFiles, RecentFilesAreTheLastTenWithTheMissingGreyed)
               (std::vector<bool>{true, true, false, true, true, true, true, true, true, true}));
     // Chosen from the menu, the second opens again.
     m_dialog->OnCommand(res::kCmdRecentFile + 1);
-    EXPECT_EQ(m_dialog->m_filePath, dir.File("f10.flv"));
+    EXPECT_EQ(m_dialog->filePath(), dir.File("f10.flv"));
 }
 
 TEST_F(PlayerFiles, AScreenshotGoesToThePicturesFolderNamedAfterFileAndTime)

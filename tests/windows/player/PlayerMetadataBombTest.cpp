@@ -92,8 +92,8 @@ TEST_P(PlayerMetadataBomb, StaysWithinBoundsAndTheWindowAnswers)
 
     StallWatch watch;
     ASSERT_TRUE(playertest::OpenAndWaitForPicture(*dialog, file));
-    ASSERT_TRUE(WaitFor([&] { return !dialog->m_flvInfo.metaInfo.empty(); }));
-    const std::vector<std::string> lines = Lines(dialog->m_flvInfo.metaInfo);
+    ASSERT_TRUE(WaitFor([&] { return !dialog->flvInfo().metaInfo.empty(); }));
+    const std::vector<std::string> lines = Lines(dialog->flvInfo().metaInfo);
     ASSERT_EQ(lines.size(), 1001u);
     EXPECT_EQ(lines.back(), "(" + std::to_string(entries - 1000) + " more entries left out)");
 

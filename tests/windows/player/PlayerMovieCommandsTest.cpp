@@ -1,6 +1,9 @@
 // What the player window does with the movie's commands, with the real movie.
 #include "PlayerWindow.h"
 
+#include "res/CommandIds.h"
+#include "res/MovieContract.h"
+
 #include <gtest/gtest.h>
 
 #include <QRect>
@@ -71,7 +74,7 @@ TEST(PlayerMovieCommands, UnlistedAndMiscasedCommandsAreIgnored)
         EXPECT_TRUE(dialog->isVisible()) << command;
         EXPECT_EQ(dialog->geometry(), before) << command;
     }
-    EXPECT_TRUE(dialog->m_flvInfo.metaInfo.empty());
+    EXPECT_TRUE(dialog->flvInfo().metaInfo.empty());
 }
 
 TEST(PlayerMovieCommands, CloseWindowClosesAfterTheHandlerAndSavesTheVolume)
@@ -92,18 +95,25 @@ TEST(PlayerMovieCommands, MetaInfoLinesAreAppendedInOrder)
     ASSERT_TRUE(dialog);
     dialog->OnFSCommand("onMetaInfo", "duration = 12.5");
     dialog->OnFSCommand("onMetaInfo", "width = 320");
-    EXPECT_EQ(dialog->m_flvInfo.metaInfo, "duration = 12.5\nwidth = 320\n");
+    EXPECT_EQ(dialog->flvInfo().metaInfo, "duration = 12.5\nwidth = 320\n");
 }
 
 TEST(PlayerMovieCommands, DimensionReadsTheMovieNotTheArguments)
 {
     auto dialog = ShowPlayer();
     ASSERT_TRUE(dialog);
-    dialog->m_flvInfo.width = 5;
-    dialog->m_flvInfo.height = 7;
+    // What the movie holds, whatever the arguments say: first 5 x 7, then
+    // nothing again.
+    dialog->flash().SetVariable(contract::var::kVideoWidth, "5");
+    dialog->flash().SetVariable(contract::var::kVideoHeight, "7");
     dialog->OnFSCommand("onDimension", "640x480");
-    EXPECT_EQ(dialog->m_flvInfo.width, 0);
-    EXPECT_EQ(dialog->m_flvInfo.height, 0);
+    EXPECT_EQ(dialog->flvInfo().width, 5);
+    EXPECT_EQ(dialog->flvInfo().height, 7);
+    dialog->flash().SetVariable(contract::var::kVideoWidth, "0");
+    dialog->flash().SetVariable(contract::var::kVideoHeight, "0");
+    dialog->OnFSCommand("onDimension", "640x480");
+    EXPECT_EQ(dialog->flvInfo().width, 0);
+    EXPECT_EQ(dialog->flvInfo().height, 0);
 }
 
 TEST(PlayerMovieCommands, FullScreenDoesNothingWithoutAFile)
@@ -112,7 +122,7 @@ TEST(PlayerMovieCommands, FullScreenDoesNothingWithoutAFile)
     ASSERT_TRUE(dialog);
     const QRect before = dialog->geometry();
     dialog->OnFSCommand("FullScreen", "");
-    dialog->ToggleFullScreen();
+    dialog->OnCommand(res::kCmdFullScreen);
     Settle(200);
     EXPECT_EQ(dialog->flash().GetVariable("isFullScreen"), "0");
     EXPECT_FALSE(dialog->isFullScreen());

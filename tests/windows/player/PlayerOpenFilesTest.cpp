@@ -49,19 +49,19 @@ protected:
 TEST_F(PlayerOpenFiles, ScannerGatesEveryOpen)
 {
     EXPECT_EQ(m_dialog->OpenFile(m_flv), 1);
-    EXPECT_EQ(m_dialog->m_filePath, m_flv);
+    EXPECT_EQ(m_dialog->filePath(), m_flv);
     // The movie got the path unchanged; "&" went through escaped.
     EXPECT_EQ(m_dialog->flash().GetVariable("videoName"), "Tavrin ZAZ Uzeraz - a & b.flv");
 
     // A rejected file changes nothing of the open one: its record stays.
-    const std::int64_t size = m_dialog->m_flvInfo.fileSize;
+    const std::int64_t size = m_dialog->flvInfo().fileSize;
     ASSERT_GT(size, 0);
     for (const std::string& rejected : {m_text, m_dir.File("missing.flv"), m_dir.path()}) {
         EXPECT_EQ(m_dialog->OpenFile(rejected), 0) << rejected;
-        EXPECT_EQ(m_dialog->m_filePath, m_flv);
-        EXPECT_EQ(m_dialog->m_flvInfo.path, m_flv);
-        EXPECT_EQ(m_dialog->m_flvInfo.fileSize, size);
-        EXPECT_EQ(m_dialog->m_flvInfo.audioHeader, 0x2F);
+        EXPECT_EQ(m_dialog->filePath(), m_flv);
+        EXPECT_EQ(m_dialog->flvInfo().path, m_flv);
+        EXPECT_EQ(m_dialog->flvInfo().fileSize, size);
+        EXPECT_EQ(m_dialog->flvInfo().audioHeader, 0x2F);
     }
 }
 
@@ -88,7 +88,7 @@ TEST_F(PlayerOpenFiles, CopyDataIsCheckedBeforeItIsOpened)
         m_dialog->OnCopyData(c.dwData, c.data);
         if (c.opened)
             expected = std::string(c.data.c_str());
-        EXPECT_EQ(m_dialog->m_filePath, expected) << c.data;
+        EXPECT_EQ(m_dialog->filePath(), expected) << c.data;
     }
 }
 
@@ -98,13 +98,13 @@ TEST_F(PlayerOpenFiles, DropOpensTheFirstAcceptedFile)
         return QUrl::fromLocalFile(QString::fromStdString(path));
     };
     m_dialog->OnDropFiles({url(m_text), url(m_flv), url(m_otherFlv)});
-    EXPECT_EQ(m_dialog->m_filePath, m_flv);
+    EXPECT_EQ(m_dialog->filePath(), m_flv);
     m_dialog->OnDropFiles({url(m_otherFlv), url(m_flv)});
-    EXPECT_EQ(m_dialog->m_filePath, m_otherFlv);
+    EXPECT_EQ(m_dialog->filePath(), m_otherFlv);
     // Nothing accepted: the file and its record stay.
     m_dialog->OnDropFiles({QUrl(QStringLiteral("https://example.org/x.flv")), url(m_text)});
-    EXPECT_EQ(m_dialog->m_filePath, m_otherFlv);
-    EXPECT_EQ(m_dialog->m_flvInfo.path, m_otherFlv);
+    EXPECT_EQ(m_dialog->filePath(), m_otherFlv);
+    EXPECT_EQ(m_dialog->flvInfo().path, m_otherFlv);
 }
 
 TEST_F(PlayerOpenFiles, FilesDroppedOnTheMovieReachTheWindow)
@@ -126,7 +126,7 @@ TEST_F(PlayerOpenFiles, FilesDroppedOnTheMovieReachTheWindow)
     EXPECT_TRUE(enter.isAccepted());
     QDropEvent drop(at, Qt::CopyAction, &data, Qt::NoButton, Qt::NoModifier);
     QApplication::sendEvent(target, &drop);
-    EXPECT_EQ(m_dialog->m_filePath, m_flv);
+    EXPECT_EQ(m_dialog->filePath(), m_flv);
 }
 
 TEST_F(PlayerOpenFiles, LongNamesAreNotCut)
@@ -138,7 +138,7 @@ TEST_F(PlayerOpenFiles, LongNamesAreNotCut)
     const std::string path = folder + "/clip.flv";
     testsupport::FlvWriter().Audio(0, 0x2F, {1}).WriteFile(path);
     m_dialog->OnDropFiles({QUrl::fromLocalFile(QString::fromStdString(path))});
-    EXPECT_EQ(m_dialog->m_filePath, path);
+    EXPECT_EQ(m_dialog->filePath(), path);
 }
 
 QFileDialog* OpenFileDialog()
@@ -189,7 +189,7 @@ TEST_F(PlayerOpenFiles, OpenDialogOffersFlvFilesAndOpensTheChoice)
     EXPECT_TRUE(seen);
     EXPECT_EQ(filters, QStringList({"Flash Video Files (*.flv)", "All Files (*.*)"}));
     EXPECT_EQ(suffix, "flv");
-    EXPECT_EQ(m_dialog->m_filePath, m_otherFlv);
+    EXPECT_EQ(m_dialog->filePath(), m_otherFlv);
 
     // Cancelled: nothing changes. The dialog started where the open file is.
     QString folder;
@@ -200,7 +200,7 @@ TEST_F(PlayerOpenFiles, OpenDialogOffersFlvFilesAndOpensTheChoice)
         dialog->reject();
     });
     m_dialog->OnFSCommand("OpenFLV", "");
-    EXPECT_EQ(m_dialog->m_filePath, m_otherFlv);
+    EXPECT_EQ(m_dialog->filePath(), m_otherFlv);
     EXPECT_EQ(folder.toStdString(), m_dir.path());
 }
 
@@ -216,12 +216,12 @@ TEST_F(PlayerOpenFiles, PipeIsRefusedAtOnceEveryWayItComes)
     EXPECT_EQ(m_dialog->OpenFile(pipe), 0);
     m_dialog->OnCopyData(quintptr(m_dialog->winId()), Record(pipe));
     m_dialog->OnDropFiles({QUrl::fromLocalFile(QString::fromStdString(pipe))});
-    EXPECT_EQ(m_dialog->m_filePath, m_flv);
-    EXPECT_EQ(m_dialog->m_flvInfo.path, m_flv);
+    EXPECT_EQ(m_dialog->filePath(), m_flv);
+    EXPECT_EQ(m_dialog->flvInfo().path, m_flv);
     // Named on the command line: the window opens, empty.
     auto initial = ShowPlayer(pipe);
     ASSERT_TRUE(initial);
-    EXPECT_EQ(initial->m_flvInfo.path, "");
+    EXPECT_EQ(initial->flvInfo().path, "");
     ASSERT_TRUE(WaitFor([&] { return answers.messages.size() == 4; })) << answers.messages.size();
     for (const SeenMessage& message : answers.messages)
         EXPECT_EQ(message.text.toStdString(),

@@ -1,6 +1,7 @@
 // The player window with real video playing: what needs a file open.
 #include "PlayerWindow.h"
 
+#include "host/MovieAnswer.h"
 #include "res/CommandIds.h"
 #include "support/FfmpegFixture.h"
 
@@ -73,12 +74,12 @@ TEST_F(PlayerPlayback, FirstPictureSizesTheWindowAroundItsCentre)
     ASSERT_TRUE(WaitFor([&] { return m_dialog->geometry().x() == 235; }));
     const QRect before = m_dialog->geometry();
     ASSERT_TRUE(OpenAndWaitForPicture(*m_dialog, s_mp3));
-    EXPECT_EQ(m_dialog->m_flvInfo.width, 640);
-    EXPECT_EQ(m_dialog->m_flvInfo.height, 360);
+    EXPECT_EQ(m_dialog->flvInfo().width, 640);
+    EXPECT_EQ(m_dialog->flvInfo().height, 360);
     ASSERT_TRUE(WaitFor([&] { return m_dialog->size() == QSize(650, 426); }));
     EXPECT_EQ(m_dialog->geometry().center(), before.center());
-    EXPECT_NE(m_dialog->m_flvInfo.metaInfo.find("width = 640\n"), std::string::npos)
-        << m_dialog->m_flvInfo.metaInfo;
+    EXPECT_NE(m_dialog->flvInfo().metaInfo.find("width = 640\n"), std::string::npos)
+        << m_dialog->flvInfo().metaInfo;
 }
 
 TEST_F(PlayerPlayback, ExtractMp3IsAvailableForMp3AudioOnly)
@@ -100,9 +101,13 @@ TEST_F(PlayerPlayback, ExtractMp3FollowsTheFirstAudioTagsSoundFormat)
     const std::pair<std::uint8_t, bool> cases[] = {{0x2F, false}, {0xE6, false}, {0xAF, true},
                                                    {0x6E, true},  {0x0F, true},  {0x00, true}};
     for (const auto& [header, disabled] : cases) {
-        m_dialog->m_flvInfo.audioHeader = header;
-        EXPECT_EQ(m_dialog->IsCommandDisabled(res::kCmdExtractMp3), disabled) << int(header);
+        CommandFacts facts;
+        facts.playingState = ReadLeadingInt(m_dialog->flash().GetVariable("PlayingState"));
+        facts.hasPath = true;
+        facts.audioHeader = header;
+        EXPECT_EQ(!NeedsMet(CommandNeeds::Mp3Audio, facts), disabled) << int(header);
     }
+    EXPECT_FALSE(m_dialog->IsCommandDisabled(res::kCmdExtractMp3)); // its own MP3 track
 }
 
 TEST_F(PlayerPlayback, PlayPauseTogglesTheMovieState)
@@ -150,7 +155,7 @@ TEST_F(PlayerPlayback, ZoomInFullScreenRestoresFirst)
     ASSERT_TRUE(OpenAndWaitForPicture(*m_dialog, s_mp3));
     ASSERT_TRUE(WaitFor([&] { return m_dialog->size() == QSize(650, 426); }));
     const QPoint centre = m_dialog->geometry().center();
-    m_dialog->ToggleFullScreen();
+    m_dialog->OnCommand(res::kCmdFullScreen);
     ASSERT_TRUE(WaitFor([&] {
         return m_dialog->isFullScreen() && m_dialog->geometry() == m_dialog->screen()->geometry();
     }));
@@ -205,7 +210,7 @@ TEST_F(PlayerPlayback, InformationIsOwnedByThePlayerExceptInFullScreen)
     QWidget* owner = nullptr;
     ASSERT_TRUE(ModalOwner(*m_dialog, res::kCmdInformation, owner));
     EXPECT_EQ(owner, m_dialog.get());
-    m_dialog->ToggleFullScreen();
+    m_dialog->OnCommand(res::kCmdFullScreen);
     ASSERT_TRUE(WaitFor([&] { return m_dialog->geometry() == m_dialog->screen()->geometry(); }));
     owner = m_dialog.get();
     ASSERT_TRUE(ModalOwner(*m_dialog, res::kCmdInformation, owner));
@@ -228,7 +233,7 @@ TEST_F(PlayerPlayback, ContextMenuInFullScreenShowsThePointerWhileItIsOpen)
 {
     ASSERT_TRUE(OpenAndWaitForPicture(*m_dialog, s_mp3));
     ASSERT_TRUE(WaitFor([&] { return m_dialog->size() == QSize(650, 426); }));
-    m_dialog->ToggleFullScreen();
+    m_dialog->OnCommand(res::kCmdFullScreen);
     ASSERT_TRUE(WaitFor([&] { return m_dialog->isFullScreen(); }));
     QWidget* movie = m_dialog->flash().widget();
     const QPoint point(movie->width() / 2, movie->height() / 2);

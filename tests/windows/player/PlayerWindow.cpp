@@ -16,7 +16,7 @@ int MovieVolume(PlayerDialog& dialog)
 std::unique_ptr<PlayerDialog> ShowPlayer(const std::string& initialFile)
 {
     auto dialog = std::make_unique<PlayerDialog>();
-    dialog->m_filePath = initialFile;
+    dialog->SetFilePath(initialFile);
     dialog->move(100, 100);
     dialog->show();
     if (!QTest::qWaitForWindowExposed(dialog.get()))
@@ -30,7 +30,7 @@ bool OpenAndWaitForPicture(PlayerDialog& dialog, const std::string& file)
         return false;
     return WaitFor([&] {
         return ReadLeadingInt(dialog.flash().GetVariable("PlayingState")) >= 1 &&
-               dialog.m_flvInfo.width > 0;
+               dialog.flvInfo().width > 0;
     });
 }
 

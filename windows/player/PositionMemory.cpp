@@ -1,30 +1,28 @@
-// Positions kept from one open of a file to the next.
-#include "windows/player/PlayerDialog.h"
+#include "windows/player/PositionMemory.h"
 
-#include "host/MovieAnswer.h"
 #include "host/MovieRequest.h"
+#include "host/PathText.h"
 #include "res/ResourceIds.h"
+#include "windows/player/PlayerMovie.h"
 #include "windows/player/PlayerProfile.h"
 
+#include <QDateTime>
+#include <QFileInfo>
+
+#include <algorithm>
 #include <climits>
 
-void PlayerDialog::LoadPlayerLists()
+void PositionMemory::Load()
 {
-    m_rememberPositions = LoadRememberPositions();
+    m_on = LoadRememberPositions();
     m_positions = LoadPositions(PositionsFilePath());
-    m_recentFiles = LoadRecentFiles();
 }
 
-int PlayerDialog::MoviePositionMs()
+void PositionMemory::Remember()
 {
-    return ReadValueAnswer(Send(BuildRequest(res::kReqGetPosition)));
-}
-
-void PlayerDialog::RememberPosition()
-{
-    if (!m_rememberPositions || m_playingKey.path.empty())
+    if (!m_on || m_playingKey.path.empty())
         return;
-    const int position = MoviePositionMs();
+    const int position = m_movie.PositionMs();
     // -1: nothing plays (never started, or could not be played).
     if (position < 0)
         return;
@@ -37,15 +35,20 @@ void PlayerDialog::RememberPosition()
     SavePositions(m_positions, PositionsFilePath());
 }
 
-void PlayerDialog::ResumePosition()
+void PositionMemory::Begin(const std::string& path, std::int64_t durationMs)
 {
-    if (!m_rememberPositions)
+    const QFileInfo file(PathText(path));
+    m_playingKey = {PathBytes(file.absoluteFilePath()), file.size(),
+                    file.lastModified().toMSecsSinceEpoch()};
+    m_playingDurationMs = durationMs;
+    if (!m_on)
         return;
     if (const std::optional<std::int64_t> kept = m_positions.Find(m_playingKey))
-        Send(BuildNumberRequest(res::kReqResumeAt, int(std::min<std::int64_t>(*kept, INT_MAX))));
+        m_movie.Send(
+            BuildNumberRequest(res::kReqResumeAt, int(std::min<std::int64_t>(*kept, INT_MAX))));
 }
 
-void PlayerDialog::ForgetPosition()
+void PositionMemory::Forget()
 {
     if (m_playingKey.path.empty() || !m_positions.Find(m_playingKey))
         return;
@@ -53,8 +56,8 @@ void PlayerDialog::ForgetPosition()
     SavePositions(m_positions, PositionsFilePath());
 }
 
-void PlayerDialog::ToggleRememberPositions()
+void PositionMemory::Toggle()
 {
-    m_rememberPositions = !m_rememberPositions;
-    SaveRememberPositions(m_rememberPositions);
+    m_on = !m_on;
+    SaveRememberPositions(m_on);
 }

@@ -1,0 +1,134 @@
+#include "windows/player/PlayerFiles.h"
+
+#include "host/PathText.h"
+#include "res/CommandIds.h"
+#include "windows/player/NaturalOrder.h"
+#include "windows/player/PlayerProfile.h"
+
+#include <QDir>
+#include <QFileInfo>
+#include <QMenu>
+
+#include <algorithm>
+
+PlayerFiles::~PlayerFiles() = default;
+
+void PlayerFiles::SetVideoSize(int width, int height)
+{
+    m_info.width = width;
+    m_info.height = height;
+}
+
+void PlayerFiles::AppendMetaInfo(const std::string& line)
+{
+    m_info.metaInfo += line;
+    m_info.metaInfo += '\n';
+}
+
+void PlayerFiles::Take(const std::string& path, FlvInfo scanned, QObject* context)
+{
+    m_info = std::move(scanned);
+    m_path = path;
+    ExamineInBackground(path, context);
+}
+
+void PlayerFiles::AddRecent(const std::string& path)
+{
+    m_recent.Add(PathBytes(QFileInfo(PathText(path)).absoluteFilePath()));
+    SaveRecentFiles(m_recent);
+}
+
+void PlayerFiles::ExamineInBackground(const std::string& path, QObject* context)
+{
+    m_condition = FileCondition{};
+    m_condition.hasAudio = !m_info.audioCodec.empty();
+    m_condition.soundFormat = m_info.audioHeader >> 4;
+    m_conditionKnown = false;
+    const unsigned examination = ++m_examination;
+    // Assigning asks the pass of the file before to stop, and joins it: it
+    // ends within a few thousand tags, however large its file. The answer
+    // goes to the context, which takes this with it when it goes (queued
+    // calls to a deleted object are dropped).
+    m_examiner = std::jthread([this, context, path, examination](std::stop_token stop) {
+        // A pass stopped early is dropped below: another file opened, or the
+        // window went.
+        FileCondition found = ExamineFile(path, stop);
+        QMetaObject::invokeMethod(
+            context,
+            [this, examination, found = std::move(found)]() mutable {
+                if (m_examination != examination)
+                    return; // another file opened meanwhile
+                m_condition = std::move(found);
+                m_conditionKnown = true;
+            },
+            Qt::QueuedConnection);
+    });
+}
+
+std::vector<std::string> PlayerFiles::Neighbours(int direction) const
+{
+    std::vector<std::string> found;
+    if (m_path.empty())
+        return found;
+    const QFileInfo playing(PathText(m_path));
+    const QDir folder = playing.absoluteDir();
+    std::vector<std::string> names;
+    for (const QString& name :
+         folder.entryList({QStringLiteral("*.flv")}, QDir::Files | QDir::Readable, QDir::NoSort))
+        names.push_back(PathBytes(name));
+    // Nearest first: the names past the open one's, in natural order either way.
+    const std::string from = PathBytes(playing.fileName());
+    const auto less = [](const std::string& a, const std::string& b) { return NaturalLess(a, b); };
+    std::sort(names.begin(), names.end(), less);
+    if (direction > 0) {
+        for (auto at = std::upper_bound(names.begin(), names.end(), from, less); at != names.end();
+             ++at)
+            found.push_back(PathBytes(folder.absoluteFilePath(PathText(*at))));
+    } else {
+        for (auto at = std::lower_bound(names.begin(), names.end(), from, less);
+             at != names.begin();)
+            found.push_back(PathBytes(folder.absoluteFilePath(PathText(*--at))));
+    }
+    return found;
+}
+
+void PlayerFiles::LoadRecent()
+{
+    m_recent = LoadRecentFiles();
+}
+
+void PlayerFiles::AddRecentFilesMenu(QMenu& menu) const
+{
+    QAction* placeholder = nullptr;
+    for (QAction* action : menu.actions())
+        if (!action->menu() && !action->isSeparator() &&
+            action->data().toUInt() == res::kCmdRecentFiles)
+            placeholder = action;
+    if (!placeholder)
+        return;
+    auto* recent = new QMenu(placeholder->text(), &menu);
+    const std::vector<std::string>& paths = m_recent.paths();
+    for (std::size_t i = 0; i < paths.size(); ++i) {
+        const QFileInfo file(PathText(paths[i]));
+        // A leading number to choose it by; an "&" in a name is no mnemonic.
+        QString name = file.fileName();
+        name.replace(QStringLiteral("&"), QStringLiteral("&&"));
+        QAction* item = recent->addAction(QStringLiteral("&%1 ").arg((i + 1) % 10) + name);
+        item->setData(res::kCmdRecentFile + unsigned(i));
+        item->setToolTip(file.absoluteFilePath());
+        // A file that is gone is shown, but greyed.
+        item->setEnabled(file.isFile());
+    }
+    recent->setToolTipsVisible(true);
+    recent->setEnabled(!paths.empty());
+    menu.insertMenu(placeholder, recent);
+    menu.removeAction(placeholder);
+    delete placeholder;
+}
+
+std::optional<std::string> PlayerFiles::RecentFile(std::size_t index) const
+{
+    if (index < m_recent.paths().size())
+        return m_recent.paths()[index];
+    return std::nullopt;
+}
