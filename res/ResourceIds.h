@@ -58,6 +58,10 @@ inline constexpr unsigned kStrSaveCopyProgress = 184;
 inline constexpr unsigned kMsgRepairSucceeded = 185;
 inline constexpr unsigned kMsgRepairFailed = 186;
 inline constexpr unsigned kStrRepairExtension = 187;
+// What a copy's progress says while it runs.
+inline constexpr unsigned kStrExtractMp3Progress = 196;
+inline constexpr unsigned kStrExtractAudioProgress = 197;
+inline constexpr unsigned kStrRepairProgress = 198;
 
 // Embedded movies.
 inline constexpr int kMovieAbout = 105;

@@ -80,6 +80,9 @@ constexpr Entry kStrings[] = {
     {kMsgRepairSucceeded, "A repaired copy of %s was saved as %s.\r\nMended:\r\n%s"},
     {kMsgRepairFailed, "A repaired copy of %s could not be saved: %s."},
     {kStrRepairExtension, "fixed.flv"},
+    {kStrExtractMp3Progress, "Extracting MP3 from %s..."},
+    {kStrExtractAudioProgress, "Saving the audio of %s..."},
+    {kStrRepairProgress, "Saving a repaired copy of %s..."},
 };
 
 static_assert(std::is_sorted(std::begin(kStrings), std::end(kStrings),

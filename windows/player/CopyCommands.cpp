@@ -1,10 +1,179 @@
 #include "windows/player/CopyCommands.h"
 
-#include "windows/player/ExtractAudioFlow.h"
-#include "windows/player/ExtractMp3Flow.h"
+#include "flv/audio/FlvAudioTargets.h"
+#include "flv/check/FlvRepair.h"
+#include "flv/io/FlvPaths.h"
+#include "flv/jobs/FlvAudioExtractor.h"
+#include "flv/jobs/FlvTrackExtractor.h"
+#include "flv/media/MediaJobs.h"
+#include "host/ResString.h"
+#include "res/ResourceIds.h"
+#include "windows/player/CopyFlow.h"
 #include "windows/player/PlayerFiles.h"
-#include "windows/player/RepairFlow.h"
-#include "windows/player/SaveCopyFlow.h"
+
+#include <cstring>
+
+namespace {
+
+// The MP3 copy and the repair as copy jobs, until the core gives them that
+// shape: their own results read as a job's. Neither stops midway; a Cancel
+// takes their output back once they are done.
+flv::JobResult AsJob(const flv::ExtractResult& r, const std::string& output)
+{
+    if (r.ok()) {
+        flv::JobResult done;
+        done.outputPath = output;
+        return done;
+    }
+    return flv::JobFailure(flv::JobStatus::WriteFailed, flv::ReasonText(r), r.errorNumber);
+}
+
+flv::JobResult AsJob(const flv::RepairResult& r, const std::string& output)
+{
+    if (r.ok()) {
+        flv::JobResult done;
+        done.outputPath = output;
+        done.notes = r.mends;
+        if (done.notes.empty())
+            done.notes.push_back("nothing: the file was sound.");
+        return done;
+    }
+    const std::string detail =
+        r.errorNumber ? std::string(" (") + std::strerror(r.errorNumber) + ")" : "";
+    std::string why;
+    switch (r.status) {
+    case flv::RepairStatus::CannotOpenInput:
+        why = r.scan.accepted() ? "the file cannot be opened" + detail : flv::ReasonText(r.scan);
+        break;
+    case flv::RepairStatus::NotFlv:
+        why = flv::ReasonText(r.scan);
+        break;
+    case flv::RepairStatus::SameFile:
+        why = "the copy cannot replace the file it is made from";
+        break;
+    case flv::RepairStatus::CannotCreateOutput:
+        why = "the copy cannot be created" + detail;
+        break;
+    case flv::RepairStatus::ReadFailed:
+        why = "the file could not be read" + detail;
+        break;
+    case flv::RepairStatus::WriteFailed:
+        why = "the copy could not be written" + detail;
+        break;
+    case flv::RepairStatus::InputChanged:
+        why = "the file changed while it was read";
+        break;
+    case flv::RepairStatus::Ok:
+        break;
+    }
+    return flv::JobFailure(flv::JobStatus::WriteFailed, why, r.errorNumber);
+}
+
+std::vector<SaveType> TypesOf(const std::vector<std::string>& extensions)
+{
+    std::vector<SaveType> types;
+    for (const std::string& extension : extensions)
+        types.push_back({TypeLabel(extension), extension});
+    return types;
+}
+
+std::vector<SaveType> AudioTypesFor(unsigned soundFormat)
+{
+    std::vector<std::string> extensions;
+    for (const flv::AudioTarget& target : flv::AudioTargetsFor(soundFormat))
+        extensions.push_back(target.extension);
+    return TypesOf(extensions);
+}
+
+} // namespace
+
+CopyRun* RunExtractMp3Flow(QWidget* owner, const std::string& filePath, const FlvInfo& info,
+                           int progressDelayMs)
+{
+    const std::string extension = LoadResString(res::kStrMp3Extension);
+    CopyRequest request{filePath,
+                        "ExtractMp3SaveDialog",
+                        ReplaceExtension(filePath, extension),
+                        TypesOf({extension}),
+                        [input = info.path](const std::string& output, const flv::JobControl&) {
+                            return AsJob(flv::ExtractAudioFile(input, output), output);
+                        },
+                        res::kStrExtractMp3Progress,
+                        res::kMsgExtractSucceeded,
+                        res::kMsgExtractFailed,
+                        progressDelayMs};
+    return RunCopyFlow(owner, std::move(request));
+}
+
+CopyRun* RunExtractAudioFlow(QWidget* owner, const std::string& filePath, unsigned soundFormat,
+                             int progressDelayMs)
+{
+    CopyRequest request{filePath,
+                        "ExtractAudioSaveDialog",
+                        {},
+                        AudioTypesFor(soundFormat),
+                        [filePath](const std::string& output, const flv::JobControl& control) {
+                            return flv::media::ExtractAudio(filePath, output, control);
+                        },
+                        res::kStrExtractAudioProgress,
+                        res::kMsgExtractAudioSucceeded,
+                        res::kMsgExtractAudioFailed,
+                        progressDelayMs};
+    if (request.types.empty()) {
+        // Audio with no way out (SoundFormat 15, unknown): the plan's own words
+        // say so. Only planned, never run: a job would write beside the file
+        // unasked if the file had changed since it was opened.
+        flv::AudioPlan plan;
+        const flv::JobResult planned = flv::PlanAudioExtraction(filePath, {}, plan);
+        if (!planned.ok()) {
+            ShowCopyMessage(owner, request, planned);
+            return nullptr;
+        }
+        request.types = AudioTypesFor(plan.header >> 4);
+    }
+    request.defaultPath = ReplaceExtension(filePath, request.types.front().extension);
+    return RunCopyFlow(owner, std::move(request));
+}
+
+CopyRun* RunSaveCopyFlow(QWidget* owner, const std::string& filePath, int progressDelayMs)
+{
+    CopyRequest request{filePath,
+                        "SaveCopySaveDialog",
+                        {},
+                        {},
+                        [filePath](const std::string& output, const flv::JobControl& control) {
+                            return flv::media::Remux(filePath, output, control);
+                        },
+                        res::kStrSaveCopyProgress,
+                        res::kMsgSaveCopySucceeded,
+                        res::kMsgSaveCopyFailed,
+                        progressDelayMs};
+    std::vector<std::string> extensions;
+    const flv::JobResult planned = flv::media::RemuxExtensions(filePath, extensions);
+    if (!planned.ok() || extensions.empty()) {
+        ShowCopyMessage(owner, request, planned);
+        return nullptr;
+    }
+    request.types = TypesOf(extensions);
+    request.defaultPath = ReplaceExtension(filePath, extensions.front());
+    return RunCopyFlow(owner, std::move(request));
+}
+
+CopyRun* RunRepairFlow(QWidget* owner, const std::string& filePath, int progressDelayMs)
+{
+    CopyRequest request{filePath,
+                        "RepairSaveDialog",
+                        ReplaceExtension(filePath, LoadResString(res::kStrRepairExtension)),
+                        {{"FLV Files", "flv"}},
+                        [filePath](const std::string& output, const flv::JobControl&) {
+                            return AsJob(flv::RepairFile(filePath, output), output);
+                        },
+                        res::kStrRepairProgress,
+                        res::kMsgRepairSucceeded,
+                        res::kMsgRepairFailed,
+                        progressDelayMs};
+    return RunCopyFlow(owner, std::move(request));
+}
 
 void CopyCommands::ExtractMp3()
 {

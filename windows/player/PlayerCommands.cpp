@@ -11,7 +11,6 @@
 #include "shell/FlvAssociation.h"
 #include "windows/about/AboutDialog.h"
 #include "windows/info/InfoDialog.h"
-#include "windows/player/ExtractMp3Flow.h"
 #include "windows/player/MenuStyle.h"
 #include "windows/player/PlayerCommand.h"
 

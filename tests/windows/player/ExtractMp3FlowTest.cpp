@@ -2,17 +2,21 @@
 // dialogs answered by the test as a user would.
 #include "support/qt/QtTestSupport.h"
 
+#include "CopyWait.h"
 #include "flv/facts/FlvInfo.h"
 #include "support/FfmpegFixture.h"
 #include "support/FlvWriter.h"
-#include "windows/player/ExtractMp3Flow.h"
+#include "windows/player/CopyCommands.h"
 
 #include <QDir>
 #include <QFileInfo>
 #include <gtest/gtest.h>
 
+#include <QApplication>
 #include <QCursor>
+#include <QElapsedTimer>
 #include <QGuiApplication>
+#include <QTimer>
 
 #include <atomic>
 #include <chrono>
@@ -61,7 +65,7 @@ protected:
 TEST_F(ExtractMp3Flow, ProposesTheSameNameWithMp3AndReportsSuccess)
 {
     m_answers.files.push_back(QString::fromStdString(m_dir.File("clip.mp3")));
-    RunExtractMp3Flow(nullptr, m_flv, m_info);
+    ASSERT_TRUE(WaitForCopy(RunExtractMp3Flow(nullptr, m_flv, m_info)));
     EXPECT_EQ(m_answers.proposedName, QStringLiteral("clip.mp3"));
     EXPECT_EQ(QFileInfo(m_answers.proposedDirectory).canonicalFilePath(),
               QFileInfo(QString::fromStdString(m_dir.path())).canonicalFilePath());
@@ -80,7 +84,7 @@ TEST_F(ExtractMp3Flow, ProposesTheSameNameWithMp3AndReportsSuccess)
 TEST_F(ExtractMp3Flow, ANameTypedWithoutExtensionGetsMp3)
 {
     m_answers.files.push_back(QStringLiteral("sound"));
-    RunExtractMp3Flow(nullptr, m_flv, m_info);
+    ASSERT_TRUE(WaitForCopy(RunExtractMp3Flow(nullptr, m_flv, m_info)));
     EXPECT_EQ(Read(m_dir.File("sound.mp3")), m_expected);
     EXPECT_FALSE(QFileInfo::exists(QString::fromStdString(m_dir.File("sound"))));
 }
@@ -90,7 +94,7 @@ TEST_F(ExtractMp3Flow, AMissingFolderIsCreatedOnYes)
     const std::string out = m_dir.File("new/deeper/sound.mp3");
     m_answers.files.push_back(QString::fromStdString(out));
     m_answers.buttons = {QMessageBox::Yes, QMessageBox::Ok};
-    RunExtractMp3Flow(nullptr, m_flv, m_info);
+    ASSERT_TRUE(WaitForCopy(RunExtractMp3Flow(nullptr, m_flv, m_info)));
     ASSERT_EQ(m_answers.messages.size(), 2u);
     EXPECT_EQ(m_answers.messages[0].icon, QMessageBox::Question);
     EXPECT_EQ(m_answers.messages[0].buttons, QMessageBox::Yes | QMessageBox::No);
@@ -105,7 +109,7 @@ TEST_F(ExtractMp3Flow, NoWritesNothing)
 {
     m_answers.files.push_back(QString::fromStdString(m_dir.File("new/sound.mp3")));
     m_answers.buttons = {QMessageBox::No};
-    RunExtractMp3Flow(nullptr, m_flv, m_info);
+    ASSERT_TRUE(WaitForCopy(RunExtractMp3Flow(nullptr, m_flv, m_info)));
     ASSERT_EQ(m_answers.messages.size(), 1u);
     EXPECT_EQ(m_answers.messages[0].icon, QMessageBox::Question);
     EXPECT_EQ(Entries(m_dir.path()), QStringList{QStringLiteral("clip.flv")});
@@ -115,7 +119,7 @@ TEST_F(ExtractMp3Flow, AnInvalidFolderIsRefused)
 {
     const std::string folder = m_dir.File("bad\x01name");
     m_answers.files.push_back(QString::fromStdString(folder + "/sound.mp3"));
-    RunExtractMp3Flow(nullptr, m_flv, m_info);
+    ASSERT_TRUE(WaitForCopy(RunExtractMp3Flow(nullptr, m_flv, m_info)));
     ASSERT_EQ(m_answers.messages.size(), 1u);
     EXPECT_EQ(m_answers.messages[0].icon, QMessageBox::Critical);
     EXPECT_EQ(m_answers.messages[0].buttons, QMessageBox::Ok);
@@ -129,7 +133,7 @@ TEST_F(ExtractMp3Flow, AFolderThatCannotBeCreatedIsReported)
     // Nothing can be created below /proc, not even by root.
     m_answers.files.push_back(QStringLiteral("/proc/uzeraz-test/sound.mp3"));
     m_answers.buttons = {QMessageBox::Yes, QMessageBox::Ok};
-    RunExtractMp3Flow(nullptr, m_flv, m_info);
+    ASSERT_TRUE(WaitForCopy(RunExtractMp3Flow(nullptr, m_flv, m_info)));
     ASSERT_EQ(m_answers.messages.size(), 2u);
     EXPECT_EQ(m_answers.messages[1].icon, QMessageBox::Critical);
     EXPECT_EQ(m_answers.messages[1].buttons, QMessageBox::Ok);
@@ -156,7 +160,7 @@ TEST_F(ExtractMp3Flow, AFailedCopyIsReportedAndLeavesNothing)
         m_answers.files.push_back(QString::fromStdString(c.output));
         // Replacing the existing input is confirmed, then the copy refuses it.
         m_answers.buttons = {QMessageBox::Yes, QMessageBox::Ok};
-        RunExtractMp3Flow(nullptr, m_flv, m_info);
+        ASSERT_TRUE(WaitForCopy(RunExtractMp3Flow(nullptr, m_flv, m_info)));
         ASSERT_FALSE(m_answers.messages.empty()) << c.what;
         EXPECT_EQ(m_answers.messages.back().icon, QMessageBox::Warning) << c.what;
         EXPECT_EQ(m_answers.messages.back().buttons, QMessageBox::Ok) << c.what;
@@ -182,7 +186,7 @@ TEST_F(ExtractMp3Flow, ReplacingAFileAsksFirst)
     }
     m_answers.files.push_back(QString::fromStdString(out));
     m_answers.buttons = {QMessageBox::Yes, QMessageBox::Ok};
-    RunExtractMp3Flow(nullptr, m_flv, m_info);
+    ASSERT_TRUE(WaitForCopy(RunExtractMp3Flow(nullptr, m_flv, m_info)));
     ASSERT_EQ(m_answers.messages.size(), 2u);
     EXPECT_TRUE(m_answers.messages[0].text.contains(QStringLiteral("old.mp3")));
     EXPECT_EQ(Read(out), m_expected);
@@ -191,16 +195,18 @@ TEST_F(ExtractMp3Flow, ReplacingAFileAsksFirst)
 TEST_F(ExtractMp3Flow, ACancelledDialogDoesNothing)
 {
     m_answers.files.push_back(QString());
-    RunExtractMp3Flow(nullptr, m_flv, m_info);
+    ASSERT_TRUE(WaitForCopy(RunExtractMp3Flow(nullptr, m_flv, m_info)));
     EXPECT_EQ(m_answers.fileDialogs, 1);
     EXPECT_TRUE(m_answers.messages.empty());
     EXPECT_EQ(Entries(m_dir.path()), QStringList{QStringLiteral("clip.flv")});
 }
 
-// The copy runs on the UI thread. Written into a pipe, its output shows when
-// the copy is under way: the reader looks at the pointer once the copy has
-// written into the pipe and the UI thread waits in it (the track is larger
-// than the pipe holds), then drains it.
+// The copy runs on a thread of its own. Written into a pipe, its output
+// shows when the copy is under way: the reader looks at the pointer once the
+// copy has written into the pipe and waits in it (the track is larger than
+// the pipe holds), and drains it only once the window's thread has gone on
+// answering events meanwhile and, half a second on, has shown the progress
+// of the copy, which takes no input from the window.
 TEST_F(ExtractMp3Flow, ThePointerIsBusyWhileTheCopyRunsAndOnlyThen)
 {
     const auto track = FlvWriter::Pattern(300000, 7);
@@ -215,6 +221,23 @@ TEST_F(ExtractMp3Flow, ThePointerIsBusyWhileTheCopyRunsAndOnlyThen)
     ASSERT_GE(fd, 0);
 
     std::atomic<int> shapeDuringCopy{-1};
+    std::atomic<int> ticks{0};
+    std::atomic<bool> answeredDuringCopy{false};
+    std::atomic<qint64> progressAtMs{-1};
+    bool modalWithProgress = true;
+    QElapsedTimer started;
+    QTimer ticker;
+    QObject::connect(&ticker, &QTimer::timeout, [&] {
+        ++ticks;
+        if (progressAtMs.load() >= 0)
+            return;
+        for (QWidget* w : QApplication::topLevelWidgets())
+            if (w->objectName() == QStringLiteral("CopyProgress") && w->isVisible()) {
+                modalWithProgress = QApplication::activeModalWidget() != nullptr;
+                progressAtMs = started.elapsed();
+            }
+    });
+    ticker.start(10);
     std::string drained;
     std::thread reader([&] {
         // A bounded wait, so a flow that never gets that far cannot hang it.
@@ -223,6 +246,12 @@ TEST_F(ExtractMp3Flow, ThePointerIsBusyWhileTheCopyRunsAndOnlyThen)
             return;
         const QCursor* cursor = QGuiApplication::overrideCursor();
         shapeDuringCopy = cursor ? int(cursor->shape()) : int(Qt::ArrowCursor);
+        const int ticksThen = ticks.load();
+        for (int waited = 0;
+             (ticks.load() < ticksThen + 3 || progressAtMs.load() < 0) && waited < 10000;
+             waited += 5)
+            std::this_thread::sleep_for(std::chrono::milliseconds(5));
+        answeredDuringCopy = ticks.load() >= ticksThen + 3;
         ::fcntl(fd, F_SETFL, 0);
         char buf[65536];
         ssize_t n;
@@ -234,11 +263,15 @@ TEST_F(ExtractMp3Flow, ThePointerIsBusyWhileTheCopyRunsAndOnlyThen)
     m_answers.buttons.push_back(QMessageBox::Yes); // the dialog's "replace it?"
     bool busyAtMessage = true;
     m_answers.onMessage = [&] { busyAtMessage = QGuiApplication::overrideCursor() != nullptr; };
-    RunExtractMp3Flow(nullptr, flv, info);
+    started.start();
+    ASSERT_TRUE(WaitForCopy(RunExtractMp3Flow(nullptr, flv, info)));
     reader.join();
     ::close(fd);
 
-    EXPECT_EQ(shapeDuringCopy.load(), int(Qt::WaitCursor));
+    EXPECT_EQ(shapeDuringCopy.load(), int(Qt::BusyCursor));
+    EXPECT_TRUE(answeredDuringCopy.load()) << "the window's thread answers while the copy runs";
+    EXPECT_GE(progressAtMs.load(), 500) << "the progress comes up after half a second, not before";
+    EXPECT_FALSE(modalWithProgress);
     EXPECT_FALSE(busyAtMessage) << "the report comes with the normal pointer";
     EXPECT_EQ(QGuiApplication::overrideCursor(), nullptr);
     ASSERT_EQ(m_answers.messages.size(), 2u);
@@ -256,7 +289,7 @@ TEST_F(ExtractMp3Flow, ARealMp3TrackDecodes)
     ASSERT_EQ(info.Scan(flv), 1);
     const std::string out = m_dir.File("real.mp3");
     m_answers.files.push_back(QString::fromStdString(out));
-    RunExtractMp3Flow(nullptr, flv, info);
+    ASSERT_TRUE(WaitForCopy(RunExtractMp3Flow(nullptr, flv, info)));
     ASSERT_EQ(m_answers.messages.size(), 1u);
     EXPECT_EQ(m_answers.messages[0].icon, QMessageBox::Information);
     EXPECT_NEAR(testsupport::DecodedAudioSeconds(out), 4.0, 0.2);

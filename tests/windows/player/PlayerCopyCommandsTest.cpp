@@ -4,18 +4,19 @@
 // core's check and by ffprobe, and what the user is told.
 #include "PlayerWindow.h"
 
+#include "CopyWait.h"
 #include "flv/check/FlvCheck.h"
 #include "flv/check/FlvRepair.h"
 #include "res/CommandIds.h"
 #include "support/FfmpegFixture.h"
 #include "support/Process.h"
 #include "windows/info/InfoDialog.h"
-#include "windows/player/ExtractAudioFlow.h"
-#include "windows/player/SaveCopyFlow.h"
+#include "windows/player/CopyCommands.h"
 
 #include <QApplication>
 #include <QDir>
 #include <QFileInfo>
+#include <QGuiApplication>
 #include <QProgressDialog>
 #include <QPushButton>
 #include <QTimer>
@@ -185,6 +186,7 @@ TEST_F(PlayerCopyCommands, TheRepairedCopyIsSoundAndTheMessageNamesTheMends)
     const std::string out = File("cut.fixed.flv");
     m_answers.files.push_back(Q(out));
     m_dialog->OnCommand(res::kCmdSaveRepairedCopy);
+    ASSERT_TRUE(WaitForCopies(*m_dialog));
     EXPECT_EQ(m_answers.proposedName, QStringLiteral("cut.fixed.flv"));
     EXPECT_EQ(QFileInfo(m_answers.proposedDirectory).canonicalFilePath(),
               QFileInfo(Q(s_dir->path())).canonicalFilePath());
@@ -209,6 +211,7 @@ TEST_F(PlayerCopyCommands, ARepairOverItsOwnFileIsRefusedAndLeavesItAsItWas)
     m_answers.files.push_back(Q(File("plain.flv")));
     m_answers.buttons = {QMessageBox::Yes, QMessageBox::Ok}; // replace it? yes
     m_dialog->OnCommand(res::kCmdSaveRepairedCopy);
+    ASSERT_TRUE(WaitForCopies(*m_dialog));
     ASSERT_EQ(m_answers.messages.size(), 2u);
     EXPECT_EQ(m_answers.messages[1].icon, QMessageBox::Warning);
     EXPECT_EQ(m_answers.messages[1].text,
@@ -248,6 +251,7 @@ TEST_F(PlayerCopyCommands, ExtractAudioOffersTheTypesOfTheFilesAudio)
         m_answers.messages.clear();
         m_answers.files.push_back(Q(File(c.typed)));
         m_dialog->OnCommand(res::kCmdExtractAudio);
+        ASSERT_TRUE(WaitForCopies(*m_dialog));
         EXPECT_EQ(m_answers.nameFilters, c.filters) << c.file;
         EXPECT_EQ(m_answers.proposedName, QString::fromLatin1(c.proposed)) << c.file;
         EXPECT_EQ(CodecOf(File(c.written)), c.codec) << c.written;
@@ -267,7 +271,7 @@ TEST_F(PlayerCopyCommands, ExtractAudioOfAFormatWithNoWayOutWritesNothingUnasked
 {
     const std::string text = File("notes.flv");
     std::ofstream(text) << "only words, no video\n";
-    RunExtractAudioFlow(m_dialog.get(), text, 15);
+    ASSERT_TRUE(WaitForCopy(RunExtractAudioFlow(m_dialog.get(), text, 15)));
     EXPECT_EQ(m_answers.fileDialogs, 0);
     ASSERT_EQ(m_answers.messages.size(), 1u);
     EXPECT_EQ(m_answers.messages[0].icon, QMessageBox::Warning);
@@ -277,7 +281,7 @@ TEST_F(PlayerCopyCommands, ExtractAudioOfAFormatWithNoWayOutWritesNothingUnasked
 
     m_answers.messages.clear();
     m_answers.files.push_back(Q(File("asked.mp3")));
-    RunExtractAudioFlow(m_dialog.get(), File("plain.flv"), 15);
+    ASSERT_TRUE(WaitForCopy(RunExtractAudioFlow(m_dialog.get(), File("plain.flv"), 15)));
     EXPECT_EQ(m_answers.fileDialogs, 1);
     EXPECT_EQ(m_answers.nameFilters, QStringList{"MP3 Files(*.mp3)"});
     EXPECT_EQ(CodecOf(File("asked.mp3")), "mp3\n");
@@ -304,6 +308,7 @@ TEST_F(PlayerCopyCommands, SaveCopyProposesTheContainerThatFitsAndCopiesEveryPac
         const std::string out = File(c.proposed);
         m_answers.files.push_back(Q(out));
         m_dialog->OnCommand(res::kCmdSaveCopyAs);
+        ASSERT_TRUE(WaitForCopies(*m_dialog));
         EXPECT_EQ(m_answers.nameFilters, c.filters) << c.file;
         EXPECT_EQ(m_answers.proposedName, QString::fromLatin1(c.proposed)) << c.file;
         EXPECT_EQ(PacketCounts(out), PacketCounts(File(c.file))) << c.file;
@@ -333,6 +338,7 @@ TEST_F(PlayerCopyCommands, ACopyToAContainerThatCannotCarryItSaysWhyAndLeavesNot
         m_answers.messages.clear();
         m_answers.files.push_back(Q(File(c.written)));
         m_dialog->OnCommand(c.command);
+        ASSERT_TRUE(WaitForCopies(*m_dialog));
         ASSERT_EQ(m_answers.messages.size(), 1u) << c.written;
         EXPECT_EQ(m_answers.messages[0].icon, QMessageBox::Warning) << c.written;
         EXPECT_TRUE(m_answers.messages[0].text.startsWith(
@@ -350,7 +356,7 @@ TEST_F(PlayerCopyCommands, CancelInTheProgressLeavesNoFile)
     QTimer presser;
     int pressed = 0;
     QObject::connect(&presser, &QTimer::timeout, [&] {
-        auto* progress = m_dialog->findChild<QProgressDialog*>(QStringLiteral("SaveCopyProgress"));
+        auto* progress = m_dialog->findChild<QProgressDialog*>(QStringLiteral("CopyProgress"));
         if (progress && progress->isVisible() && !progress->wasCanceled()) {
             if (auto* button = progress->findChild<QPushButton*>()) {
                 ++pressed;
@@ -362,7 +368,7 @@ TEST_F(PlayerCopyCommands, CancelInTheProgressLeavesNoFile)
     for (int run = 0; run < 5; ++run) {
         const int before = pressed;
         m_answers.files.push_back(Q(File("cancelled.mp4")));
-        RunSaveCopyFlow(m_dialog.get(), File("long.flv"), SaveCopyOptions{0});
+        ASSERT_TRUE(WaitForCopy(RunSaveCopyFlow(m_dialog.get(), File("long.flv"), 0)));
         EXPECT_EQ(pressed, before + 1) << run;
         ASSERT_TRUE(m_answers.messages.empty()) << m_answers.messages[0].text.toStdString();
         EXPECT_EQ(QDir(Q(s_dir->path()))
@@ -370,6 +376,61 @@ TEST_F(PlayerCopyCommands, CancelInTheProgressLeavesNoFile)
                   QStringList{})
             << run;
     }
+}
+
+// A copy that is over before its progress would show leaves none behind:
+// no dialog comes up over its message or after it.
+TEST_F(PlayerCopyCommands, AShortCopyLeavesNoProgressBehind)
+{
+    struct Case
+    {
+        const char* file;
+        unsigned command;
+        const char* written;
+    };
+    const Case cases[] = {
+        {"aac.flv", res::kCmdSaveCopyAs, "short.mp4"},
+        {"aac.flv", res::kCmdExtractAudio, "short.m4a"},
+        {"plain.flv", res::kCmdSaveRepairedCopy, "short.flv"},
+        {"indexed.flv", res::kCmdExtractMp3, "short.mp3"},
+    };
+    int progressSeen = 0;
+    QTimer watch;
+    QObject::connect(&watch, &QTimer::timeout, [&] {
+        for (QWidget* w : QApplication::allWidgets())
+            if (qobject_cast<QProgressDialog*>(w) && w->isVisible())
+                ++progressSeen;
+    });
+    watch.start(5);
+    for (const Case& c : cases) {
+        Open(c.file);
+        m_answers.messages.clear();
+        m_answers.files.push_back(Q(File(c.written)));
+        m_dialog->OnCommand(c.command);
+        ASSERT_TRUE(WaitForCopies(*m_dialog)) << c.written;
+        ASSERT_EQ(m_answers.messages.size(), 1u) << c.written;
+        EXPECT_EQ(m_answers.messages[0].icon, QMessageBox::Information) << c.written;
+        // Past the half second at which a progress would have come up.
+        Settle(1000);
+        EXPECT_EQ(progressSeen, 0) << c.written;
+        EXPECT_TRUE(m_answers.messages.size() == 1u) << c.written;
+        QFile::remove(Q(File(c.written)));
+    }
+}
+
+// The window closing while a copy runs stops it; nothing is left.
+TEST_F(PlayerCopyCommands, ClosingTheWindowStopsACopyAndLeavesNoFile)
+{
+    Open("long.flv");
+    m_answers.files.push_back(Q(File("closed.mp4")));
+    m_dialog->OnCommand(res::kCmdSaveCopyAs);
+    ASSERT_EQ(m_dialog->findChildren<CopyRun*>().size(), 1);
+    m_dialog.reset();
+    EXPECT_TRUE(m_answers.messages.empty());
+    EXPECT_EQ(
+        QDir(Q(s_dir->path())).entryList({QStringLiteral("closed*")}, QDir::Files | QDir::Hidden),
+        QStringList{});
+    EXPECT_EQ(QGuiApplication::overrideCursor(), nullptr);
 }
 
 } // namespace
