@@ -1,6 +1,6 @@
 // The damage report of any bytes: no crash, no undefined behaviour, and a
 // report that keeps its own rules and agrees with the scan on what is FLV.
-#include "flv/check/FlvCheck.h"
+#include "flv/check/CheckReport.h"
 #include "flv/facts/FlvFacts.h"
 
 #include <cstddef>

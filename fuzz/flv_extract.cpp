@@ -14,7 +14,7 @@
 #include "flv/container/FlvMediaReader.h"
 #include "flv/io/FlvByteSource.h"
 #include "flv/io/FlvMemorySource.h"
-#include "flv/jobs/FlvAudioExtractor.h"
+#include "flv/jobs/Mp3Copy.h"
 
 #include <cstddef>
 #include <cstdint>

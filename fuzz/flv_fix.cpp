@@ -1,6 +1,6 @@
 // The repaired copy of any bytes: no crash, and whatever it writes is a file
 // the damage report finds sound, which a second repair leaves as it is.
-#include "flv/check/FlvCheck.h"
+#include "flv/check/CheckReport.h"
 #include "flv/check/FlvRepair.h"
 
 #include <cstddef>

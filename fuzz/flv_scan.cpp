@@ -9,7 +9,7 @@
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size)
 {
-    FlvInfo info;
+    flv::FlvInfo info;
     flv::ScanResult r = info.ScanBuffer(data, size);
     if (info.fileSize != static_cast<std::int64_t>(size))
         __builtin_trap();
@@ -36,8 +36,8 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
         __builtin_trap();
     // Every text can be made from any record; the channels are empty exactly
     // when there is no audio.
-    MakeInfoTexts(info);
-    const FlvInfoField* channels = FindInfoField("audio_channels");
+    flv::MakeInfoTexts(info);
+    const flv::FlvInfoField* channels = flv::FindInfoField("audio_channels");
     if (!channels || channels->format(info).empty() != (info.channels == 0))
         __builtin_trap();
     return 0;

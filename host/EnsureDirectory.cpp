@@ -19,7 +19,7 @@ bool DirectoryExists(const std::string& directory)
 
 int EnsureDirectory(QWidget* owner, const std::string& directory)
 {
-    if (!IsValidDirectoryPath(directory)) {
+    if (!flv::IsValidDirectoryPath(directory)) {
         ShowAppMessage(
             owner, QMessageBox::Critical,
             FormatString(LoadResString(res::kMsgDirectoryInvalid).c_str(), directory.c_str()));
@@ -33,7 +33,7 @@ int EnsureDirectory(QWidget* owner, const std::string& directory)
         QMessageBox::Yes | QMessageBox::No);
     if (answer != QMessageBox::Yes)
         return 0;
-    if (CreateDirectoryPath(directory))
+    if (flv::CreateDirectoryPath(directory))
         return 1;
     ShowAppMessage(
         owner, QMessageBox::Critical,

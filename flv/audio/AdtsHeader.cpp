@@ -8,20 +8,20 @@ namespace flv {
 AdtsConfigStatus ParseAdtsConfig(const std::uint8_t* asc, std::size_t size, AdtsConfig& out)
 {
     BitReader bits(asc, size);
-    std::uint32_t type = 0, index = 0, channels = 0;
-    if (!ReadAacObjectType(bits, type) || !bits.Read(4, index) || !bits.Read(4, channels))
+    std::uint32_t type = 0;
+    if (!ReadAacObjectType(bits, type))
+        return AdtsConfigStatus::Invalid;
+    const std::uint32_t index = bits.Bits(4), channels = bits.Bits(4);
+    if (bits.failed())
         return AdtsConfigStatus::Invalid;
     if (index == 15)
         return AdtsConfigStatus::ExplicitRate;
     if (index >= 13)
         return AdtsConfigStatus::Invalid;
     if (type == 5 || type == 29) {
-        std::uint32_t extensionIndex = 0;
-        if (!bits.Read(4, extensionIndex))
-            return AdtsConfigStatus::Invalid;
-        if (extensionIndex == 15 && !bits.Skip(24))
-            return AdtsConfigStatus::Invalid;
-        if (!ReadAacObjectType(bits, type))
+        if (bits.Bits(4) == 15)
+            bits.Skip(24);
+        if (bits.failed() || !ReadAacObjectType(bits, type))
             return AdtsConfigStatus::Invalid;
     }
     if (type < 1 || type > 4)

@@ -62,39 +62,41 @@ bool FrameStarts(const std::uint8_t* data, std::size_t size, std::vector<std::si
 {
     BitReader bits(data, size);
     const std::size_t total = size * 8;
-    std::uint32_t v = 0;
     starts.clear();
     end = total;
-    while (bits.Left() >= 5) {
-        const std::size_t at = total - bits.Left();
-        bits.Read(1, v);
-        if (v == 1) { // a wideband layer of the frame before
-            if (!bits.Read(3, v) || v >= 5 || !bits.Skip(kWidebandBits[v] - 4))
+    while (bits.bitsLeft() >= 5) {
+        const std::size_t at = bits.position();
+        if (bits.Flag()) { // a wideband layer of the frame before
+            const std::uint32_t mode = bits.Bits(3);
+            if (bits.failed() || mode >= 5)
+                break;
+            bits.Skip(kWidebandBits[mode] - 4);
+            if (bits.failed())
                 break;
             continue;
         }
-        bits.Read(4, v);
+        const std::uint32_t v = bits.Bits(4);
         if (v == 15) { // terminator
             end = at;
             break;
         }
         if (v == 14) {
-            std::uint32_t code = 0;
-            if (!bits.Read(4, code) || !bits.Skip(kInbandBits[code]))
-                break;
+            const std::uint32_t code = bits.Bits(4);
+            if (!bits.failed())
+                bits.Skip(kInbandBits[code]);
         } else if (v == 13) {
-            std::uint32_t bytes = 0;
-            if (!bits.Read(5, bytes) || !bits.Skip(bytes * 8))
-                break;
+            bits.Skip(bits.Bits(5) * 8);
         } else if (v > 8) {
             starts.clear();
             return false;
         } else {
-            if (!bits.Skip(kNarrowbandBits[v] - 5))
-                break;
-            starts.push_back(at);
+            bits.Skip(kNarrowbandBits[v] - 5);
+            if (!bits.failed())
+                starts.push_back(at);
         }
-        end = total - bits.Left();
+        if (bits.failed())
+            break;
+        end = bits.position();
     }
     return true;
 }

@@ -1,6 +1,6 @@
 #include "flv/bitstream/FlvAv1Header.h"
 
-#include "flv/bitstream/FlvBitReader.h"
+#include "flv/bitstream/BitReader.h"
 
 namespace flv {
 
@@ -27,7 +27,7 @@ bool ReadLeb128(const std::uint8_t*& p, const std::uint8_t* end, std::uint64_t& 
 
 std::size_t ParseAv1SequenceHeader(const std::uint8_t* payload, std::size_t size, PictureSize& out)
 {
-    FlvBitReader bits(payload, size);
+    BitReader bits(payload, size);
     const unsigned profile = bits.Bits(3);
     if (profile > 2)
         return 0;

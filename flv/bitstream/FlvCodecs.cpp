@@ -2,8 +2,6 @@
 
 #include "flv/bitstream/BitReader.h"
 
-#include <cstring>
-
 namespace flv {
 
 const char* AudioCodecName(unsigned soundFormat)
@@ -15,39 +13,28 @@ const char* AudioCodecName(unsigned soundFormat)
     return soundFormat < 16 ? kNames[soundFormat] : "Unknown";
 }
 
-const char* VideoCodecName(unsigned codecId)
-{
-    switch (codecId) {
-    case 2:
-        return "Sorenson H.263";
-    case 3:
-        return "Screen video";
-    case 4:
-        return "On2 VP6";
-    case 5:
-        return "On2 VP6 with alpha channel";
-    case 6:
-        return "Screen video V2";
-    case 7:
-        return "H.264/AVC";
-    case 12:
-        return "HEVC";
-    default:
-        return "Unknown Video";
-    }
-}
-
-const char* FourCcCodecName(const std::uint8_t fourCc[4])
+const char* VideoCodecName(std::uint32_t codecKey)
 {
     struct Entry
     {
-        const char* fourCc;
+        std::uint32_t key;
         const char* name;
     };
     static const Entry kEntries[] = {
-        {"avc1", "H.264/AVC"}, {"hvc1", "HEVC"}, {"av01", "AV1"}, {"vp09", "VP9"}};
+        {kCodecSorenson, "Sorenson H.263"},
+        {kCodecScreenVideo, "Screen video"},
+        {kCodecVp6, "On2 VP6"},
+        {kCodecVp6Alpha, "On2 VP6 with alpha channel"},
+        {kCodecScreenVideo2, "Screen video V2"},
+        {kCodecAvc, "H.264/AVC"},
+        {kCodecHevc, "HEVC"},
+        {FourCc("avc1"), "H.264/AVC"},
+        {FourCc("hvc1"), "HEVC"},
+        {FourCc("av01"), "AV1"},
+        {FourCc("vp09"), "VP9"},
+    };
     for (const Entry& e : kEntries)
-        if (std::memcmp(fourCc, e.fourCc, 4) == 0)
+        if (e.key == codecKey)
             return e.name;
     return "Unknown Video";
 }
@@ -76,15 +63,13 @@ bool ReadFrequency(BitReader& bits, int& rate)
 {
     static const int kRates[13] = {96000, 88200, 64000, 48000, 44100, 32000, 24000,
                                    22050, 16000, 12000, 11025, 8000,  7350};
-    std::uint32_t index = 0;
-    if (!bits.Read(4, index))
+    const std::uint32_t index = bits.Bits(4);
+    if (bits.failed())
         return false;
     if (index == 15) {
-        std::uint32_t explicitRate = 0;
-        if (!bits.Read(24, explicitRate))
-            return false;
+        const std::uint32_t explicitRate = bits.Bits(24);
         rate = static_cast<int>(explicitRate);
-        return true;
+        return !bits.failed();
     }
     if (index >= 13)
         return false;
@@ -96,24 +81,21 @@ bool ReadFrequency(BitReader& bits, int& rate)
 
 bool ReadAacObjectType(BitReader& bits, std::uint32_t& type)
 {
-    if (!bits.Read(5, type))
-        return false;
-    if (type == 31) {
-        std::uint32_t ext = 0;
-        if (!bits.Read(6, ext))
-            return false;
-        type = 32 + ext;
-    }
-    return true;
+    type = bits.Bits(5);
+    if (type == 31)
+        type = 32 + bits.Bits(6);
+    return !bits.failed();
 }
 
 bool ParseAudioSpecificConfig(const std::uint8_t* data, std::size_t size, AacConfig& out)
 {
     BitReader bits(data, size);
-    std::uint32_t type = 0, channelConfig = 0;
+    std::uint32_t type = 0;
     int rate = 0;
-    if (!ReadAacObjectType(bits, type) || !ReadFrequency(bits, rate) ||
-        !bits.Read(4, channelConfig))
+    if (!ReadAacObjectType(bits, type) || !ReadFrequency(bits, rate))
+        return false;
+    const std::uint32_t channelConfig = bits.Bits(4);
+    if (bits.failed())
         return false;
     out.coreRate = rate;
     // HE-AAC signals its output rate after the core's channel configuration.
@@ -127,6 +109,16 @@ bool ParseAudioSpecificConfig(const std::uint8_t* data, std::size_t size, AacCon
     out.channels = channelConfig < 8 ? kChannels[channelConfig] : 0;
     return true;
 }
+
+namespace {
+
+std::int32_t SignedU24(const std::uint8_t* p)
+{
+    const std::uint32_t v = (std::uint32_t{p[0]} << 16) | (std::uint32_t{p[1]} << 8) | p[2];
+    return static_cast<std::int32_t>(v & 0x800000 ? v | 0xFF000000u : v);
+}
+
+} // namespace
 
 std::size_t ParseVideoTagHeader(const std::uint8_t* body, std::size_t size, VideoTagHeader& out)
 {
@@ -152,6 +144,8 @@ std::size_t ParseVideoTagHeader(const std::uint8_t* body, std::size_t size, Vide
         const bool compositionTime = out.packetType == kCodedFrames &&
                                      (out.fourCc == FourCc("avc1") || out.fourCc == FourCc("hvc1"));
         out.dataOffset = 5 + (compositionTime ? 3 : 0);
+        if (compositionTime && size >= 8)
+            out.compositionTime = SignedU24(body + 5);
         return out.dataOffset;
     }
     out.frameType = first >> 4;
@@ -168,6 +162,8 @@ std::size_t ParseVideoTagHeader(const std::uint8_t* body, std::size_t size, Vide
         out.sequenceStart = out.packetType == 0;
         out.picture = out.packetType == 1;
         out.dataOffset = 5;
+        if (size >= 5)
+            out.compositionTime = SignedU24(body + 2);
         return 5;
     }
     out.picture = true;

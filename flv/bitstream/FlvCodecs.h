@@ -9,10 +9,6 @@ namespace flv {
 
 // SoundFormat (bits 7-4 of an audio tag's first byte) to its name.
 const char* AudioCodecName(unsigned soundFormat);
-// CodecID (bits 3-0 of a video tag's first byte) to its name.
-const char* VideoCodecName(unsigned codecId);
-// The name of an enhanced video header's FourCC ("Unknown Video" if none).
-const char* FourCcCodecName(const std::uint8_t fourCc[4]);
 
 inline constexpr unsigned kSoundFormatAac = 10;
 
@@ -52,7 +48,8 @@ inline constexpr unsigned kCodecAvc = 7;
 inline constexpr unsigned kCodecHevc = 12; // the HEVC that some writers put in the legacy header
 
 inline constexpr unsigned kFrameKey = 1;
-inline constexpr unsigned kFrameCommand = 5; // video info or command: no picture
+inline constexpr unsigned kFrameGeneratedKey = 4; // a key frame a server made
+inline constexpr unsigned kFrameCommand = 5;      // video info or command: no picture
 
 // The big-endian number of a FourCC, as enhanced FLV stores it.
 constexpr std::uint32_t FourCc(const char (&s)[5])
@@ -64,19 +61,26 @@ constexpr std::uint32_t FourCc(const char (&s)[5])
 // What the first bytes of a video tag body say, legacy or enhanced.
 struct VideoTagHeader
 {
-    bool enhanced = false;      // bit 7 of the first byte: an enhanced header
-    unsigned frameType = 0;     // 1 key, 2 inter, 3 disposable, 4 generated key, 5 command
-    unsigned codecId = 0;       // the legacy CodecID, 0 when enhanced
-    std::uint32_t fourCc = 0;   // the enhanced FourCC, 0 when legacy
-    unsigned packetType = 0;    // AVCPacketType (AVC, HEVC) or the enhanced PacketType
-    bool picture = false;       // the tag carries a picture
-    bool sequenceStart = false; // the tag carries the decoder configuration
-    std::size_t dataOffset = 0; // where the configuration or the picture starts
+    bool enhanced = false;            // bit 7 of the first byte: an enhanced header
+    unsigned frameType = 0;           // 1 key, 2 inter, 3 disposable, 4 generated key, 5 command
+    unsigned codecId = 0;             // the legacy CodecID, 0 when enhanced
+    std::uint32_t fourCc = 0;         // the enhanced FourCC, 0 when legacy
+    unsigned packetType = 0;          // AVCPacketType (AVC, HEVC) or the enhanced PacketType
+    bool picture = false;             // the tag carries a picture
+    bool sequenceStart = false;       // the tag carries the decoder configuration
+    std::size_t dataOffset = 0;       // where the configuration or the picture starts
+    std::int32_t compositionTime = 0; // ms, AVC and HEVC pictures (when the bytes are there)
 
     bool key() const { return picture && frameType == kFrameKey; }
     // One number per codec, to tell when a stream changes codec.
     std::uint32_t codecKey() const { return enhanced ? fourCc : codecId; }
 };
+
+// The one name of a video codec, from what identifies it: a legacy CodecID
+// (bits 3-0 of a video tag's first byte, below 16) or an enhanced header's
+// FourCC (VideoTagHeader::codecKey(), a declared videocodecid alike);
+// "Unknown Video" for what is neither.
+const char* VideoCodecName(std::uint32_t codecKey);
 
 // Reads the video header at the start of a tag body; the bytes it takes (the
 // header up to the codec data), 0 when the body is too short to tell.

@@ -1,6 +1,6 @@
 #include "flv/bitstream/FlvH264Sps.h"
 
-#include "flv/bitstream/FlvBitReader.h"
+#include "flv/bitstream/BitReader.h"
 #include "flv/bitstream/FlvNalUnits.h"
 
 namespace flv {
@@ -10,7 +10,7 @@ namespace {
 constexpr std::size_t kMaxSps = 1024;
 
 // delta_scale lies in -128..127; anything else is no SPS.
-bool SkipScalingList(FlvBitReader& bits, int count)
+bool SkipScalingList(BitReader& bits, int count)
 {
     int last = 8, next = 8;
     for (int j = 0; j < count && !bits.failed(); ++j) {
@@ -55,7 +55,7 @@ std::size_t ParseH264Sps(const std::uint8_t* nal, std::size_t size, PictureSize&
         return 0;
     std::uint8_t rbsp[kMaxSps];
     std::size_t length = RemoveEmulationPrevention(nal + 1, size - 1, rbsp, sizeof rbsp);
-    FlvBitReader bits(rbsp, length);
+    BitReader bits(rbsp, length);
 
     const std::uint32_t profile = bits.Bits(8);
     bits.Skip(16); // constraint flags, level

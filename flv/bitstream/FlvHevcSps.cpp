@@ -1,6 +1,6 @@
 #include "flv/bitstream/FlvHevcSps.h"
 
-#include "flv/bitstream/FlvBitReader.h"
+#include "flv/bitstream/BitReader.h"
 #include "flv/bitstream/FlvNalUnits.h"
 
 namespace flv {
@@ -17,7 +17,7 @@ unsigned NalType(const std::uint8_t* nal)
     return (nal[0] >> 1) & 0x3F;
 }
 
-void SkipProfileTierLevel(FlvBitReader& bits, unsigned maxSubLayersMinus1)
+void SkipProfileTierLevel(BitReader& bits, unsigned maxSubLayersMinus1)
 {
     bits.Skip(96); // general profile, tier and level
     bool profilePresent[8] = {}, levelPresent[8] = {};
@@ -35,7 +35,7 @@ void SkipProfileTierLevel(FlvBitReader& bits, unsigned maxSubLayersMinus1)
     }
 }
 
-void SkipScalingListData(FlvBitReader& bits)
+void SkipScalingListData(BitReader& bits)
 {
     for (int sizeId = 0; sizeId < 4; ++sizeId) {
         for (int matrixId = 0; matrixId < 6; matrixId += sizeId == 3 ? 3 : 1) {
@@ -56,7 +56,7 @@ void SkipScalingListData(FlvBitReader& bits)
 
 // One st_ref_pic_set() of the SPS; deltaPocs holds each earlier set's
 // NumDeltaPocs, which a predicted set needs. False on values no stream has.
-bool SkipShortTermRefPicSet(FlvBitReader& bits, std::uint32_t index, std::uint32_t* deltaPocs)
+bool SkipShortTermRefPicSet(BitReader& bits, std::uint32_t index, std::uint32_t* deltaPocs)
 {
     if (index != 0 && bits.Flag()) { // inter_ref_pic_set_prediction_flag
         bits.Skip(1);                // delta_rps_sign
@@ -90,7 +90,7 @@ std::size_t ParseHevcSps(const std::uint8_t* nal, std::size_t size, PictureSize&
         return 0;
     std::uint8_t rbsp[kMaxSps];
     std::size_t length = RemoveEmulationPrevention(nal + 2, size - 2, rbsp, sizeof rbsp);
-    FlvBitReader bits(rbsp, length);
+    BitReader bits(rbsp, length);
 
     bits.Skip(4); // sps_video_parameter_set_id
     const unsigned maxSubLayersMinus1 = bits.Bits(3);

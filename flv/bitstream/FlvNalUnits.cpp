@@ -69,7 +69,7 @@ bool FindSpsInSample(const std::uint8_t* data, std::size_t size, unsigned length
     return false;
 }
 
-void ReadVuiSampleAspect(FlvBitReader& bits, PictureSize& out)
+void ReadVuiSampleAspect(BitReader& bits, PictureSize& out)
 {
     if (!bits.Flag())
         return;

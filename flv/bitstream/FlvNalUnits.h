@@ -2,7 +2,7 @@
 // length-prefixed samples, and the sample aspect ratio of the VUI.
 #pragma once
 
-#include "flv/bitstream/FlvBitReader.h"
+#include "flv/bitstream/BitReader.h"
 #include "flv/bitstream/FlvPictureSize.h"
 
 #include <cstddef>
@@ -38,6 +38,6 @@ bool FindSpsInSample(const std::uint8_t* data, std::size_t size, unsigned length
 
 // aspect_ratio_info_present_flag and what follows it, at the start of the
 // VUI; sets the sample aspect ratio when one is given and valid.
-void ReadVuiSampleAspect(FlvBitReader& bits, PictureSize& out);
+void ReadVuiSampleAspect(BitReader& bits, PictureSize& out);
 
 } // namespace flv

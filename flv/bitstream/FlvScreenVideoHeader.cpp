@@ -1,12 +1,12 @@
 #include "flv/bitstream/FlvScreenVideoHeader.h"
 
-#include "flv/bitstream/FlvBitReader.h"
+#include "flv/bitstream/BitReader.h"
 
 namespace flv {
 
 std::size_t ParseScreenVideoHeader(const std::uint8_t* data, std::size_t size, PictureSize& out)
 {
-    FlvBitReader bits(data, size);
+    BitReader bits(data, size);
     bits.Skip(4); // block width / 16 - 1
     int width = static_cast<int>(bits.Bits(12));
     bits.Skip(4); // block height / 16 - 1

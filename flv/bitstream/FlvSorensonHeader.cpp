@@ -1,12 +1,12 @@
 #include "flv/bitstream/FlvSorensonHeader.h"
 
-#include "flv/bitstream/FlvBitReader.h"
+#include "flv/bitstream/BitReader.h"
 
 namespace flv {
 
 std::size_t ParseSorensonPictureHeader(const std::uint8_t* data, std::size_t size, PictureSize& out)
 {
-    FlvBitReader bits(data, size);
+    BitReader bits(data, size);
     if (bits.Bits(17) != 1)
         return 0;
     // Version 0 is H.263 proper, 1 adds the deblocking flag; nothing else exists.

@@ -1,6 +1,6 @@
 #include "flv/check/FlvRepair.h"
 
-#include "flv/check/FlvInspection.h"
+#include "flv/check/CheckWalk.h"
 #include "flv/container/FlvAmf0Writer.h"
 #include "flv/io/FlvFileReader.h"
 #include "flv/io/FlvMemorySource.h"
@@ -110,9 +110,9 @@ std::string Count(std::uint64_t n, const char* one, const char* many)
     return std::to_string(n) + " " + (n == 1 ? one : many);
 }
 
-std::vector<std::string> MendsOf(const FlvInspection& inspection, std::size_t indexed)
+std::vector<std::string> MendsOf(const CheckWalk& walk, std::size_t indexed)
 {
-    const FindingList& f = inspection.findings();
+    const FindingList& f = walk.findings();
     std::vector<std::string> mends;
     auto n = [&](FindingKind k) { return f.count(k); };
     if (n(FindingKind::HeaderFlags))
@@ -137,11 +137,11 @@ std::vector<std::string> MendsOf(const FlvInspection& inspection, std::size_t in
                         " dropped");
     if (n(FindingKind::StreamId))
         mends.push_back(Count(n(FindingKind::StreamId), "StreamID", "StreamIDs") + " set to 0");
-    if (inspection.timestampsMoved())
-        mends.push_back(Count(inspection.timestampsMoved(), "break", "breaks") +
+    if (walk.timestampsMoved())
+        mends.push_back(Count(walk.timestampsMoved(), "break", "breaks") +
                         " in the timeline closed");
-    if (inspection.droppedForFormat())
-        mends.push_back(Count(inspection.droppedForFormat(), "tag", "tags") +
+    if (walk.droppedForFormat())
+        mends.push_back(Count(walk.droppedForFormat(), "tag", "tags") +
                         " of a second codec or format dropped");
     if (n(FindingKind::Script))
         mends.push_back(Count(n(FindingKind::Script), "script tag that does not parse",
@@ -152,13 +152,13 @@ std::vector<std::string> MendsOf(const FlvInspection& inspection, std::size_t in
     return mends;
 }
 
-ScanResult Plan(FlvInspection& inspection, Layout& layout)
+ScanResult Plan(CheckWalk& walk, Layout& layout)
 {
-    ScanResult scan = inspection.Begin();
+    ScanResult scan = walk.Begin();
     if (!scan.accepted())
         return scan;
-    InspectedTag tag;
-    while (inspection.Next(tag)) {
+    CheckedTag tag;
+    while (walk.Next(tag)) {
         if (!tag.keep) {
             ++layout.dropped;
             continue;
@@ -168,12 +168,12 @@ ScanResult Plan(FlvInspection& inspection, Layout& layout)
         ++layout.tags;
         layout.tagBytes += kTagHeaderSize + tag.header.dataSize + kPreviousTagSizeBytes;
     }
-    inspection.Finish();
-    layout.facts = inspection.facts();
-    layout.audio = inspection.keptAudioTags() > 0;
-    layout.video = inspection.keptVideoTags() > 0;
-    layout.endMs = std::max(inspection.EndOf(false, kLastFrameAtMost),
-                            inspection.EndOf(true, kLastFrameAtMost));
+    walk.Finish();
+    layout.facts = walk.facts();
+    layout.audio = walk.keptAudioTags() > 0;
+    layout.video = walk.keptVideoTags() > 0;
+    layout.endMs =
+        std::max(walk.EndOf(false, kLastFrameAtMost), walk.EndOf(true, kLastFrameAtMost));
     return scan;
 }
 
@@ -227,9 +227,9 @@ std::vector<std::uint8_t> MetaDataBody(const Layout& layout, std::size_t indexEn
     if (layout.audio && m.hasAudio()) {
         number("audiodatarate", f.record.audioBitRate / 1000.0);
         number("audiosamplerate", f.record.sampleRate);
-        number("audiosamplesize", (m.audioHeader & 2) ? 16 : 8);
+        number("audiosamplesize", (f.record.audioHeader & 2) ? 16 : 8);
         flag("stereo", f.record.channels >= 2);
-        number("audiocodecid", m.audioHeader >> 4);
+        number("audiocodecid", f.record.audioHeader >> 4);
     }
     number("filesize", static_cast<double>(fileSize));
     flag("hasVideo", layout.video);
@@ -377,7 +377,7 @@ RepairResult RepairSource(FlvByteSource& in, const RepairSink& sink)
 {
     RepairResult result;
     Layout layout;
-    FlvInspection plan(in);
+    CheckWalk plan(in);
     result.scan = Plan(plan, layout);
     if (!result.scan.accepted() || plan.readFailed()) {
         RepairResult failed = Fail(in.Failed() || plan.readFailed() ? RepairStatus::ReadFailed
@@ -415,11 +415,11 @@ RepairResult RepairSource(FlvByteSource& in, const RepairSink& sink)
         return Fail(RepairStatus::WriteFailed);
 
     // The second pass makes the same decisions, or the file changed.
-    FlvInspection copy(in);
+    CheckWalk copy(in);
     if (!copy.Begin().accepted())
         return Fail(in.Failed() ? RepairStatus::ReadFailed : RepairStatus::InputChanged);
     std::unique_ptr<std::uint8_t[]> buffer(new std::uint8_t[buffered]);
-    InspectedTag tag;
+    CheckedTag tag;
     std::uint64_t tags = 0, bytes = 0;
     while (copy.Next(tag)) {
         if (!tag.keep)

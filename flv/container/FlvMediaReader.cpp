@@ -11,12 +11,6 @@ namespace {
 // A configuration record is small; more is not one.
 constexpr std::size_t kMaxConfig = 64 * 1024;
 
-std::int32_t SignedU24(const std::uint8_t* p)
-{
-    std::uint32_t v = ReadU24(p);
-    return static_cast<std::int32_t>(v & 0x800000 ? v | 0xFF000000u : v);
-}
-
 bool KnownLegacyCodec(unsigned id)
 {
     return (id >= 2 && id <= 7) || id == kCodecHevc;
@@ -29,11 +23,24 @@ bool VideoCodecKey::operator==(const VideoCodecKey& o) const
     return codecId == o.codecId && std::memcmp(fourCc, o.fourCc, 4) == 0;
 }
 
+VideoCodecKey VideoCodecKey::Of(const VideoTagHeader& header)
+{
+    VideoCodecKey key;
+    if (!header.enhanced) {
+        key.codecId = header.codecId;
+        return key;
+    }
+    for (int i = 0; i < 4; ++i)
+        key.fourCc[i] = static_cast<char>(header.fourCc >> (24 - 8 * i));
+    return key;
+}
+
 std::string VideoCodecKey::Name() const
 {
-    if (enhanced())
-        return FourCcCodecName(reinterpret_cast<const std::uint8_t*>(fourCc));
-    return VideoCodecName(codecId);
+    std::uint32_t fourCcKey = 0;
+    for (int i = 0; i < 4; ++i)
+        fourCcKey = (fourCcKey << 8) | static_cast<std::uint8_t>(fourCc[i]);
+    return VideoCodecName(enhanced() ? fourCcKey : codecId);
 }
 
 bool FlvMediaReader::NeedsConfig() const
@@ -67,45 +74,17 @@ FlvMediaReader::VideoTag FlvMediaReader::ClassifyVideo(const TagHeader& tag, Med
         m_videoLastTimestamp = tag.timestamp;
         return VideoTag::Skip;
     }
-    std::uint8_t first = 0;
-    if (tag.dataSize == 0 || m_walker.ReadBody(&first, 1) != 1)
+    // The longest header: enhanced, a FourCC and a composition time.
+    std::uint8_t head[8];
+    const std::size_t got = m_walker.PeekBody(head, sizeof head);
+    VideoTagHeader header;
+    const std::size_t used = ParseVideoTagHeader(head, got, header);
+    // End of sequence, command frames and metadata carry nothing to copy.
+    if (used == 0 || used > got || (!header.picture && !header.sequenceStart))
         return VideoTag::Skip;
-    VideoCodecKey key;
-    unsigned frameType = 0;
-    bool isConfig = false;
-    std::int32_t cts = 0;
-    if (first & 0x80) {
-        frameType = (first >> 4) & 7;
-        unsigned packetType = first & 0x0F;
-        if (m_walker.ReadBody(reinterpret_cast<std::uint8_t*>(key.fourCc), 4) != 4)
-            return VideoTag::Skip;
-        if (packetType == 0) {
-            isConfig = true;
-        } else if (packetType == 1) {
-            // Coded frames: only HEVC (and AVC) carry a composition offset.
-            if (std::memcmp(key.fourCc, "hvc1", 4) == 0 ||
-                std::memcmp(key.fourCc, "avc1", 4) == 0) {
-                std::uint8_t b[3];
-                if (m_walker.ReadBody(b, 3) != 3)
-                    return VideoTag::Skip;
-                cts = SignedU24(b);
-            }
-        } else if (packetType != 3) {
-            return VideoTag::Skip; // sequence end, metadata, and what is not frames
-        }
-    } else {
-        frameType = first >> 4;
-        key.codecId = first & 0x0F;
-        if (frameType == 5)
-            return VideoTag::Skip; // a command frame, not a picture
-        if (key.codecId == kCodecAvc || key.codecId == kCodecHevc) {
-            std::uint8_t b[4];
-            if (m_walker.ReadBody(b, 4) != 4 || b[0] > 1)
-                return VideoTag::Skip;
-            isConfig = b[0] == 0;
-            cts = SignedU24(b + 1);
-        }
-    }
+    m_walker.SkipBody(static_cast<std::uint32_t>(used));
+    const VideoCodecKey key = VideoCodecKey::Of(header);
+    const bool isConfig = header.sequenceStart;
     if (!m_videoStarted) {
         m_videoStarted = true;
         m_videoKey = key;
@@ -145,8 +124,8 @@ FlvMediaReader::VideoTag FlvMediaReader::ClassifyVideo(const TagHeader& tag, Med
     if (m_walker.BodyLeft() == 0)
         return VideoTag::Skip;
     packet.kind = MediaKind::Video;
-    packet.cts = cts;
-    packet.key = frameType == 1 || frameType == 4;
+    packet.cts = header.compositionTime;
+    packet.key = header.frameType == kFrameKey || header.frameType == kFrameGeneratedKey;
     return VideoTag::Packet;
 }
 

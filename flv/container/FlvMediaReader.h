@@ -6,6 +6,7 @@
 // streams' set-up data; end-of-sequence and command frames carry nothing.
 #pragma once
 
+#include "flv/bitstream/FlvCodecs.h"
 #include "flv/container/FlvAudioStretch.h"
 #include "flv/container/FlvTagWalker.h"
 #include "flv/io/FlvPositionSource.h"
@@ -30,6 +31,7 @@ struct VideoCodecKey
     char fourCc[5] = {};  // "avc1", "hvc1", "av01", "vp09" ...
     bool enhanced() const { return fourCc[0] != 0; }
     bool operator==(const VideoCodecKey& o) const;
+    static VideoCodecKey Of(const VideoTagHeader& header);
     // "H.264/AVC", "HEVC", "Sorenson H.263" ...
     std::string Name() const;
 };

@@ -77,6 +77,15 @@ std::size_t FlvTagWalker::ReadBody(std::uint8_t* dst, std::size_t n)
     return got;
 }
 
+std::size_t FlvTagWalker::PeekBody(std::uint8_t* dst, std::size_t n)
+{
+    if (n > m_bodyLeft)
+        n = m_bodyLeft;
+    const std::size_t got = m_source.Read(dst, n);
+    m_source.SeekTo(m_pos);
+    return got;
+}
+
 const std::uint8_t* FlvTagWalker::ViewBody(std::size_t n)
 {
     if (n > m_bodyLeft)

@@ -23,6 +23,8 @@ public:
     bool Next(TagHeader& tag);
     // Up to n bytes of the current tag's body, never past its DataSize.
     std::size_t ReadBody(std::uint8_t* dst, std::size_t n);
+    // Up to n bytes of the body from where the walk stands, staying there.
+    std::size_t PeekBody(std::uint8_t* dst, std::size_t n);
     // The next n bytes of the body in place, moving past them, when the
     // source has them at hand and the body holds them; nullptr otherwise.
     const std::uint8_t* ViewBody(std::size_t n);

@@ -46,13 +46,11 @@ std::int64_t Whole(double v)
 
 std::string VideoCodecOf(double id)
 {
+    // A CodecID below 16 is named even when unknown; a FourCC only when known.
     if (id == std::floor(id) && id >= 0 && id < 16)
-        return VideoCodecName(static_cast<unsigned>(id));
+        return VideoCodecName(static_cast<std::uint32_t>(id));
     if (id == std::floor(id) && id >= 0 && id < 4294967296.0) {
-        std::uint32_t v = static_cast<std::uint32_t>(id);
-        std::uint8_t fourCc[4] = {std::uint8_t(v >> 24), std::uint8_t(v >> 16),
-                                  std::uint8_t(v >> 8), std::uint8_t(v)};
-        std::string name = FourCcCodecName(fourCc);
+        std::string name = VideoCodecName(static_cast<std::uint32_t>(id));
         if (name != VideoCodecName(0))
             return name;
     }
@@ -169,7 +167,7 @@ private:
                         (m.hasVideo() ? m_f.record.videoCodec : std::string("no video")));
         }
         if (auto v = m_f.declared.Number("audiocodecid")) {
-            const double held = m.audioHeader >> 4;
+            const double held = m_f.record.audioHeader >> 4;
             if (m.hasAudio() ? *v != held : *v != 0)
                 Add("audiocodecid", m.hasAudio() ? "holds " + Num(held) : "holds no audio",
                     "Audio encoder: says " + AudioCodecOf(*v) + ", holds " +

@@ -9,29 +9,6 @@
 
 namespace flv {
 
-namespace {
-
-// The key frames of the tags before `end`, for an index declared after some
-// of them.
-void CheckIndexBefore(FlvByteSource& source, std::uint64_t start, std::uint64_t end,
-                      FlvIndexCheck& index)
-{
-    FlvTagWalker walker(source);
-    walker.Start(start);
-    TagHeader tag;
-    std::uint8_t body[5];
-    while (walker.Next(tag) && walker.TagOffset() < end) {
-        if (tag.tagType != kTagVideo)
-            continue;
-        VideoTagHeader header;
-        ParseVideoTagHeader(body, walker.ReadBody(body, sizeof body), header);
-        if (header.key())
-            index.KeyFrame(walker.TagOffset());
-    }
-}
-
-} // namespace
-
 ScanResult ScanTags(FlvByteSource& source, FlvInfo& record, FlvFacts* facts)
 {
     record.fileSize = static_cast<std::int64_t>(source.Size());
@@ -39,12 +16,9 @@ ScanResult ScanTags(FlvByteSource& source, FlvInfo& record, FlvFacts* facts)
     ScanResult result = walker.Begin();
     if (!result.accepted())
         return result;
-    const std::uint64_t bodyStart = walker.TagOffset();
 
     FlvMeasure measure;
     FlvIndexCheck index;
-    bool indexing = false;
-    std::uint64_t keyFramesBefore = 0;
     std::vector<std::uint8_t> body(FlvPictureProbe::kBodyWanted);
     TagHeader tag;
     while (walker.Next(tag)) {
@@ -80,20 +54,12 @@ ScanResult ScanTags(FlvByteSource& source, FlvInfo& record, FlvFacts* facts)
             facts->metaDataOffset = walker.TagOffset();
             facts->metaDataParsed = ParseOnMetaData(at, got, facts->declared);
             if (facts->declared.keyframes.wellFormed) {
-                index.Begin(facts->declared.keyframes);
-                indexing = true;
-                if (keyFramesBefore > 0) {
-                    CheckIndexBefore(source, bodyStart, facts->metaDataOffset, index);
-                    walker.Resume();
-                }
+                index.Begin(facts->declared.keyframes, source, facts->metaDataOffset);
+                walker.Resume();
             }
         }
-        if (tag.tagType == kTagVideo && measure.lastVideo().key()) {
-            if (indexing)
-                index.KeyFrame(walker.TagOffset());
-            else
-                ++keyFramesBefore;
-        }
+        if (tag.tagType == kTagVideo && measure.lastVideo().key())
+            index.KeyFrame(walker.TagOffset());
     }
     measure.Finish(record);
     // A file cut while it was read: what was read counts, and the size is

@@ -5,6 +5,7 @@
 #pragma once
 
 #include "flv/container/FlvMetaData.h"
+#include "flv/io/FlvByteSource.h"
 
 #include <cstddef>
 #include <cstdint>
@@ -19,15 +20,21 @@ struct IndexCheckResult
     std::uint64_t elsewhere() const { return entries - atKeyFrames; }
 };
 
+// Fed by every walk that measures a file, the scan and the check alike.
 class FlvIndexCheck
 {
 public:
-    void Begin(const KeyframeIndex& index);
-    // The offset of a key frame tag; offsets must come in increasing order.
+    // The offset of a key frame tag, in file order, before or after Begin.
     void KeyFrame(std::uint64_t offset);
+    // The index declared by the metadata tag at metaDataOffset. Key frames
+    // that came before that tag are found again by a walk of source up to
+    // it, which moves the source: a walk of its own goes on with Resume().
+    void Begin(const KeyframeIndex& index, FlvByteSource& source, std::uint64_t metaDataOffset);
     const IndexCheckResult& result() const { return m_result; }
 
 private:
+    bool m_begun = false;
+    std::uint64_t m_keyFramesBefore = 0;
     std::vector<std::uint64_t> m_positions; // sorted; offsets that no tag can have are dropped
     std::size_t m_next = 0;
     IndexCheckResult m_result;

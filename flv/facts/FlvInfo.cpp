@@ -6,7 +6,7 @@
 
 #include <cerrno>
 
-using namespace flv;
+namespace flv {
 
 void FlvInfo::Reset()
 {
@@ -39,3 +39,5 @@ ScanResult FlvInfo::ScanSource(FlvByteSource& source)
 {
     return ScanTags(source, *this, nullptr);
 }
+
+} // namespace flv

@@ -12,8 +12,8 @@
 #include <string>
 
 namespace flv {
+
 class FlvByteSource;
-}
 
 struct FlvInfo
 {
@@ -40,14 +40,16 @@ struct FlvInfo
     // file of version 1 (the record then describes it), 0 otherwise.
     int Scan(const std::string& path);
     // The same, with the reason for a rejection.
-    flv::ScanResult ScanFile(const std::string& path);
+    ScanResult ScanFile(const std::string& path);
     // The same walk over bytes in memory (path is left empty).
-    flv::ScanResult ScanBuffer(const std::uint8_t* data, std::size_t size);
+    ScanResult ScanBuffer(const std::uint8_t* data, std::size_t size);
 
     // Copies the audio payloads of the file named by path to outPath; 1 when
     // the output is complete, 0 otherwise (nothing partial is left behind).
     int ExtractAudio(const std::string& outPath) const;
 
 private:
-    flv::ScanResult ScanSource(flv::FlvByteSource& source);
+    ScanResult ScanSource(FlvByteSource& source);
 };
+
+} // namespace flv

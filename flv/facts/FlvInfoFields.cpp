@@ -2,6 +2,8 @@
 
 #include "flv/facts/FlvInfoTexts.h"
 
+namespace flv {
+
 namespace {
 
 constexpr FlvInfoField kFields[] = {
@@ -39,3 +41,5 @@ const FlvInfoField* FindInfoField(std::string_view variable)
     }
     return nullptr;
 }
+
+} // namespace flv

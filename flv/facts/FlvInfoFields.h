@@ -10,6 +10,8 @@
 #include <string>
 #include <string_view>
 
+namespace flv {
+
 struct FlvInfoField
 {
     const char* variable;
@@ -24,3 +26,5 @@ std::span<const FlvInfoField> InfoFields();
 
 // The field sent to `variable`; null when there is none.
 const FlvInfoField* FindInfoField(std::string_view variable);
+
+} // namespace flv

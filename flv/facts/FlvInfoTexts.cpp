@@ -6,6 +6,8 @@
 #include <cmath>
 #include <cstdio>
 
+namespace flv {
+
 namespace {
 
 // Fixed-point text that does not depend on the process's locale (the
@@ -84,3 +86,5 @@ FlvInfoTexts MakeInfoTexts(const FlvInfo& info)
         texts.push_back({field.variable, field.format(info)});
     return texts;
 }
+
+} // namespace flv

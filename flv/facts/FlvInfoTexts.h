@@ -8,6 +8,8 @@
 #include <string>
 #include <vector>
 
+namespace flv {
+
 struct FlvInfoText
 {
     const char* name;
@@ -32,3 +34,5 @@ std::string FormatFileSize(std::int64_t bytes);         // "1.5 KB"
 std::string FormatFrameRate(std::int32_t frameRate100); // "29.97"
 std::string FormatKilobits(std::int64_t bitsPerSecond); // nearest kbit/s, halves up
 std::string FormatChannels(std::int32_t channels);      // "Mono", "Stereo", "" without audio
+
+} // namespace flv

@@ -32,7 +32,7 @@ double MeasuredFacts::PictureRate() const
 std::size_t FlvMeasure::BodyWanted(const TagHeader& tag) const
 {
     if (tag.tagType == kTagAudio)
-        return m_facts.audioHeader == 0 || m_needAacConfig ? kAudioProbe : 0;
+        return m_audioHeader == 0 || m_needAacConfig ? kAudioProbe : 0;
     if (tag.tagType == kTagVideo)
         return m_probe.wanted() ? FlvPictureProbe::kBodyWanted : kVideoHeader;
     return 0;
@@ -55,20 +55,19 @@ void FlvMeasure::AddAudio(const TagHeader& tag, const std::uint8_t* body, std::s
     m_facts.audioBytes += tag.dataSize;
     if (tag.dataSize > 0)
         ++m_facts.audioTags;
-    MeasuredFacts& f = m_facts;
-    if (size >= 1 && f.audioHeader == 0) {
-        f.audioHeader = body[0];
-        f.audioCodec = AudioCodecName(body[0] >> 4);
-        f.sampleRate = SampleRateOf(body[0]);
-        f.channels = (body[0] & 1) + 1;
+    if (size >= 1 && m_audioHeader == 0) {
+        m_audioSeen = true;
+        m_audioHeader = body[0];
+        m_sampleRate = SampleRateOf(body[0]);
+        m_channels = (body[0] & 1) + 1;
         m_needAacConfig = (body[0] >> 4) == kSoundFormatAac;
     }
     AacConfig aac;
     if (m_needAacConfig && size >= 2 && (body[0] >> 4) == kSoundFormatAac && body[1] == 0 &&
         ParseAudioSpecificConfig(body + 2, size - 2, aac)) {
-        f.sampleRate = aac.sampleRate;
+        m_sampleRate = aac.sampleRate;
         if (aac.channels > 0)
-            f.channels = aac.channels;
+            m_channels = aac.channels;
         m_needAacConfig = false;
     }
 }
@@ -81,12 +80,9 @@ void FlvMeasure::AddVideo(const TagHeader& tag, const std::uint8_t* body, std::s
         ++f.videoTags;
     VideoTagHeader& header = m_lastVideo;
     ParseVideoTagHeader(body, size, header);
-    if (size >= 1 && f.videoHeader == 0) {
-        f.videoHeader = body[0];
-        if (body[0] & 0x80)
-            f.videoCodec = size >= 5 ? FourCcCodecName(body + 1) : VideoCodecName(0);
-        else
-            f.videoCodec = VideoCodecName(body[0] & 0x0F);
+    if (size >= 1 && m_videoHeader == 0) {
+        m_videoSeen = true;
+        m_videoHeader = body[0];
         f.firstVideo = header;
     }
     if (header.picture) {
@@ -106,12 +102,12 @@ void FlvMeasure::AddVideo(const TagHeader& tag, const std::uint8_t* body, std::s
 void FlvMeasure::Finish(FlvInfo& record) const
 {
     const MeasuredFacts& f = m_facts;
-    record.audioHeader = f.audioHeader;
-    record.audioCodec = f.audioCodec;
-    record.sampleRate = f.sampleRate;
-    record.channels = f.channels;
-    record.videoHeader = f.videoHeader;
-    record.videoCodec = f.videoCodec;
+    record.audioHeader = m_audioHeader;
+    record.audioCodec = m_audioSeen ? AudioCodecName(m_audioHeader >> 4) : "";
+    record.sampleRate = m_sampleRate;
+    record.channels = m_channels;
+    record.videoHeader = m_videoHeader;
+    record.videoCodec = m_videoSeen ? VideoCodecName(f.firstVideo.codecKey()) : "";
     if (f.picture.known()) {
         record.width = f.picture.width;
         record.height = f.picture.height;

@@ -12,11 +12,10 @@
 
 #include <cstddef>
 #include <cstdint>
-#include <string>
-
-struct FlvInfo;
 
 namespace flv {
+
+struct FlvInfo;
 
 struct MeasuredFacts
 {
@@ -31,15 +30,9 @@ struct MeasuredFacts
     std::uint32_t lastTimestamp = 0; // of the last tag in file order
     std::uint32_t maxTimestamp = 0;  // the latest of any audio or video tag
     PictureSize picture;             // from the bitstream; unknown when not found
-
-    // The first audio and video tags, as the record shows them.
-    std::uint8_t audioHeader = 0;
-    std::string audioCodec;
-    int sampleRate = 0;
-    int channels = 0;
-    std::uint8_t videoHeader = 0;
-    std::string videoCodec;
-    VideoTagHeader firstVideo; // of the first video tag with a header
+    // Of the first video tag with a header (the first audio and video tags'
+    // formats are the record's: FlvInfo's codecs, rate and channels).
+    VideoTagHeader firstVideo;
 
     bool hasAudio() const { return audioTags > 0; }
     bool hasVideo() const { return videoTags > 0; }
@@ -68,6 +61,14 @@ private:
     void AddVideo(const TagHeader& tag, const std::uint8_t* body, std::size_t size);
 
     MeasuredFacts m_facts;
+    // The first audio and video tags, as the record shows them (a header
+    // byte of 0 is looked at again in the next tag).
+    bool m_audioSeen = false;
+    bool m_videoSeen = false;
+    std::uint8_t m_audioHeader = 0;
+    int m_sampleRate = 0;
+    int m_channels = 0;
+    std::uint8_t m_videoHeader = 0;
     FlvPictureProbe m_probe;
     VideoTagHeader m_lastVideo;
     bool m_needAacConfig = false;

@@ -3,6 +3,8 @@
 #include <cerrno>
 #include <sys/stat.h>
 
+namespace flv {
+
 std::string ReplaceExtension(const std::string& path, const std::string& ext)
 {
     std::size_t slash = path.rfind('/');
@@ -64,3 +66,5 @@ int CreateDirectoryPath(const std::string& path)
     }
     return EnsureLevel(path);
 }
+
+} // namespace flv

@@ -4,6 +4,8 @@
 
 #include <string>
 
+namespace flv {
+
 // The path with the extension of its last component replaced by ext; a name
 // without a dot (or whose only dot is its first byte) gets "." + ext added.
 std::string ReplaceExtension(const std::string& path, const std::string& ext);
@@ -19,3 +21,5 @@ int IsValidDirectoryPath(const std::string& path);
 // Creates every missing folder along a valid path; 1 when the whole path is
 // a folder afterwards, 0 at the first failure.
 int CreateDirectoryPath(const std::string& path);
+
+} // namespace flv

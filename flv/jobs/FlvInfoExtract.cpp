@@ -1,11 +1,13 @@
 // The record's own copy of its MP3 audio lives with the copies, which sit
 // above the facts: the record only names it.
 #include "flv/facts/FlvInfo.h"
-#include "flv/jobs/FlvAudioExtractor.h"
+#include "flv/jobs/Mp3Copy.h"
 
-using namespace flv;
+namespace flv {
 
 int FlvInfo::ExtractAudio(const std::string& outPath) const
 {
     return ExtractAudioFile(path, outPath).ok() ? 1 : 0;
 }
+
+} // namespace flv

@@ -13,8 +13,8 @@
 #include "flv/bitstream/FlvCodecs.h"
 #include "flv/io/FlvFileReader.h"
 #include "flv/io/FlvOutputFile.h"
+#include "flv/jobs/AudioExtraction.h"
 #include "flv/jobs/FlvJobOutput.h"
-#include "flv/jobs/FlvTrackExtractor.h"
 
 #include <cerrno>
 #include <cstring>

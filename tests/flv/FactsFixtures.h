@@ -3,7 +3,7 @@
 // and AV1 streams that ffmpeg makes (its FLV muxer writes neither).
 #pragma once
 
-#include "flv/check/FlvCheck.h"
+#include "flv/check/CheckReport.h"
 #include "platform/flash/protocol/Amf0Bytes.h"
 #include "support/FlvWriter.h"
 

@@ -5,7 +5,7 @@
 #include "flv/audio/FlvAudioTargets.h"
 #include "flv/audio/FlvAudioTrackReader.h"
 #include "flv/io/FlvMemorySource.h"
-#include "flv/jobs/FlvTrackExtractor.h"
+#include "flv/jobs/AudioExtraction.h"
 #include "support/FfmpegFixture.h"
 #include "support/FlvWriter.h"
 

@@ -118,8 +118,8 @@ TEST(AdtsHeader, FieldsOfTheSevenBytes)
     flv::AdtsHeader(config, 371, h);
     flv::BitReader bits(h, sizeof h);
     auto field = [&bits](unsigned n) {
-        std::uint32_t v = 0;
-        EXPECT_TRUE(bits.Read(n, v));
+        const std::uint32_t v = bits.Bits(n);
+        EXPECT_FALSE(bits.failed());
         return v;
     };
     EXPECT_EQ(field(12), 0xFFFu); // sync

@@ -2,8 +2,8 @@
 // bitstream layouts: sizes, cropping, and the faults that must give nothing.
 #include "FactsFixtures.h"
 
+#include "flv/bitstream/BitReader.h"
 #include "flv/bitstream/FlvAv1Header.h"
-#include "flv/bitstream/FlvBitReader.h"
 #include "flv/bitstream/FlvH264Sps.h"
 #include "flv/bitstream/FlvScreenVideoHeader.h"
 #include "flv/bitstream/FlvSorensonHeader.h"
@@ -18,11 +18,11 @@ namespace {
 using factsfixtures::Bits;
 using Bytes = std::vector<std::uint8_t>;
 
-TEST(FlvBitReader, FieldsCodesAndTheEnd)
+TEST(BitReader, FieldsCodesAndTheEnd)
 {
     // 101, ue 0 ("1"), ue 3 ("00100"), se -2 (ue 4: "00101"), then 4 bits.
     Bytes b = Bits().Put(5, 3).Ue(0).Ue(3).Ue(4).Put(0xA, 4).bytes();
-    flv::FlvBitReader bits(b.data(), b.size());
+    flv::BitReader bits(b.data(), b.size());
     EXPECT_EQ(bits.Bits(3), 5u);
     EXPECT_EQ(bits.Ue(), 0u);
     EXPECT_EQ(bits.Ue(), 3u);
@@ -34,7 +34,7 @@ TEST(FlvBitReader, FieldsCodesAndTheEnd)
 
     // 40 zero bits: no Exp-Golomb code is that long.
     Bytes zeros(5, 0);
-    flv::FlvBitReader z(zeros.data(), zeros.size());
+    flv::BitReader z(zeros.data(), zeros.size());
     z.Ue();
     EXPECT_TRUE(z.failed());
 }

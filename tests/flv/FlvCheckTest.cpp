@@ -3,7 +3,7 @@
 #include "DamageCases.h"
 #include "FactsFixtures.h"
 
-#include "flv/check/FlvCheck.h"
+#include "flv/check/CheckReport.h"
 #include "flv/io/FlvMemorySource.h"
 
 #include <functional>

@@ -45,9 +45,12 @@ TEST(FlvCodecs, FourCcNames)
         const char* name;
     } cases[] = {{"avc1", "H.264/AVC"}, {"hvc1", "HEVC"},          {"av01", "AV1"},
                  {"vp09", "VP9"},       {"AVC1", "Unknown Video"}, {"vp08", "Unknown Video"}};
-    for (const auto& c : cases)
-        EXPECT_STREQ(flv::FourCcCodecName(reinterpret_cast<const std::uint8_t*>(c.fourCc)), c.name)
-            << c.fourCc;
+    for (const auto& c : cases) {
+        std::uint32_t key = 0;
+        for (int i = 0; i < 4; ++i)
+            key = (key << 8) | static_cast<std::uint8_t>(c.fourCc[i]);
+        EXPECT_STREQ(flv::VideoCodecName(key), c.name) << c.fourCc;
+    }
 }
 
 TEST(FlvCodecs, SampleRates)

@@ -1,7 +1,7 @@
 #include "FlvCutFile.h"
 
 #include "flv/container/FlvFormat.h"
-#include "flv/jobs/FlvAudioExtractor.h"
+#include "flv/jobs/Mp3Copy.h"
 #include "support/FlvWriter.h"
 
 #include <fcntl.h>
@@ -52,9 +52,9 @@ bool FlvCutFile::Restore(const std::string& path, std::size_t cut) const
     return close(fd) == 0 && at == m_bytes.size();
 }
 
-FlvInfo FlvCutFile::ScanOf(std::size_t n) const
+flv::FlvInfo FlvCutFile::ScanOf(std::size_t n) const
 {
-    FlvInfo info;
+    flv::FlvInfo info;
     info.ScanBuffer(m_bytes.data(), n);
     return info;
 }
@@ -66,12 +66,12 @@ std::string FlvCutFile::AudioOf(std::size_t n) const
     return std::string(audio.begin(), audio.end());
 }
 
-::testing::AssertionResult FlvCutFile::IsScanOfCut(const FlvInfo& got, std::size_t cut) const
+::testing::AssertionResult FlvCutFile::IsScanOfCut(const flv::FlvInfo& got, std::size_t cut) const
 {
     if (got.durationMs % 10 != 0 || got.durationMs / 10 > static_cast<std::int64_t>(tags()))
         return ::testing::AssertionFailure() << "duration " << got.durationMs << " is no tag's";
     auto k = static_cast<std::size_t>(got.durationMs / 10);
-    auto same = [&](const FlvInfo& want) {
+    auto same = [&](const flv::FlvInfo& want) {
         return got.totalFrames == want.totalFrames && got.frameRate100 == want.frameRate100 &&
                got.videoBitRate == want.videoBitRate && got.audioBitRate == want.audioBitRate &&
                got.videoHeader == want.videoHeader && got.videoCodec == want.videoCodec &&
@@ -81,7 +81,7 @@ std::string FlvCutFile::AudioOf(std::size_t n) const
     // The walk read k tag headers; the last one's body may have been cut away
     // after its header was read, as in a file that ends inside that body or
     // right after that header.
-    FlvInfo want = ScanOf(PrefixOf(k));
+    flv::FlvInfo want = ScanOf(PrefixOf(k));
     if (!same(want) && k > 0) {
         const std::size_t headerOnly = PrefixOf(k - 1) + flv::kTagHeaderSize;
         for (std::size_t end : {cut, headerOnly})

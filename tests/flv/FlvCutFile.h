@@ -37,7 +37,7 @@ public:
     bool Restore(const std::string& path, std::size_t cut) const;
 
     // The record of the first n bytes, as a scan of a file of that length.
-    FlvInfo ScanOf(std::size_t n) const;
+    flv::FlvInfo ScanOf(std::size_t n) const;
     // The audio copy of the first n bytes.
     std::string AudioOf(std::size_t n) const;
 
@@ -45,7 +45,7 @@ public:
     // moment of it, may give: the whole file's record (the scan ended
     // first), or the size found cut and the tags read up to then counted,
     // at least those the cut file holds.
-    ::testing::AssertionResult IsScanOfCut(const FlvInfo& got, std::size_t cut) const;
+    ::testing::AssertionResult IsScanOfCut(const flv::FlvInfo& got, std::size_t cut) const;
     // The same for an audio copy: a prefix of the whole copy, at least as
     // long as the cut file's.
     ::testing::AssertionResult IsAudioOfCut(const std::string& got, std::size_t cut) const;

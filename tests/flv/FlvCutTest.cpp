@@ -9,7 +9,7 @@
 #include "flv/container/FlvTagWalker.h"
 #include "flv/facts/FlvInfo.h"
 #include "flv/io/FlvFileReader.h"
-#include "flv/jobs/FlvAudioExtractor.h"
+#include "flv/jobs/Mp3Copy.h"
 #include "support/FfmpegFixture.h"
 
 #include <chrono>
@@ -82,11 +82,11 @@ TEST(FlvCut, ScanOfAFileCutWhileItIsReadCountsWhatWasRead)
     int saw = RaceCuts(
         file, path,
         [&] {
-            FlvInfo info;
+            flv::FlvInfo info;
             EXPECT_TRUE(info.ScanFile(path).accepted());
             return info;
         },
-        [&](const FlvInfo& info, std::size_t cut) {
+        [&](const flv::FlvInfo& info, std::size_t cut) {
             EXPECT_TRUE(file.IsScanOfCut(info, cut));
             return info.fileSize != static_cast<std::int64_t>(file.size());
         });
@@ -188,9 +188,9 @@ TEST(FlvCut, ScanOfAFileCutBeforeItIsOpenedIsThatOfTheCutFile)
     std::string path = dir.File("cut.flv");
     ASSERT_TRUE(file.Write(path));
     ASSERT_EQ(truncate(path.c_str(), 333333), 0);
-    FlvInfo info;
+    flv::FlvInfo info;
     ASSERT_TRUE(info.ScanFile(path).accepted());
-    FlvInfo want = file.ScanOf(333333);
+    flv::FlvInfo want = file.ScanOf(333333);
     EXPECT_EQ(info.durationMs, want.durationMs);
     EXPECT_EQ(info.fileSize, 333333);
     EXPECT_TRUE(file.IsScanOfCut(info, 333333));

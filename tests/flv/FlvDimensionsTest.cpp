@@ -105,7 +105,7 @@ TEST_P(FlvDimensions, ScanAgreesWithTheDecoder)
     const Probed want = Probe(file);
     ASSERT_GT(want.width, 0);
     ExpectSize(facts, want, c.name);
-    FlvInfo info;
+    flv::FlvInfo info;
     ASSERT_EQ(info.Scan(file), 1);
     EXPECT_EQ(info.width, want.width);
     EXPECT_EQ(info.height, want.height);

@@ -3,7 +3,7 @@
 #include "flv/facts/FlvInfo.h"
 #include "flv/io/FlvByteSource.h"
 #include "flv/io/FlvMemorySource.h"
-#include "flv/jobs/FlvAudioExtractor.h"
+#include "flv/jobs/Mp3Copy.h"
 #include "support/FfmpegFixture.h"
 #include "support/FlvWriter.h"
 
@@ -76,7 +76,7 @@ TEST_P(ExtractCases, FileMemoryAndSmallBuffersAgree)
     TempDir dir;
     ASSERT_TRUE(w.WriteFile(dir.File("in.flv")));
 
-    FlvInfo info;
+    flv::FlvInfo info;
     info.path = dir.File("in.flv");
     EXPECT_EQ(info.ExtractAudio(dir.File("out.mp3")), 1);
     std::string got = ReadFileBytes(dir.File("out.mp3"));
@@ -131,7 +131,7 @@ protected:
     TempDir m_dir;
     Bytes m_payload;
     std::string m_input;
-    FlvInfo m_info;
+    flv::FlvInfo m_info;
 };
 
 TEST_F(ExtractFiles, OutputNamingTheInputIsRefused)
@@ -232,7 +232,7 @@ TEST_F(ExtractFiles, PipeIsWrittenDirectly)
 
 TEST_F(ExtractFiles, MissingInputOrFolderFails)
 {
-    FlvInfo missing;
+    flv::FlvInfo missing;
     missing.path = m_dir.File("gone.flv");
     EXPECT_EQ(missing.ExtractAudio(m_dir.File("a.mp3")), 0);
     EXPECT_EQ(flv::ExtractAudioFile(missing.path, m_dir.File("a.mp3")).status,
@@ -313,7 +313,7 @@ TEST(FlvProbe, FirstAudioTagDecides)
         EXPECT_EQ(probe.scan.status, c.status) << c.name;
         EXPECT_EQ(probe.hasAudio, c.hasAudio) << c.name;
         EXPECT_EQ(probe.audioHeader, c.header) << c.name;
-        FlvInfo info;
+        flv::FlvInfo info;
         if (info.Scan(dir.File("p.flv"))) {
             EXPECT_EQ(info.audioHeader, c.header) << c.name;
         }

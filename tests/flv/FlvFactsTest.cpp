@@ -144,7 +144,7 @@ TEST(FlvFacts, ACutFileSaysSo)
     ASSERT_EQ(lines.size(), 2u);
     EXPECT_EQ(lines[0], "Duration: says 00:30.000, holds 00:15.185 (the file is cut)");
     EXPECT_EQ(lines[1], "FLV size: says 3906.2 KB, holds " +
-                            FormatFileSize(static_cast<std::int64_t>(w.size())) +
+                            flv::FormatFileSize(static_cast<std::int64_t>(w.size())) +
                             " (the file is cut)");
 }
 

@@ -58,7 +58,7 @@ TEST_P(FfmpegAudio, ScanFindsCodecRateAndChannels)
     auto made = RunFfmpeg(args);
     ASSERT_TRUE(made.ok()) << made.err;
 
-    FlvInfo info;
+    flv::FlvInfo info;
     ASSERT_EQ(info.Scan(file), 1);
     EXPECT_EQ(info.audioCodec, c.codec);
     EXPECT_EQ(info.sampleRate, c.sampleRate);
@@ -102,7 +102,7 @@ TEST_P(FfmpegVideo, ScanFindsCodecFramesAndRates)
                            "-c:a", "libmp3lame", "-ar", "44100", "-f", "flv", file});
     ASSERT_TRUE(made.ok()) << made.err;
 
-    FlvInfo info;
+    flv::FlvInfo info;
     ASSERT_EQ(info.Scan(file), 1);
     EXPECT_EQ(info.videoCodec, c.codec);
     EXPECT_EQ(info.videoHeader & 0x0F, c.codecId);
@@ -140,7 +140,7 @@ TEST(FfmpegExtract, Mp3DecodesWithTheRightDuration)
                            "lavfi", "-i", "sine=frequency=440:duration=6", "-c:v", "flv", "-c:a",
                            "libmp3lame", "-b:a", "64k", "-ar", "22050", "-f", "flv", file});
     ASSERT_TRUE(made.ok()) << made.err;
-    FlvInfo info;
+    flv::FlvInfo info;
     ASSERT_EQ(info.Scan(file), 1);
     ASSERT_EQ(info.ExtractAudio(mp3), 1);
     double decoded = testsupport::DecodedAudioSeconds(mp3);

@@ -17,7 +17,7 @@ TEST(FlvInfoTexts, Duration)
         {3723004, "62:03.004"}, {999, "00:00.999"},   {6000000, "100:00.000"},
         {0, "00:00.000"},       {59999, "00:59.999"}, {0xFFFFFFFFLL, "71582:47.295"}};
     for (const auto& [ms, text] : cases)
-        EXPECT_EQ(FormatDuration(ms), text) << ms;
+        EXPECT_EQ(flv::FormatDuration(ms), text) << ms;
 }
 
 // Durations no FLV timestamp can hold, as metadata may claim them: the text
@@ -25,14 +25,14 @@ TEST(FlvInfoTexts, Duration)
 TEST(FlvInfoTexts, DurationBeyondAnyFile)
 {
     const std::pair<std::int64_t, const char*> cases[] = {
-        {kLongestDurationMs, "999999:59.999"},
-        {kLongestDurationMs + 1, ">999999:59.999"},
+        {flv::kLongestDurationMs, "999999:59.999"},
+        {flv::kLongestDurationMs + 1, ">999999:59.999"},
         {std::numeric_limits<std::int64_t>::max(), ">999999:59.999"},
         {-1500, "-00:01.500"},
-        {-kLongestDurationMs, "-999999:59.999"},
+        {-flv::kLongestDurationMs, "-999999:59.999"},
         {std::numeric_limits<std::int64_t>::min(), "<-999999:59.999"}};
     for (const auto& [ms, text] : cases)
-        EXPECT_EQ(FormatDuration(ms), text) << ms;
+        EXPECT_EQ(flv::FormatDuration(ms), text) << ms;
     const double inf = std::numeric_limits<double>::infinity();
     const std::pair<double, const char*> seconds[] = {{1e308, ">999999:59.999"},
                                                       {inf, ">999999:59.999"},
@@ -46,7 +46,7 @@ TEST(FlvInfoTexts, DurationBeyondAnyFile)
                                                       {59999999.9996, ">999999:59.999"},
                                                       {std::nan(""), ""}};
     for (const auto& [s, text] : seconds)
-        EXPECT_EQ(FormatDurationSeconds(s), text) << s;
+        EXPECT_EQ(flv::FormatDurationSeconds(s), text) << s;
 }
 
 TEST(FlvInfoTexts, FileSize)
@@ -57,24 +57,24 @@ TEST(FlvInfoTexts, FileSize)
                                                           {1023, "1.0 KB"},
                                                           {3LL << 31, "6291456.0 KB"}};
     for (const auto& [bytes, text] : cases)
-        EXPECT_EQ(FormatFileSize(bytes), text) << bytes;
+        EXPECT_EQ(flv::FormatFileSize(bytes), text) << bytes;
 }
 
 TEST(FlvInfoTexts, FrameRateAndBitRates)
 {
-    EXPECT_EQ(FormatFrameRate(2997), "29.97");
-    EXPECT_EQ(FormatFrameRate(0), "0.00");
-    EXPECT_EQ(FormatFrameRate(2500), "25.00");
+    EXPECT_EQ(flv::FormatFrameRate(2997), "29.97");
+    EXPECT_EQ(flv::FormatFrameRate(0), "0.00");
+    EXPECT_EQ(flv::FormatFrameRate(2500), "25.00");
     const std::pair<std::int64_t, const char*> rates[] = {{499, "0"},  {500, "1"}, {1499, "1"},
                                                           {1500, "2"}, {0, "0"},   {128704, "129"}};
     for (const auto& [bits, text] : rates)
-        EXPECT_EQ(FormatKilobits(bits), text) << bits;
+        EXPECT_EQ(flv::FormatKilobits(bits), text) << bits;
 }
 
 // The text of one field, found by its variable.
-std::string Text(const FlvInfoTexts& texts, std::string_view variable)
+std::string Text(const flv::FlvInfoTexts& texts, std::string_view variable)
 {
-    for (const FlvInfoText& t : texts) {
+    for (const flv::FlvInfoText& t : texts) {
         if (t.name == variable)
             return t.text;
     }
@@ -84,7 +84,7 @@ std::string Text(const FlvInfoTexts& texts, std::string_view variable)
 
 TEST(FlvInfoTexts, EveryFieldOfAFullRecordInTheTablesOrder)
 {
-    FlvInfo info;
+    flv::FlvInfo info;
     info.path = "/v/clip.flv";
     info.durationMs = 3723004;
     info.fileSize = 1536;
@@ -113,29 +113,29 @@ TEST(FlvInfoTexts, EveryFieldOfAFullRecordInTheTablesOrder)
         {"audio_channels", "Mono"},
         {"audio_bitrate", "0"},
         {"MetaInfo", "duration: 10\nwidth: 640\n"}};
-    const FlvInfoTexts texts = MakeInfoTexts(info);
-    ASSERT_EQ(texts.size(), InfoFields().size());
+    const flv::FlvInfoTexts texts = flv::MakeInfoTexts(info);
+    ASSERT_EQ(texts.size(), flv::InfoFields().size());
     std::set<std::string> names;
     for (std::size_t k = 0; k < texts.size(); ++k) {
-        const FlvInfoField& field = InfoFields()[k];
+        const flv::FlvInfoField& field = flv::InfoFields()[k];
         EXPECT_STREQ(texts[k].name, field.variable);
         EXPECT_TRUE(names.insert(field.variable).second) << field.variable << " twice";
-        EXPECT_EQ(FindInfoField(field.variable), &field);
+        EXPECT_EQ(flv::FindInfoField(field.variable), &field);
         // A field added to the table needs its case here.
         auto want = expected.find(field.variable);
         ASSERT_NE(want, expected.end()) << "no case for " << field.variable;
         EXPECT_EQ(texts[k].text, want->second) << field.variable;
     }
-    EXPECT_EQ(FindInfoField("FlashWidth"), nullptr);
+    EXPECT_EQ(flv::FindInfoField("FlashWidth"), nullptr);
 }
 
 TEST(FlvInfoTexts, ChannelsAndAnEmptyRecord)
 {
-    EXPECT_EQ(FormatChannels(0), "");
-    EXPECT_EQ(FormatChannels(1), "Mono");
-    EXPECT_EQ(FormatChannels(2), "Stereo");
-    EXPECT_EQ(FormatChannels(6), "Stereo");
-    FlvInfoTexts texts = MakeInfoTexts(FlvInfo());
+    EXPECT_EQ(flv::FormatChannels(0), "");
+    EXPECT_EQ(flv::FormatChannels(1), "Mono");
+    EXPECT_EQ(flv::FormatChannels(2), "Stereo");
+    EXPECT_EQ(flv::FormatChannels(6), "Stereo");
+    flv::FlvInfoTexts texts = flv::MakeInfoTexts(flv::FlvInfo());
     EXPECT_EQ(Text(texts, "video_dimension"), "0 x 0");
     EXPECT_EQ(Text(texts, "audio_codec"), "");
     EXPECT_EQ(Text(texts, "audio_samplerate"), "0");

@@ -1,7 +1,7 @@
 // Files of 2 GiB and more: a sparse file of 140 video tags of the largest
 // DataSize, so only the tag headers take disk space.
 #include "flv/facts/FlvInfo.h"
-#include "flv/jobs/FlvAudioExtractor.h"
+#include "flv/jobs/Mp3Copy.h"
 #include "support/FfmpegFixture.h"
 
 #include <fcntl.h>
@@ -52,7 +52,7 @@ TEST(FlvLargeFile, SizesAndTotalsBeyondTwoGibibytes)
     close(fd);
     ASSERT_GT(at, std::uint64_t{1} << 31);
 
-    FlvInfo info;
+    flv::FlvInfo info;
     ASSERT_EQ(info.Scan(path), 1);
     EXPECT_EQ(info.fileSize, static_cast<std::int64_t>(at));
     EXPECT_EQ(info.durationMs, 140000);

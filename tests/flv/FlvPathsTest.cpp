@@ -26,7 +26,7 @@ TEST(FlvPaths, ReplaceExtension)
         {"", ".mp3"},
     };
     for (const auto& c : cases)
-        EXPECT_EQ(ReplaceExtension(c.path, "mp3"), c.result) << c.path;
+        EXPECT_EQ(flv::ReplaceExtension(c.path, "mp3"), c.result) << c.path;
 }
 
 TEST(FlvPaths, DirectoryOf)
@@ -40,7 +40,7 @@ TEST(FlvPaths, DirectoryOf)
         {"clip.mp3", "clip.mp3"}, {"rel/clip.mp3", "rel"}, {"/a/b/", "/a/b"},
     };
     for (const auto& c : cases)
-        EXPECT_EQ(DirectoryOf(c.path), c.result) << c.path;
+        EXPECT_EQ(flv::DirectoryOf(c.path), c.result) << c.path;
 }
 
 TEST(FlvPaths, IsValidDirectoryPath)
@@ -67,18 +67,18 @@ TEST(FlvPaths, IsValidDirectoryPath)
         {"/a\x7f", 1},
     };
     for (const auto& c : cases)
-        EXPECT_EQ(IsValidDirectoryPath(c.path), c.valid) << c.path;
+        EXPECT_EQ(flv::IsValidDirectoryPath(c.path), c.valid) << c.path;
 }
 
 TEST(FlvPaths, CreateDirectoryPathMakesEveryLevel)
 {
     testsupport::TempDir dir;
     std::string deep = dir.path() + "/a/b c/d";
-    EXPECT_EQ(CreateDirectoryPath(deep), 1);
+    EXPECT_EQ(flv::CreateDirectoryPath(deep), 1);
     EXPECT_TRUE(std::filesystem::is_directory(deep));
-    EXPECT_EQ(CreateDirectoryPath(deep), 1);       // all there already
-    EXPECT_EQ(CreateDirectoryPath(deep + "/"), 1); // a trailing separator
-    EXPECT_EQ(CreateDirectoryPath(deep + "/e/"), 1);
+    EXPECT_EQ(flv::CreateDirectoryPath(deep), 1);       // all there already
+    EXPECT_EQ(flv::CreateDirectoryPath(deep + "/"), 1); // a trailing separator
+    EXPECT_EQ(flv::CreateDirectoryPath(deep + "/e/"), 1);
     EXPECT_TRUE(std::filesystem::is_directory(deep + "/e"));
 }
 
@@ -86,12 +86,12 @@ TEST(FlvPaths, CreateDirectoryPathFailures)
 {
     testsupport::TempDir dir;
     std::ofstream(dir.path() + "/file") << "x";
-    EXPECT_EQ(CreateDirectoryPath(dir.path() + "/file"), 0); // a file is in the way
-    EXPECT_EQ(CreateDirectoryPath(dir.path() + "/file/sub"), 0);
-    EXPECT_EQ(CreateDirectoryPath(dir.path() + "//x"), 0); // invalid syntax
-    EXPECT_EQ(CreateDirectoryPath("relative/x"), 0);
+    EXPECT_EQ(flv::CreateDirectoryPath(dir.path() + "/file"), 0); // a file is in the way
+    EXPECT_EQ(flv::CreateDirectoryPath(dir.path() + "/file/sub"), 0);
+    EXPECT_EQ(flv::CreateDirectoryPath(dir.path() + "//x"), 0); // invalid syntax
+    EXPECT_EQ(flv::CreateDirectoryPath("relative/x"), 0);
     EXPECT_FALSE(std::filesystem::exists("relative"));
-    EXPECT_EQ(CreateDirectoryPath("/proc/uzeraz-test/x"), 0); // cannot be created
+    EXPECT_EQ(flv::CreateDirectoryPath("/proc/uzeraz-test/x"), 0); // cannot be created
 }
 
 } // namespace

@@ -6,7 +6,7 @@
 #include "flv/io/FlvByteSource.h"
 #include "flv/io/FlvFileReader.h"
 #include "flv/io/FlvMemorySource.h"
-#include "flv/jobs/FlvAudioExtractor.h"
+#include "flv/jobs/Mp3Copy.h"
 #include "support/FfmpegFixture.h"
 #include "support/FlvWriter.h"
 
@@ -165,7 +165,7 @@ TEST(FlvFileReader, HeadersAcrossChunkEdgesAreReadWhole)
     testsupport::TempDir dir;
     ASSERT_TRUE(w.WriteFile(dir.File("edges.flv")));
 
-    FlvInfo file, memory;
+    flv::FlvInfo file, memory;
     ASSERT_TRUE(file.ScanFile(dir.File("edges.flv")).accepted());
     ASSERT_TRUE(memory.ScanBuffer(w.bytes().data(), w.size()).accepted());
     EXPECT_EQ(file.durationMs, ms);
@@ -242,7 +242,7 @@ TEST(FlvFileReader, OnlyRegularFilesAreReadAndNothingWaits)
     for (const auto& c : cases) {
         flv::ScanResult scan, probe;
         flv::ExtractResult extract;
-        FlvInfo info;
+        flv::FlvInfo info;
         EXPECT_TRUE(EndsAtOnce(
             [&] {
                 scan = info.ScanFile(c.path);

@@ -4,7 +4,7 @@
 #include "DamageCases.h"
 #include "FactsFixtures.h"
 
-#include "flv/check/FlvCheck.h"
+#include "flv/check/CheckReport.h"
 #include "flv/check/FlvRepair.h"
 #include "support/FfmpegFixture.h"
 

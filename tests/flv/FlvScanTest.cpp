@@ -18,15 +18,15 @@ struct ScanCase
     std::function<FlvWriter()> build;
     flv::ScanStatus status;
     // Expected record; fileSize -1 means "the file's length".
-    FlvInfo expected;
+    flv::FlvInfo expected;
 };
 
-FlvInfo Record(std::int64_t durationMs, std::uint8_t videoHeader, const char* videoCodec,
-               std::int32_t frameRate100, std::int32_t videoBitRate, std::int32_t totalFrames,
-               std::uint8_t audioHeader, const char* audioCodec, std::int32_t sampleRate,
-               std::int32_t channels, std::int32_t audioBitRate)
+flv::FlvInfo Record(std::int64_t durationMs, std::uint8_t videoHeader, const char* videoCodec,
+                    std::int32_t frameRate100, std::int32_t videoBitRate, std::int32_t totalFrames,
+                    std::uint8_t audioHeader, const char* audioCodec, std::int32_t sampleRate,
+                    std::int32_t channels, std::int32_t audioBitRate)
 {
-    FlvInfo i;
+    flv::FlvInfo i;
     i.fileSize = -1;
     i.durationMs = durationMs;
     i.videoHeader = videoHeader;
@@ -42,21 +42,21 @@ FlvInfo Record(std::int64_t durationMs, std::uint8_t videoHeader, const char* vi
     return i;
 }
 
-FlvInfo Rejected()
+flv::FlvInfo Rejected()
 {
-    FlvInfo i;
+    flv::FlvInfo i;
     i.fileSize = -1;
     return i;
 }
 
-FlvInfo Sized(FlvInfo i, std::int32_t width, std::int32_t height)
+flv::FlvInfo Sized(flv::FlvInfo i, std::int32_t width, std::int32_t height)
 {
     i.width = width;
     i.height = height;
     return i;
 }
 
-void ExpectRecord(const FlvInfo& want, const FlvInfo& got, std::int64_t length)
+void ExpectRecord(const flv::FlvInfo& want, const flv::FlvInfo& got, std::int64_t length)
 {
     EXPECT_EQ(got.durationMs, want.durationMs);
     EXPECT_EQ(got.fileSize, want.fileSize < 0 ? length : want.fileSize);
@@ -220,7 +220,7 @@ TEST_P(ScanCases, FileAndMemoryGiveTheRecord)
     std::string path = dir.File("case.flv");
     ASSERT_TRUE(w.WriteFile(path));
 
-    FlvInfo fromFile;
+    flv::FlvInfo fromFile;
     fromFile.metaInfo = "left over";
     fromFile.width = 320;
     flv::ScanResult r = fromFile.ScanFile(path);
@@ -229,7 +229,7 @@ TEST_P(ScanCases, FileAndMemoryGiveTheRecord)
     EXPECT_EQ(fromFile.path, path);
     ExpectRecord(c.expected, fromFile, static_cast<std::int64_t>(w.size()));
 
-    FlvInfo fromMemory;
+    flv::FlvInfo fromMemory;
     EXPECT_EQ(fromMemory.ScanBuffer(w.bytes().data(), w.size()).status, c.status);
     EXPECT_EQ(fromMemory.path, "");
     ExpectRecord(c.expected, fromMemory, static_cast<std::int64_t>(w.size()));
@@ -242,7 +242,7 @@ TEST(FlvScan, VersionIsReported)
 {
     FlvWriter w(FlvWriter::Empty{});
     w.Header(7).Audio(0, 0x2F, {1});
-    FlvInfo info;
+    flv::FlvInfo info;
     flv::ScanResult r = info.ScanBuffer(w.bytes().data(), w.size());
     EXPECT_EQ(r.status, flv::ScanStatus::BadVersion);
     EXPECT_EQ(r.version, 7);
@@ -250,7 +250,7 @@ TEST(FlvScan, VersionIsReported)
 
 TEST(FlvScan, MissingFileIsRejectedWithReset)
 {
-    FlvInfo info;
+    flv::FlvInfo info;
     FlvWriter w;
     w.Audio(5000, 0x2F, {1});
     info.ScanBuffer(w.bytes().data(), w.size());
@@ -259,12 +259,12 @@ TEST(FlvScan, MissingFileIsRejectedWithReset)
     EXPECT_EQ(r.status, flv::ScanStatus::CannotOpen);
     EXPECT_EQ(r.errorNumber, ENOENT);
     EXPECT_EQ(info.path, "/nonexistent/dir/x.flv");
-    ExpectRecord(FlvInfo(), info, 0);
+    ExpectRecord(flv::FlvInfo(), info, 0);
 }
 
 TEST(FlvScan, ResetClearsEveryField)
 {
-    FlvInfo info;
+    flv::FlvInfo info;
     FlvWriter w;
     w.Audio(5000, 0x2F, {1}).Video(6000, 0x12, {1});
     info.ScanBuffer(w.bytes().data(), w.size());
@@ -274,7 +274,7 @@ TEST(FlvScan, ResetClearsEveryField)
     info.metaInfo = "m\n";
     info.Reset();
     EXPECT_EQ(info.path, "");
-    ExpectRecord(FlvInfo(), info, 0);
+    ExpectRecord(flv::FlvInfo(), info, 0);
 }
 
 } // namespace

@@ -114,9 +114,9 @@ private:
 };
 
 // The record `info` printed, from its name=value lines.
-FlvInfo Parse(const std::string& lines)
+flv::FlvInfo Parse(const std::string& lines)
 {
-    FlvInfo i;
+    flv::FlvInfo i;
     std::istringstream in(lines);
     std::string line;
     while (std::getline(in, line)) {
@@ -209,7 +209,7 @@ TEST_F(UzerazFlvCut, InfoOfAFileCutWhileItIsRead)
         SleepToAMomentOf(info);
         ASSERT_EQ(truncate(m_input.c_str(), static_cast<off_t>(cut)), 0);
         ASSERT_EQ(info.Wait(), 0) << "run " << run << ": " << info.err();
-        FlvInfo got = Parse(info.out());
+        flv::FlvInfo got = Parse(info.out());
         EXPECT_TRUE(m_file.IsScanOfCut(got, cut)) << "run " << run << ", cut at " << cut;
         saw += got.fileSize != static_cast<std::int64_t>(m_file.size());
         ASSERT_TRUE(m_file.Restore(m_input, cut));

@@ -3,7 +3,7 @@
 #include "Commands.h"
 #include "JsonText.h"
 
-#include "flv/check/FlvCheck.h"
+#include "flv/check/CheckReport.h"
 
 #include <cstdio>
 #include <cstring>
@@ -31,7 +31,7 @@ std::string Counts(const flv::CheckReport& r)
 
 std::string FormatCheckLines(const flv::CheckReport& r)
 {
-    const std::string prefix = r.path + ": ";
+    const std::string prefix = r.facts.record.path + ": ";
     if (!r.readable())
         return prefix + "unreadable: " + Failure(r) + "\n";
     std::string out;
@@ -54,7 +54,7 @@ std::string FormatCheckLines(const flv::CheckReport& r)
 
 std::string FormatCheckJson(const flv::CheckReport& r)
 {
-    std::string out = "{\"path\": " + JsonString(r.path);
+    std::string out = "{\"path\": " + JsonString(r.facts.record.path);
     if (!r.readable())
         return out + ", \"status\": \"unreadable\", \"error\": " + JsonString(Failure(r)) + "}";
     out += std::string(", \"status\": ") + (r.sound() ? "\"sound\"" : "\"damaged\"") +

@@ -3,7 +3,7 @@
 #include "JobConsole.h"
 #include "MediaCompanion.h"
 
-#include "flv/jobs/FlvTrackExtractor.h"
+#include "flv/jobs/AudioExtraction.h"
 
 #include <cstdio>
 #include <unistd.h>

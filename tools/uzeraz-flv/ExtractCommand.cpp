@@ -2,7 +2,7 @@
 #include "Commands.h"
 
 #include "flv/bitstream/FlvCodecs.h"
-#include "flv/jobs/FlvAudioExtractor.h"
+#include "flv/jobs/Mp3Copy.h"
 
 #include <unistd.h>
 

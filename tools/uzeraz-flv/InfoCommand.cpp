@@ -27,7 +27,7 @@ struct Field
 
 std::vector<Field> RecordFields(const flv::FlvFacts& facts)
 {
-    const FlvInfo& i = facts.record;
+    const flv::FlvInfo& i = facts.record;
     auto n = [](std::int64_t v) { return std::to_string(v); };
     std::vector<Field> fields = {
         {"path", i.path, true},
@@ -94,10 +94,10 @@ std::string KeyframesText(const flv::KeyframeIndex& k)
     return k.wellFormed ? std::to_string(k.filepositions.size()) : "unreadable";
 }
 
-std::vector<Field> TextFields(const FlvInfo& info)
+std::vector<Field> TextFields(const flv::FlvInfo& info)
 {
     std::vector<Field> fields;
-    for (const FlvInfoText& t : MakeInfoTexts(info))
+    for (const flv::FlvInfoText& t : flv::MakeInfoTexts(info))
         fields.push_back({t.name, t.text, true});
     return fields;
 }

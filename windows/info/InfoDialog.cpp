@@ -18,7 +18,7 @@ bool InfoDialog::OnInitDialog()
 
     if (loaded && m_info) {
         // Sent once, in the movie's order; later reports show the next time.
-        for (const FlvInfoText& field : MakeInfoTexts(*m_info))
+        for (const flv::FlvInfoText& field : flv::MakeInfoTexts(*m_info))
             m_flash.SetVariable(field.name, field.text);
         std::string lines;
         for (const std::string& line : m_disagreements)

@@ -7,7 +7,9 @@
 #include <string>
 #include <vector>
 
+namespace flv {
 struct FlvInfo;
+}
 
 class InfoDialog : public MovieHostDialog
 {
@@ -16,7 +18,7 @@ public:
     explicit InfoDialog(QWidget* parent = nullptr);
 
     // Set by the opener before the run; not owned, outlives the window.
-    const FlvInfo* m_info = nullptr;
+    const flv::FlvInfo* m_info = nullptr;
     // Where the file's metadata and its tags disagree, one line each; shown
     // above the metadata text, nothing when empty.
     std::vector<std::string> m_disagreements;

@@ -3,8 +3,8 @@
 #include "flv/audio/FlvAudioTargets.h"
 #include "flv/check/FlvRepair.h"
 #include "flv/io/FlvPaths.h"
-#include "flv/jobs/FlvAudioExtractor.h"
-#include "flv/jobs/FlvTrackExtractor.h"
+#include "flv/jobs/AudioExtraction.h"
+#include "flv/jobs/Mp3Copy.h"
 #include "flv/media/MediaJobs.h"
 #include "host/ResString.h"
 #include "res/ResourceIds.h"
@@ -87,13 +87,13 @@ std::vector<SaveType> AudioTypesFor(unsigned soundFormat)
 
 } // namespace
 
-CopyRun* RunExtractMp3Flow(QWidget* owner, const std::string& filePath, const FlvInfo& info,
+CopyRun* RunExtractMp3Flow(QWidget* owner, const std::string& filePath, const flv::FlvInfo& info,
                            int progressDelayMs)
 {
     const std::string extension = LoadResString(res::kStrMp3Extension);
     CopyRequest request{filePath,
                         "ExtractMp3SaveDialog",
-                        ReplaceExtension(filePath, extension),
+                        flv::ReplaceExtension(filePath, extension),
                         TypesOf({extension}),
                         [input = info.path](const std::string& output, const flv::JobControl&) {
                             return AsJob(flv::ExtractAudioFile(input, output), output);
@@ -131,7 +131,7 @@ CopyRun* RunExtractAudioFlow(QWidget* owner, const std::string& filePath, unsign
         }
         request.types = AudioTypesFor(plan.header >> 4);
     }
-    request.defaultPath = ReplaceExtension(filePath, request.types.front().extension);
+    request.defaultPath = flv::ReplaceExtension(filePath, request.types.front().extension);
     return RunCopyFlow(owner, std::move(request));
 }
 
@@ -155,7 +155,7 @@ CopyRun* RunSaveCopyFlow(QWidget* owner, const std::string& filePath, int progre
         return nullptr;
     }
     request.types = TypesOf(extensions);
-    request.defaultPath = ReplaceExtension(filePath, extensions.front());
+    request.defaultPath = flv::ReplaceExtension(filePath, extensions.front());
     return RunCopyFlow(owner, std::move(request));
 }
 
@@ -163,7 +163,7 @@ CopyRun* RunRepairFlow(QWidget* owner, const std::string& filePath, int progress
 {
     CopyRequest request{filePath,
                         "RepairSaveDialog",
-                        ReplaceExtension(filePath, LoadResString(res::kStrRepairExtension)),
+                        flv::ReplaceExtension(filePath, LoadResString(res::kStrRepairExtension)),
                         {{"FLV Files", "flv"}},
                         [filePath](const std::string& output, const flv::JobControl&) {
                             return AsJob(flv::RepairFile(filePath, output), output);

@@ -9,7 +9,9 @@
 class CopyRun;
 class PlayerFiles;
 class QWidget;
+namespace flv {
 struct FlvInfo;
+}
 
 class CopyCommands
 {
@@ -33,7 +35,7 @@ private:
 inline constexpr int kCopyProgressDelayMs = 500;
 
 // The stored MP3 track of info's file (the same name with .mp3 proposed).
-CopyRun* RunExtractMp3Flow(QWidget* owner, const std::string& filePath, const FlvInfo& info,
+CopyRun* RunExtractMp3Flow(QWidget* owner, const std::string& filePath, const flv::FlvInfo& info,
                            int progressDelayMs = kCopyProgressDelayMs);
 // The audio, in the types the file's audio can be written as (the first
 // proposed). A format with no way out is read again for the words of why,

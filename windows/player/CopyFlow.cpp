@@ -59,7 +59,7 @@ CopyRun* RunCopyFlow(QWidget* owner, CopyRequest request)
         AskSavePath(owner, request.dialogName, request.defaultPath, request.types);
     if (outputPath.empty())
         return nullptr;
-    if (!EnsureDirectory(owner, DirectoryOf(outputPath)))
+    if (!EnsureDirectory(owner, flv::DirectoryOf(outputPath)))
         return nullptr;
     return new CopyRun(owner, std::move(request), outputPath);
 }

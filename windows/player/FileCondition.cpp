@@ -1,6 +1,6 @@
 #include "windows/player/FileCondition.h"
 
-#include "flv/check/FlvCheck.h"
+#include "flv/check/CheckReport.h"
 #include "flv/facts/FlvDisagreements.h"
 
 FileCondition ExamineFile(const std::string& path, std::stop_token stop)
@@ -12,7 +12,7 @@ FileCondition ExamineFile(const std::string& path, std::stop_token stop)
     const flv::FlvFacts& facts = report.facts;
     condition.repairable = !report.sound() || !facts.declared.keyframes.present;
     condition.hasAudio = facts.measured.hasAudio();
-    condition.soundFormat = facts.measured.audioHeader >> 4;
+    condition.soundFormat = facts.record.audioHeader >> 4;
     condition.disagreements = flv::DisagreementLines(facts);
     return condition;
 }

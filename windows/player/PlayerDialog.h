@@ -39,7 +39,7 @@ public:
     // The file to open when the window opens (start-up's), or the one open.
     void SetFilePath(const std::string& path) { m_files.SetPath(path); }
     const std::string& filePath() const { return m_files.path(); }
-    const FlvInfo& flvInfo() const { return m_files.info(); }
+    const flv::FlvInfo& flvInfo() const { return m_files.info(); }
     const FileCondition& fileCondition() const { return m_files.condition(); }
     bool FileConditionKnown() const { return m_files.conditionKnown(); }
     const RecentFiles& recentFiles() const { return m_files.recent(); }

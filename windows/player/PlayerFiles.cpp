@@ -25,7 +25,7 @@ void PlayerFiles::AppendMetaInfo(const std::string& line)
     m_info.metaInfo += '\n';
 }
 
-void PlayerFiles::Take(const std::string& path, FlvInfo scanned, QObject* context)
+void PlayerFiles::Take(const std::string& path, flv::FlvInfo scanned, QObject* context)
 {
     m_info = std::move(scanned);
     m_path = path;

@@ -30,7 +30,7 @@ public:
     const std::string& path() const { return m_path; }
     void SetPath(const std::string& path) { m_path = path; }
     // What is known of the file last accepted.
-    const FlvInfo& info() const { return m_info; }
+    const flv::FlvInfo& info() const { return m_info; }
     // What the movie reports of it as it plays.
     void SetVideoSize(int width, int height);
     void AppendMetaInfo(const std::string& line);
@@ -45,7 +45,7 @@ public:
     // path, accepted by the scanner as `scanned`, is the open file now, and
     // its check pass starts. context receives the pass's answer (on its
     // thread); this goes with it.
-    void Take(const std::string& path, FlvInfo scanned, QObject* context);
+    void Take(const std::string& path, flv::FlvInfo scanned, QObject* context);
 
     // The FLV files of the open file's folder after (direction > 0) or
     // before it, nearest first, in natural order.
@@ -63,7 +63,7 @@ private:
     void ExamineInBackground(const std::string& path, QObject* context);
 
     std::string m_path;
-    FlvInfo m_info;
+    flv::FlvInfo m_info;
     FileCondition m_condition;
     bool m_conditionKnown = false;
     unsigned m_examination = 0; // which open the running pass belongs to

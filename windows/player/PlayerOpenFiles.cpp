@@ -35,7 +35,7 @@ flv::ScanResult PlayerDialog::TryOpenFile(const std::string& path, std::int64_t&
 {
     // The scanner gates every open: the movie goes on with what it had when
     // the scanner turns the file away, the record of it included.
-    FlvInfo scanned;
+    flv::FlvInfo scanned;
     const flv::ScanResult why = scanned.ScanFile(path);
     size = scanned.fileSize;
     if (!why.accepted())

@@ -1,7 +1,7 @@
 #include "FlvTags.h"
 #include "MediaProbe.h"
 
-#include "flv/jobs/FlvAudioExtractor.h"
+#include "flv/jobs/Mp3Copy.h"
 #include "flv/media/MediaJobs.h"
 #include "support/FfmpegFixture.h"
 #include "support/FlvWriter.h"

@@ -129,7 +129,7 @@ TEST_F(KeysTest, TheLengthIsWhatTheFileHoldsWhenItsMetadataSaysOtherwise)
         const std::string bytes = testsupport::ReadFileBytes(Media("30s"));
         std::ofstream(cut, std::ios::binary).write(bytes.data(), std::streamsize(bytes.size() / 2));
     }
-    FlvInfo info;
+    flv::FlvInfo info;
     ASSERT_EQ(info.Scan(cut), 1);
     ASSERT_GT(info.durationMs, 13'000);
     ASSERT_LT(info.durationMs, 17'000);

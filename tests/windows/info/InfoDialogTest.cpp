@@ -23,14 +23,14 @@ namespace {
 
 // The variables as the movie holds them; each first-page field must show its
 // variable's text too, with the unit where the movie adds one.
-std::map<std::string, std::string> OpenAndRead(FlvInfo& info, QWidget* owner = nullptr)
+std::map<std::string, std::string> OpenAndRead(flv::FlvInfo& info, QWidget* owner = nullptr)
 {
     InfoDialog dialog(owner);
     dialog.m_info = &info;
     dialog.show();
     QTest::qWait(20);
     std::map<std::string, std::string> values;
-    for (const FlvInfoField& field : InfoFields()) {
+    for (const flv::FlvInfoField& field : flv::InfoFields()) {
         const std::string name = field.variable;
         values[name] = dialog.flash().GetVariable(name);
         if (*field.label == '\0')
@@ -51,7 +51,7 @@ TEST(InfoDialog, ShowsTheRecordOfARealFile)
                                 "lavfi", "-i", "sine=f=440:r=22050:d=3", "-c:v", "flv", "-c:a",
                                 "libmp3lame", "-ac", "1", "-ar", "22050", file})
             .ok());
-    FlvInfo info;
+    flv::FlvInfo info;
     ASSERT_EQ(info.Scan(file), 1);
     // The scan reads the size from the first picture; the player window
     // sets it again from what it decodes, and adds the metadata.
@@ -88,7 +88,7 @@ TEST(InfoDialog, ShowsTheRecordOfARealFile)
 struct TextCase
 {
     const char* what;
-    std::function<void(FlvInfo&)> fill;
+    std::function<void(flv::FlvInfo&)> fill;
     const char* variable;
     const char* expected;
 };
@@ -104,7 +104,7 @@ class InfoDialogTexts : public testing::TestWithParam<TextCase>
 
 TEST_P(InfoDialogTexts, ReachTheMovie)
 {
-    FlvInfo info;
+    flv::FlvInfo info;
     info.path = "/videos/a.flv";
     GetParam().fill(info);
     const std::map<std::string, std::string> values = OpenAndRead(info);
@@ -115,28 +115,31 @@ TEST_P(InfoDialogTexts, ReachTheMovie)
 INSTANTIATE_TEST_SUITE_P(
     Table, InfoDialogTexts,
     testing::Values(
-        TextCase{"hours stay minutes", [](FlvInfo& i) { i.durationMs = 3723004; }, "duration",
+        TextCase{"hours stay minutes", [](flv::FlvInfo& i) { i.durationMs = 3723004; }, "duration",
                  "62:03.004"},
-        TextCase{"under a second", [](FlvInfo& i) { i.durationMs = 999; }, "duration", "00:00.999"},
-        TextCase{"three digit minutes", [](FlvInfo& i) { i.durationMs = 6000000; }, "duration",
+        TextCase{"under a second", [](flv::FlvInfo& i) { i.durationMs = 999; }, "duration",
+                 "00:00.999"},
+        TextCase{"three digit minutes", [](flv::FlvInfo& i) { i.durationMs = 6000000; }, "duration",
                  "100:00.000"},
-        TextCase{"kilobytes", [](FlvInfo& i) { i.fileSize = 1536; }, "filesize", "1.5 KB"},
-        TextCase{"ten megabytes", [](FlvInfo& i) { i.fileSize = 10485760; }, "filesize",
+        TextCase{"kilobytes", [](flv::FlvInfo& i) { i.fileSize = 1536; }, "filesize", "1.5 KB"},
+        TextCase{"ten megabytes", [](flv::FlvInfo& i) { i.fileSize = 10485760; }, "filesize",
                  "10240.0 KB"},
-        TextCase{"empty", [](FlvInfo& i) { i.fileSize = 0; }, "filesize", "0.0 KB"},
-        TextCase{"frame rate", [](FlvInfo& i) { i.frameRate100 = 2997; }, "video_framerate",
+        TextCase{"empty", [](flv::FlvInfo& i) { i.fileSize = 0; }, "filesize", "0.0 KB"},
+        TextCase{"frame rate", [](flv::FlvInfo& i) { i.frameRate100 = 2997; }, "video_framerate",
                  "29.97"},
-        TextCase{"no frame rate", [](FlvInfo&) {}, "video_framerate", "0.00"},
-        TextCase{"499 bit/s", [](FlvInfo& i) { i.videoBitRate = 499; }, "video_bitrate", "0"},
-        TextCase{"500 bit/s", [](FlvInfo& i) { i.videoBitRate = 500; }, "video_bitrate", "1"},
-        TextCase{"1499 bit/s", [](FlvInfo& i) { i.audioBitRate = 1499; }, "audio_bitrate", "1"},
-        TextCase{"1500 bit/s", [](FlvInfo& i) { i.audioBitRate = 1500; }, "audio_bitrate", "2"},
-        TextCase{"size not yet known", [](FlvInfo&) {}, "video_dimension", "0 x 0"},
-        TextCase{"no audio: codec", [](FlvInfo&) {}, "audio_codec", ""},
-        TextCase{"no audio: channels", [](FlvInfo&) {}, "audio_channels", ""},
-        TextCase{"no audio: rate", [](FlvInfo&) {}, "audio_samplerate", "0"},
-        TextCase{"stereo", [](FlvInfo& i) { i.channels = 2; }, "audio_channels", "Stereo"},
-        TextCase{"path as given", [](FlvInfo&) {}, "flv_name", "/videos/a.flv"}),
+        TextCase{"no frame rate", [](flv::FlvInfo&) {}, "video_framerate", "0.00"},
+        TextCase{"499 bit/s", [](flv::FlvInfo& i) { i.videoBitRate = 499; }, "video_bitrate", "0"},
+        TextCase{"500 bit/s", [](flv::FlvInfo& i) { i.videoBitRate = 500; }, "video_bitrate", "1"},
+        TextCase{"1499 bit/s", [](flv::FlvInfo& i) { i.audioBitRate = 1499; }, "audio_bitrate",
+                 "1"},
+        TextCase{"1500 bit/s", [](flv::FlvInfo& i) { i.audioBitRate = 1500; }, "audio_bitrate",
+                 "2"},
+        TextCase{"size not yet known", [](flv::FlvInfo&) {}, "video_dimension", "0 x 0"},
+        TextCase{"no audio: codec", [](flv::FlvInfo&) {}, "audio_codec", ""},
+        TextCase{"no audio: channels", [](flv::FlvInfo&) {}, "audio_channels", ""},
+        TextCase{"no audio: rate", [](flv::FlvInfo&) {}, "audio_samplerate", "0"},
+        TextCase{"stereo", [](flv::FlvInfo& i) { i.channels = 2; }, "audio_channels", "Stereo"},
+        TextCase{"path as given", [](flv::FlvInfo&) {}, "flv_name", "/videos/a.flv"}),
     [](const testing::TestParamInfo<TextCase>& info) {
         std::string name = info.param.what;
         for (char& c : name)
@@ -153,7 +156,7 @@ TEST(InfoDialog, StandsOnePixelRightOfItsOwner)
     QTest::qWait(10);
     const QRect frame = owner.frameGeometry();
 
-    FlvInfo info;
+    flv::FlvInfo info;
     InfoDialog dialog(&owner);
     dialog.m_info = &info;
     dialog.show();
@@ -165,7 +168,7 @@ TEST(InfoDialog, StandsOnePixelRightOfItsOwner)
 
 TEST(InfoDialog, TheCloseButtonClosesIt)
 {
-    FlvInfo info;
+    flv::FlvInfo info;
     InfoDialog dialog;
     dialog.m_info = &info;
     QSignalSpy finished(&dialog, &QDialog::finished);
@@ -183,7 +186,7 @@ TEST(InfoDialog, OpensEmptyWithoutItsMovieAndEscCloses)
     MessageBoxCloser boxes;
     // No folder for the movie file: the movie never loads.
     testsupport::ScopedEnv runtime("XDG_RUNTIME_DIR", dir.File("missing"));
-    FlvInfo info;
+    flv::FlvInfo info;
     InfoDialog dialog;
     dialog.m_info = &info;
     bool shown = false;
@@ -209,7 +212,7 @@ TEST(InfoDialog, Screenshots)
                                 "-b:a", "128k",  "-flvflags", "add_keyframe_index",
                                 file})
             .ok());
-    FlvInfo info;
+    flv::FlvInfo info;
     ASSERT_EQ(info.Scan(file), 1);
     // What the player window adds from its movie's reports: the size and a
     // long metadata text (one line a keyframe), so the track has to scroll.
@@ -249,7 +252,7 @@ struct SecondPage
     QString text;
 };
 
-SecondPage OpenSecondPage(FlvInfo& info, const std::vector<std::string>& disagreements)
+SecondPage OpenSecondPage(flv::FlvInfo& info, const std::vector<std::string>& disagreements)
 {
     InfoDialog dialog;
     dialog.m_info = &info;
@@ -290,7 +293,7 @@ TEST(InfoDialog, TheSecondPageShowsACutFilesDisagreementsAboveTheMetadata)
     ASSERT_FALSE(lines.empty());
     EXPECT_NE(lines[0].find("(the file is cut)"), std::string::npos) << lines[0];
 
-    FlvInfo info = facts.record;
+    flv::FlvInfo info = facts.record;
     info.metaInfo = "duration = 4\n";
     const SecondPage page = OpenSecondPage(info, lines);
     QString expected;
@@ -305,7 +308,7 @@ TEST(InfoDialog, TheSecondPageShowsACutFilesDisagreementsAboveTheMetadata)
 
 TEST(InfoDialog, NothingStandsAboveTheMetadataWhenAllAgrees)
 {
-    FlvInfo info;
+    flv::FlvInfo info;
     info.metaInfo = "duration = 4\n";
     const SecondPage page = OpenSecondPage(info, {});
     EXPECT_EQ(page.block, QString());

@@ -104,8 +104,8 @@ std::vector<QQuickItem*> FirstPageRows(MovieHostDialog& dialog)
 TEST_F(InfoMovie, RowsFollowTheFieldTableInTheirPlaces)
 {
     // The fields with a label, in the order the host sends them.
-    std::vector<const FlvInfoField*> fields;
-    for (const FlvInfoField& field : InfoFields()) {
+    std::vector<const flv::FlvInfoField*> fields;
+    for (const flv::FlvInfoField& field : flv::InfoFields()) {
         if (*field.label != '\0')
             fields.push_back(&field);
     }
@@ -141,7 +141,7 @@ TEST_F(InfoMovie, RowsFollowTheFieldTableInTheirPlaces)
             continue;
         }
         ASSERT_LT(nextField, fields.size());
-        const FlvInfoField& field = *fields[nextField++];
+        const flv::FlvInfoField& field = *fields[nextField++];
         EXPECT_EQ(name, QStringLiteral("label_") + QLatin1String(field.variable));
         EXPECT_EQ(label, QLatin1String(field.label)) << field.variable;
         QQuickItem* shown = SceneItem(m_dialog, QStringLiteral("field_") + field.variable);
@@ -197,7 +197,7 @@ TEST_F(InfoMovie, SetWindowActiveChangesTheCaptionBarsLook)
 
 TEST_F(InfoMovie, FieldsNeverWrittenShowTheirNames)
 {
-    for (const FlvInfoField& field : InfoFields()) {
+    for (const flv::FlvInfoField& field : flv::InfoFields()) {
         if (*field.label == '\0')
             continue; // not on this page
         const char* name = field.variable;

@@ -58,7 +58,7 @@ protected:
     testsupport::TempDir m_dir;
     std::string m_flv;
     std::string m_expected;
-    FlvInfo m_info;
+    flv::FlvInfo m_info;
     DialogAnswers m_answers;
 };
 
@@ -212,7 +212,7 @@ TEST_F(ExtractMp3Flow, ThePointerIsBusyWhileTheCopyRunsAndOnlyThen)
     const auto track = FlvWriter::Pattern(300000, 7);
     const std::string flv = m_dir.File("large.flv");
     ASSERT_TRUE(FlvWriter().Audio(0, 0x2F, track).Video(0, 0x22, {1}).WriteFile(flv));
-    FlvInfo info;
+    flv::FlvInfo info;
     ASSERT_EQ(info.Scan(flv), 1);
     const std::string fifo = m_dir.File("piped.mp3");
     ASSERT_EQ(mkfifo(fifo.c_str(), 0600), 0);
@@ -285,7 +285,7 @@ TEST_F(ExtractMp3Flow, ARealMp3TrackDecodes)
     ASSERT_TRUE(testsupport::RunFfmpeg({"-f", "lavfi", "-i", "sine=f=330:r=44100:d=4", "-c:a",
                                         "libmp3lame", "-b:a", "96k", flv})
                     .ok());
-    FlvInfo info;
+    flv::FlvInfo info;
     ASSERT_EQ(info.Scan(flv), 1);
     const std::string out = m_dir.File("real.mp3");
     m_answers.files.push_back(QString::fromStdString(out));

@@ -5,7 +5,7 @@
 #include "PlayerWindow.h"
 
 #include "CopyWait.h"
-#include "flv/check/FlvCheck.h"
+#include "flv/check/CheckReport.h"
 #include "flv/check/FlvRepair.h"
 #include "res/CommandIds.h"
 #include "support/FfmpegFixture.h"

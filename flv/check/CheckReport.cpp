@@ -1,6 +1,6 @@
-#include "flv/check/FlvCheck.h"
+#include "flv/check/CheckReport.h"
 
-#include "flv/check/FlvInspection.h"
+#include "flv/check/CheckWalk.h"
 #include "flv/io/FlvFileReader.h"
 #include "flv/io/FlvMemorySource.h"
 
@@ -11,29 +11,29 @@ namespace flv {
 CheckReport CheckSource(FlvByteSource& source, bool keepProperties, std::stop_token stop)
 {
     CheckReport report;
-    FlvInspection inspection(source);
-    inspection.KeepProperties(keepProperties);
-    report.scan = inspection.Begin();
+    CheckWalk walk(source);
+    walk.KeepProperties(keepProperties);
+    report.scan = walk.Begin();
     if (!report.scan.accepted()) {
         report.readFailed = source.Failed();
         return report;
     }
-    InspectedTag tag;
+    CheckedTag tag;
     constexpr std::uint64_t kTagsBetweenStops = 4096;
-    while (inspection.Next(tag)) {
+    while (walk.Next(tag)) {
         if (++report.tags % kTagsBetweenStops == 0 && stop.stop_requested()) {
             report.stopped = true;
             return report;
         }
     }
-    inspection.Finish();
-    report.readFailed = inspection.readFailed();
-    const FindingList& findings = inspection.findings();
+    walk.Finish();
+    report.readFailed = walk.readFailed();
+    const FindingList& findings = walk.findings();
     report.findings = findings.Sorted();
     report.totalFindings = findings.total();
     for (std::size_t k = 0; k < kFindingKinds; ++k)
         report.counts[k] = findings.count(static_cast<FindingKind>(k));
-    report.facts = inspection.facts();
+    report.facts = walk.facts();
     return report;
 }
 
@@ -42,13 +42,12 @@ CheckReport CheckFile(const std::string& path, bool keepProperties, std::stop_to
     FlvFileReader reader;
     if (!reader.Open(path)) {
         CheckReport report;
-        report.path = path;
+        report.facts.record.path = path;
         report.scan = reader.refusal();
         report.errorNumber = report.scan.errorNumber;
         return report;
     }
     CheckReport report = CheckSource(reader, keepProperties, stop);
-    report.path = path;
     report.facts.record.path = path;
     if (reader.Failed())
         report.errorNumber = reader.errorNumber();

@@ -1,4 +1,4 @@
-#include "flv/jobs/FlvTrackExtractor.h"
+#include "flv/jobs/AudioExtraction.h"
 
 #include "flv/audio/AdtsHeader.h"
 #include "flv/audio/FlvAudioTrackReader.h"
@@ -9,8 +9,8 @@
 #include "flv/bitstream/FlvCodecs.h"
 #include "flv/io/FlvFileReader.h"
 #include "flv/io/FlvPaths.h"
-#include "flv/jobs/FlvAudioExtractor.h"
 #include "flv/jobs/FlvJobOutput.h"
+#include "flv/jobs/Mp3Copy.h"
 
 #include <cerrno>
 #include <cstring>

@@ -1,4 +1,4 @@
-#include "flv/check/FlvInspection.h"
+#include "flv/check/CheckWalk.h"
 
 #include "flv/bitstream/FlvCodecs.h"
 #include "flv/container/FlvMetaData.h"
@@ -49,13 +49,6 @@ std::string DescribeAudio(const std::uint8_t* body, std::size_t size)
            ((body[0] & 2) ? "16-bit " : "8-bit ") + ((body[0] & 1) ? "stereo" : "mono");
 }
 
-std::string DescribeVideo(const VideoTagHeader& h, const std::uint8_t* body, std::size_t size)
-{
-    if (h.enhanced)
-        return size >= 5 ? FourCcCodecName(body + 1) : "Unknown Video";
-    return VideoCodecName(h.codecId);
-}
-
 std::string DescribeFlags(bool audio, bool video)
 {
     if (audio && video)
@@ -69,7 +62,7 @@ std::string DescribeFlags(bool audio, bool video)
 
 } // namespace
 
-ScanResult FlvInspection::Begin()
+ScanResult CheckWalk::Begin()
 {
     m_facts = FlvFacts{};
     ScanResult result = m_chain.Begin();
@@ -77,7 +70,7 @@ ScanResult FlvInspection::Begin()
     return result;
 }
 
-void FlvInspection::ReportGap(const ChainItem& item)
+void CheckWalk::ReportGap(const ChainItem& item)
 {
     if (item.cutHeader) {
         m_findings.Add(item.offset, FindingKind::Cut,
@@ -95,8 +88,7 @@ void FlvInspection::ReportGap(const ChainItem& item)
 }
 
 template <typename Describe>
-void FlvInspection::CheckFormat(Track& track, std::uint64_t format, InspectedTag& tag,
-                                Describe describe)
+void CheckWalk::CheckFormat(Track& track, std::uint64_t format, CheckedTag& tag, Describe describe)
 {
     if (!track.hasFormat) {
         track.hasFormat = true;
@@ -119,7 +111,7 @@ void FlvInspection::CheckFormat(Track& track, std::uint64_t format, InspectedTag
     track.lastText = std::move(now);
 }
 
-std::uint32_t FlvInspection::Retime(Track* track, const InspectedTag& tag)
+std::uint32_t CheckWalk::Retime(Track* track, const CheckedTag& tag)
 {
     const std::uint32_t raw = tag.header.timestamp;
     std::int64_t out = std::int64_t{raw} + m_shift;
@@ -166,38 +158,16 @@ std::uint32_t FlvInspection::Retime(Track* track, const InspectedTag& tag)
     return static_cast<std::uint32_t>(out);
 }
 
-void FlvInspection::ReadMetaData(const std::uint8_t* body, std::size_t size, std::uint64_t offset)
+void CheckWalk::ReadMetaData(const std::uint8_t* body, std::size_t size, std::uint64_t offset)
 {
     m_facts.hasMetaData = true;
     m_facts.metaDataOffset = offset;
     m_facts.metaDataParsed = ParseOnMetaData(body, size, m_facts.declared, m_keepProperties);
-    if (!m_facts.declared.keyframes.wellFormed)
-        return;
-    m_index.Begin(m_facts.declared.keyframes);
-    m_indexing = true;
-    if (m_keyFramesBefore > 0)
-        CheckIndexBefore(offset);
+    if (m_facts.declared.keyframes.wellFormed)
+        m_index.Begin(m_facts.declared.keyframes, m_source, offset);
 }
 
-// The key frames before a metadata tag that came after some of them.
-void FlvInspection::CheckIndexBefore(std::uint64_t end)
-{
-    FlvTagChain chain(m_source);
-    if (!chain.Begin().accepted())
-        return;
-    ChainItem item;
-    std::uint8_t body[kHeaderProbe];
-    while (chain.Next(item) && item.offset < end) {
-        if (item.kind != ChainItem::Kind::Tag || !item.complete || item.header.tagType != kTagVideo)
-            continue;
-        VideoTagHeader header;
-        ParseVideoTagHeader(body, chain.ReadBody(0, body, sizeof body), header);
-        if (header.key())
-            m_index.KeyFrame(item.offset);
-    }
-}
-
-bool FlvInspection::Next(InspectedTag& tag)
+bool CheckWalk::Next(CheckedTag& tag)
 {
     ChainItem item;
     while (m_chain.Next(item)) {
@@ -206,7 +176,7 @@ bool FlvInspection::Next(InspectedTag& tag)
             continue;
         }
         const TagHeader& h = item.header;
-        tag = InspectedTag{};
+        tag = CheckedTag{};
         tag.offset = item.offset;
         tag.header = h;
         tag.keep = true;
@@ -280,15 +250,11 @@ bool FlvInspection::Next(InspectedTag& tag)
             VideoTagHeader video;
             ParseVideoTagHeader(body, got, video);
             tag.keyFrame = item.complete && video.key();
-            if (tag.keyFrame) {
-                if (m_indexing)
-                    m_index.KeyFrame(item.offset);
-                else
-                    ++m_keyFramesBefore;
-            }
+            if (tag.keyFrame)
+                m_index.KeyFrame(item.offset);
             if (tag.keep)
                 CheckFormat(m_video, std::uint64_t{video.codecKey()} + 1, tag,
-                            [&] { return DescribeVideo(video, body, got); });
+                            [&] { return std::string(VideoCodecName(video.codecKey())); });
         } else if (type == kTagAudio) {
             track = &m_audio;
         } else if (type == kTagVideo) {
@@ -306,7 +272,7 @@ bool FlvInspection::Next(InspectedTag& tag)
     return false;
 }
 
-void FlvInspection::Finish()
+void CheckWalk::Finish()
 {
     const FileHeader& header = m_chain.fileHeader();
     const bool audioFlag = header.typeFlags & 0x04, videoFlag = header.typeFlags & 0x01;

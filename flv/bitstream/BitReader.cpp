@@ -1,29 +1,8 @@
-#include "flv/bitstream/FlvBitReader.h"
+#include "flv/bitstream/BitReader.h"
 
 namespace flv {
 
-std::uint32_t FlvBitReader::Bits(unsigned count)
-{
-    if (m_failed || count > 32 || m_bits - m_pos < count) {
-        m_failed = true;
-        return 0;
-    }
-    std::uint32_t value = 0;
-    for (unsigned i = 0; i < count; ++i, ++m_pos)
-        value = (value << 1) | ((m_data[m_pos / 8] >> (7 - m_pos % 8)) & 1u);
-    return value;
-}
-
-void FlvBitReader::Skip(std::size_t count)
-{
-    if (m_failed || m_bits - m_pos < count) {
-        m_failed = true;
-        return;
-    }
-    m_pos += count;
-}
-
-std::uint32_t FlvBitReader::Ue()
+std::uint32_t BitReader::Ue()
 {
     unsigned zeros = 0;
     while (!m_failed && Bits(1) == 0) {
@@ -38,14 +17,14 @@ std::uint32_t FlvBitReader::Ue()
     return value > 0xFFFFFFFEu ? 0xFFFFFFFEu : static_cast<std::uint32_t>(value);
 }
 
-std::int32_t FlvBitReader::Se()
+std::int32_t BitReader::Se()
 {
     std::uint32_t k = Ue();
     std::int64_t magnitude = (std::int64_t{k} + 1) / 2;
     return static_cast<std::int32_t>(k & 1 ? magnitude : -magnitude);
 }
 
-std::uint32_t FlvBitReader::Uvlc()
+std::uint32_t BitReader::Uvlc()
 {
     std::size_t zeros = 0;
     while (!m_failed && Bits(1) == 0)

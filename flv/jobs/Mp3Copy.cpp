@@ -1,4 +1,4 @@
-#include "flv/jobs/FlvAudioExtractor.h"
+#include "flv/jobs/Mp3Copy.h"
 
 #include "flv/container/FlvFormat.h"
 #include "flv/container/FlvTagWalker.h"

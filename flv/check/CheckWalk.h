@@ -26,7 +26,7 @@
 
 namespace flv {
 
-struct InspectedTag
+struct CheckedTag
 {
     std::uint64_t offset = 0;    // of its header in the file
     TagHeader header;            // as it stands (tagType: the whole byte)
@@ -36,19 +36,19 @@ struct InspectedTag
     bool metaData = false;       // an onMetaData tag
 };
 
-class FlvInspection
+class CheckWalk
 {
 public:
     static constexpr std::uint32_t kLargestStep = 10000; // ms a track may jump
 
-    explicit FlvInspection(FlvByteSource& source) : m_source(source), m_chain(source) {}
+    explicit CheckWalk(FlvByteSource& source) : m_source(source), m_chain(source) {}
     // Whether facts().declared keeps the metadata's properties (the
     // repaired copy's); set before Begin.
     void KeepProperties(bool keep) { m_keepProperties = keep; }
 
     ScanResult Begin();
     // The next tag; gaps between tags become findings on the way.
-    bool Next(InspectedTag& tag);
+    bool Next(CheckedTag& tag);
     // Bytes of the body of the tag last returned, from `at` within it.
     std::size_t ReadBody(std::uint64_t at, std::uint8_t* dst, std::size_t n)
     {
@@ -98,10 +98,9 @@ private:
     // Notes a change of the track's format (described by describe() only
     // then) and drops the tags that differ from the track's first.
     template <typename Describe>
-    void CheckFormat(Track& track, std::uint64_t format, InspectedTag& tag, Describe describe);
-    std::uint32_t Retime(Track* track, const InspectedTag& tag);
+    void CheckFormat(Track& track, std::uint64_t format, CheckedTag& tag, Describe describe);
+    std::uint32_t Retime(Track* track, const CheckedTag& tag);
     void ReadMetaData(const std::uint8_t* body, std::size_t size, std::uint64_t offset);
-    void CheckIndexBefore(std::uint64_t end);
 
     FlvByteSource& m_source;
     FlvTagChain m_chain;
@@ -110,8 +109,6 @@ private:
     bool m_keepProperties = true;
     FlvMeasure m_measure;
     FlvIndexCheck m_index;
-    bool m_indexing = false;
-    std::uint64_t m_keyFramesBefore = 0;
     std::vector<std::uint8_t> m_body;
     Track m_audio = Track("audio");
     Track m_video = Track("video");

@@ -20,7 +20,6 @@ class FlvByteSource;
 
 struct CheckReport
 {
-    std::string path;
     ScanResult scan;         // not accepted: cannot be opened or is not FLV
     bool readFailed = false; // a read failed on the way (errorNumber says why)
     int errorNumber = 0;
@@ -29,7 +28,7 @@ struct CheckReport
     std::uint64_t totalFindings = 0;
     std::array<std::uint64_t, kFindingKinds> counts{};
     std::uint64_t tags = 0; // tags found
-    FlvFacts facts;         // what the readable tags hold, and the metadata
+    FlvFacts facts;         // what the readable tags hold, and the metadata; the path
     bool stopped = false;   // asked to stop before the end: the report is partial
 
     bool readable() const { return scan.accepted() && !readFailed; }
