@@ -12,6 +12,7 @@ add_executable(uzeraz-flv
   uzeraz-flv/FixCommand.cpp
   uzeraz-flv/ExtractAudioCommand.cpp
   uzeraz-flv/RemuxCommand.cpp
+  uzeraz-flv/PictureCommand.cpp
   uzeraz-flv/JobConsole.cpp
   uzeraz-flv/MediaCompanion.cpp
   uzeraz-flv/JsonText.cpp
@@ -32,6 +33,7 @@ endif()
 # some 20 ms: more than a whole scan, so uzeraz-flv itself never does.
 add_executable(uzeraz-flv-media
   uzeraz-flv-media/main.cpp
+  uzeraz-flv-media/PictureCommands.cpp
   uzeraz-flv/JobConsole.cpp)
 target_include_directories(uzeraz-flv-media PRIVATE "${CMAKE_CURRENT_SOURCE_DIR}")
 target_link_libraries(uzeraz-flv-media PRIVATE flv_media)

@@ -34,6 +34,7 @@ class Install(unittest.TestCase):
             f"share/metainfo/{APP_ID}.metainfo.xml",
             "share/man/man1/uzeraz.1",
             "share/man/man1/uzeraz-flv.1",
+            "share/thumbnailers/uzeraz.thumbnailer",
             f"share/icons/hicolor/scalable/apps/{DESKTOP_ID}.svg",
         ] + [f"share/icons/hicolor/{n}x{n}/apps/{DESKTOP_ID}.png" for n in ICON_SIZES]
         for path in expected:

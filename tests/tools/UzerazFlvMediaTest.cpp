@@ -11,6 +11,7 @@
 #include <chrono>
 #include <fcntl.h>
 #include <filesystem>
+#include <fstream>
 #include <signal.h>
 #include <spawn.h>
 #include <sys/wait.h>
@@ -61,6 +62,45 @@ TEST_F(UzerazFlvMedia, UsageErrors)
     ProcessResult help = Tool({"--help"});
     EXPECT_NE(help.out.find("uzeraz-flv extract-audio FILE [OUT]"), std::string::npos);
     EXPECT_NE(help.out.find("uzeraz-flv remux FILE OUT.mp4|OUT.mkv"), std::string::npos);
+}
+
+TEST_F(UzerazFlvMedia, ThumbnailWordsAndExitCodes)
+{
+    std::string clip = Make("clip.flv", {"-c:v", "flv", "-c:a", "libmp3lame"});
+    std::ofstream(m_dir.File("text.flv")) << "plain text, not a video";
+    std::string audio = m_dir.File("audio.flv");
+    ASSERT_TRUE(
+        RunFfmpeg({"-f", "lavfi", "-i", "sine=duration=1", "-c:a", "libmp3lame", audio}).ok());
+    const std::string out = m_dir.File("out.png");
+    struct
+    {
+        std::vector<std::string> args;
+        int status;
+        const char* says; // a part of the error line, "" none
+    } const rows[] = {
+        {{"thumbnail", clip, out, "-s", "32", "-t", "0:00.5"}, 0, ""},
+        {{"thumbnail", "-s", "32", "--", clip, out}, 0, ""},
+        {{"thumbnail", clip}, 2, "needs IN and OUT.png"},
+        {{"thumbnail", clip, out, "-s", "0"}, 2, "-s takes a size"},
+        {{"thumbnail", clip, out, "-s", "12x"}, 2, "-s takes a size"},
+        {{"thumbnail", clip, out, "-t", "1:75"}, 2, "-t takes a time"},
+        {{"thumbnail", clip, out, "--bogus"}, 2, "unknown option --bogus"},
+        {{"thumbnail", m_dir.File("text.flv"), out}, 3, "text.flv: not FLV"},
+        {{"thumbnail", m_dir.File("none.flv"), out}, 3, "none.flv: "},
+        {{"thumbnail", audio, out}, 1, "audio.flv: the file has no video"},
+    };
+    for (const auto& row : rows) {
+        std::filesystem::remove(out);
+        ProcessResult r = Tool(row.args);
+        EXPECT_EQ(r.exitCode, row.status) << row.args.back() << r.err;
+        EXPECT_EQ(r.out, "");
+        EXPECT_NE(r.err.find(row.says), std::string::npos) << r.err;
+        // A picture only when it succeeded, never an empty or partial file.
+        EXPECT_EQ(std::filesystem::exists(out), row.status == 0) << row.args.back();
+        if (row.status == 0) {
+            EXPECT_EQ(ReadFileBytes(out).substr(1, 3), "PNG");
+        }
+    }
 }
 
 TEST_F(UzerazFlvMedia, ExtractAudioTellsTheNameItChose)

@@ -1,6 +1,7 @@
 // uzeraz-flv-media: the commands of uzeraz-flv that need FFmpeg's
 // libraries, run by uzeraz-flv with its own arguments. It speaks as
 // uzeraz-flv, whose commands these are.
+#include "PictureCommands.h"
 #include "uzeraz-flv/Commands.h"
 #include "uzeraz-flv/JobConsole.h"
 
@@ -75,6 +76,8 @@ int main(int argc, char** argv)
         status = ExtractAudio(args);
     else if (command == "remux")
         status = Remux(args);
+    else if (command == "thumbnail")
+        status = RunThumbnail(args);
     else
         PrintError("unknown command " + command + " (try uzeraz-flv --help)");
     if (std::fflush(stdout) != 0)

@@ -57,6 +57,12 @@ const ToolCommand kCommands[] = {
      "AAC, MP3) or Matroska (any) without re-encoding; audio that no\n"
      "container takes is decoded to FLAC, Screen video 2 to Screen video.",
      RunRemuxCommand},
+    {"thumbnail", "thumbnail IN OUT.png [-s SIZE] [-t TIME]",
+     "writes one picture of IN as PNG, fitting SIZE x SIZE (default 256,\n"
+     "never enlarged): the first key frame from a tenth of the way in that\n"
+     "is not nearly one colour, or the key frame nearest TIME (seconds, or\n"
+     "minutes:seconds). The file manager's thumbnailer runs this.",
+     RunThumbnailCommand},
 };
 
 std::string Usage()

@@ -1,0 +1,77 @@
+#include "VideoKeyFrames.h"
+
+#include "flv/jobs/FlvJobOutput.h"
+
+#include <cerrno>
+#include <cstdlib>
+#include <unistd.h>
+
+namespace flv::media {
+
+std::size_t VideoKeyFrames::Nearest(std::int64_t ms) const
+{
+    std::size_t best = 0;
+    std::int64_t bestDistance = -1;
+    for (std::size_t i = 0; i < frames.size(); ++i) {
+        std::int64_t d = std::llabs(frames[i].pts() - ms);
+        if (bestDistance < 0 || d < bestDistance) {
+            best = i;
+            bestDistance = d;
+        }
+    }
+    return best;
+}
+
+JobResult FindVideoKeyFrames(FlvFileReader& file, VideoKeyFrames& keys, const JobControl& control)
+{
+    keys = {};
+    FlvMediaReader reader(file);
+    const ScanResult scan = reader.Begin();
+    if (!scan.accepted())
+        return NotFlvFailure(scan);
+    keys.fileSize = reader.size();
+    ProgressMeter meter(control, reader.size());
+    MediaPacket packet;
+    bool seen = false;
+    while (reader.Next(packet)) {
+        if (packet.kind != MediaKind::Video)
+            continue;
+        if (control.Cancelled())
+            return JobFailure(JobStatus::Cancelled, "cancelled");
+        if (!seen)
+            keys.firstMs = packet.dts;
+        seen = true;
+        if (packet.dts > keys.lastMs)
+            keys.lastMs = packet.dts;
+        // A key frame cut short by the end of the file would not decode.
+        if (packet.key && !packet.cut())
+            keys.frames.push_back({packet.dts, packet.cts, reader.position(), packet.size});
+        meter.Update(reader.position());
+    }
+    if (reader.failed())
+        return ReadFailure(file.errorNumber());
+    if (keys.frames.empty())
+        return JobFailure(JobStatus::NothingToCopy,
+                          seen ? "the video has no whole key frame" : "the file has no video");
+    keys.codec = reader.videoCodec();
+    keys.config = reader.videoConfig();
+    return {};
+}
+
+bool ReadKeyFrame(const FlvFileReader& file, const KeyFrame& key, std::vector<std::uint8_t>& bytes)
+{
+    bytes.resize(key.size);
+    std::size_t done = 0;
+    while (done < key.size) {
+        ssize_t n = ::pread(file.fd(), bytes.data() + done, key.size - done,
+                            static_cast<off_t>(key.offset + done));
+        if (n < 0 && errno == EINTR)
+            continue;
+        if (n <= 0)
+            return false;
+        done += static_cast<std::size_t>(n);
+    }
+    return true;
+}
+
+} // namespace flv::media

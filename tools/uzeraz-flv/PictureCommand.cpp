@@ -1,0 +1,8 @@
+// uzeraz-flv thumbnail: pictures need libavcodec, so always the companion's.
+#include "Commands.h"
+#include "MediaCompanion.h"
+
+int RunThumbnailCommand(const std::vector<std::string>& args)
+{
+    return RunMediaCompanion("thumbnail", args);
+}
