@@ -1,0 +1,45 @@
+#!/usr/bin/env bash
+# Speed and faithfulness of uzeraz-flv's pictures of a file, on the files of
+# bench/flv.sh (made once into the cache folder $BENCH_DIR, else
+# build-bench/):
+#   hd.flv     ten minutes of 1280x720 H.264 with 128 kbit/s MP3
+#   hour.flv   one hour of 320x240 Sorenson H.263 at 25 fps, 64 kbit/s MP3
+# Targets: thumbnail at least 2 times faster than ffmpegthumbnailer -s 256
+# on hd.flv, its picture within 40 dB PSNR of ffmpeg's decode of the same
+# frame (scaled by the same filter). Alternating runs, medians.
+set -euo pipefail
+root=$(cd "$(dirname "$0")/.." && pwd)
+cache=${BENCH_DIR:-$root/build-bench}
+mkdir -p "$cache"
+
+. "$root/bench/lib.sh"
+build_tool uzeraz-flv uzeraz-flv-media
+make_long_files
+
+# Median seconds of each of two commands, run alternately (hyperfine runs
+# the commands one after the other per round with --runs).
+medians() { # runs command-a command-b
+  local csv=$cache/hyperfine-pictures.csv
+  hyperfine -N --warmup 1 --runs "$1" --export-csv "$csv" "$2" "$3" >/dev/null 2>&1
+  awk -F, 'NR == 2 { a = $4 } NR == 3 { b = $4 } END { print a, b }' "$csv"
+}
+ms() { awk -v s="$1" 'BEGIN { printf "%.1f", s * 1000 }'; }
+report_width=58
+out=$cache/pictures
+mkdir -p "$out"
+
+hd=$cache/hd.flv
+read -r ours theirs < <(medians 10 "$UZERAZ_FLV thumbnail $hd $out/hd.png -s 256" \
+  "ffmpegthumbnailer -i $hd -o $out/hd.ffmpegthumbnailer.png -s 256")
+printf 'hd.flv thumbnail: %s ms, ffmpegthumbnailer %s ms\n' "$(ms "$ours")" "$(ms "$theirs")"
+report "  thumbnail vs ffmpegthumbnailer -s 256" "$(ratio "$theirs" "$ours")" 2
+
+# The picture is the key frame at a tenth of the ten minutes (60 s, where
+# the encoder put one); ffmpeg decodes that frame and scales it alike.
+ffmpeg -v error -nostdin -y -ss 60 -i "$hd" -frames:v 1 \
+  -vf scale=256:144:flags=bicubic+accurate_rnd "$out/hd.ffmpeg.png"
+psnr=$(ffmpeg -hide_banner -nostdin -i "$out/hd.png" -i "$out/hd.ffmpeg.png" -lavfi psnr -f null - 2>&1 |
+  sed -n 's/.*average:\([^ ]*\).*/\1/p')
+[ "$psnr" = inf ] && psnr=99
+report "  thumbnail PSNR vs ffmpeg's frame: $psnr dB (40 dB as 1x)" "$(ratio "$psnr" 40)" 1
+summary
