@@ -6,7 +6,8 @@
 #   hour.flv   one hour of 320x240 Sorenson H.263 at 25 fps, 64 kbit/s MP3
 # Targets: thumbnail at least 2 times faster than ffmpegthumbnailer -s 256
 # on hd.flv, its picture within 40 dB PSNR of ffmpeg's decode of the same
-# frame (scaled by the same filter). Alternating runs, medians.
+# frame (scaled by the same filter); sheet at least 10 times faster than
+# ffmpeg's fps=...,tile=4x4 on hour.flv. Alternating runs, medians.
 set -euo pipefail
 root=$(cd "$(dirname "$0")/.." && pwd)
 cache=${BENCH_DIR:-$root/build-bench}
@@ -42,4 +43,11 @@ psnr=$(ffmpeg -hide_banner -nostdin -i "$out/hd.png" -i "$out/hd.ffmpeg.png" -la
   sed -n 's/.*average:\([^ ]*\).*/\1/p')
 [ "$psnr" = inf ] && psnr=99
 report "  thumbnail PSNR vs ffmpeg's frame: $psnr dB (40 dB as 1x)" "$(ratio "$psnr" 40)" 1
+
+# The sheet of the hour: ffmpeg decodes every frame to keep sixteen.
+hour=$cache/hour.flv
+read -r ours theirs < <(medians 3 "$UZERAZ_FLV sheet $hour $out/hour-sheet.png" \
+  "ffmpeg -v error -nostdin -y -i $hour -vf fps=16/3600,scale=308:-1,tile=4x4 -frames:v 1 $out/hour-sheet.ffmpeg.png")
+printf 'hour.flv sheet: %s ms, ffmpeg fps+tile %s ms\n' "$(ms "$ours")" "$(ms "$theirs")"
+report "  sheet vs ffmpeg fps=16/3600,tile=4x4" "$(ratio "$theirs" "$ours")" 10
 summary

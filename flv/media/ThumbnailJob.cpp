@@ -19,10 +19,22 @@ constexpr std::size_t kMaxTries = 24;
 JobResult Make(FlvFileReader& file, const ThumbnailOptions& options, KeyPicture& chosen,
                const JobControl& control)
 {
+    // Only as far into the file as the picture needs: up to the key frame
+    // past the time asked for, or a few past a tenth of the duration when
+    // the file's end tells it; else (a cut file) the whole walk finds it.
+    KeyFrameLimit limit;
+    std::uint32_t endMs = 0;
+    const bool endKnown = options.timeMs < 0 && LastMediaTime(file, endMs);
+    if (options.timeMs >= 0)
+        limit = {options.timeMs, 1};
+    else if (endKnown)
+        limit = {endMs / 10, kMaxTries};
     VideoKeyFrames keys;
-    JobResult r = FindVideoKeyFrames(file, keys, control);
+    JobResult r = FindVideoKeyFrames(file, keys, control, limit);
     if (!r.ok())
         return r;
+    if (endKnown)
+        keys.lastMs = std::max(keys.lastMs, endMs);
     KeyFrameDecoder decoder;
     r = decoder.Open(keys);
     if (!r.ok())

@@ -1,5 +1,6 @@
 #include "VideoKeyFrames.h"
 
+#include "flv/io/FlvTagLayout.h"
 #include "flv/jobs/FlvJobOutput.h"
 
 #include <cerrno>
@@ -22,8 +23,10 @@ std::size_t VideoKeyFrames::Nearest(std::int64_t ms) const
     return best;
 }
 
-JobResult FindVideoKeyFrames(FlvFileReader& file, VideoKeyFrames& keys, const JobControl& control)
+JobResult FindVideoKeyFrames(FlvFileReader& file, VideoKeyFrames& keys, const JobControl& control,
+                             const KeyFrameLimit& limit)
 {
+    std::size_t past = 0;
     keys = {};
     FlvMediaReader reader(file);
     const ScanResult scan = reader.Begin();
@@ -44,8 +47,12 @@ JobResult FindVideoKeyFrames(FlvFileReader& file, VideoKeyFrames& keys, const Jo
         if (packet.dts > keys.lastMs)
             keys.lastMs = packet.dts;
         // A key frame cut short by the end of the file would not decode.
-        if (packet.key && !packet.cut())
+        if (packet.key && !packet.cut()) {
             keys.frames.push_back({packet.dts, packet.cts, reader.position(), packet.size});
+            if (limit.fromMs >= 0 && keys.frames.back().pts() >= limit.fromMs &&
+                ++past >= limit.count)
+                break;
+        }
         meter.Update(reader.position());
     }
     if (reader.failed())
@@ -56,6 +63,35 @@ JobResult FindVideoKeyFrames(FlvFileReader& file, VideoKeyFrames& keys, const Jo
     keys.codec = reader.videoCodec();
     keys.config = reader.videoConfig();
     return {};
+}
+
+bool LastMediaTime(const FlvFileReader& file, std::uint32_t& ms)
+{
+    const std::uint64_t size = file.Size();
+    std::uint64_t end = size; // just after a PreviousTagSize
+    // Trailing script tags (cue points, a late onMetaData) are passed; a
+    // few dozen at most, so a file of nothing else ends the search quickly.
+    for (int step = 0; step < 64 && end >= 13 + 15; ++step) {
+        std::uint8_t b[11];
+        if (::pread(file.fd(), b, 4, static_cast<off_t>(end - 4)) != 4)
+            return false;
+        const std::uint64_t tagSize = ReadU32(b);
+        if (tagSize < 11 || tagSize > end - 4 - 13)
+            return false;
+        const std::uint64_t at = end - 4 - tagSize;
+        if (::pread(file.fd(), b, 11, static_cast<off_t>(at)) != 11 ||
+            ReadU24(b + 1) + 11 != tagSize)
+            return false;
+        const unsigned type = b[0] & 0x1F;
+        if (type == 8 || type == 9) {
+            ms = ReadU24(b + 4) | std::uint32_t{b[7]} << 24;
+            return true;
+        }
+        if (type != 18)
+            return false;
+        end = at;
+    }
+    return false;
 }
 
 bool ReadKeyFrame(const FlvFileReader& file, const KeyFrame& key, std::vector<std::uint8_t>& bytes)

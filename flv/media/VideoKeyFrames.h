@@ -37,9 +37,24 @@ struct VideoKeyFrames
     std::size_t Nearest(std::int64_t ms) const;
 };
 
-// Walks the file open in file; NoVideo-like failures (NothingToCopy) when the
-// file holds no key frame that a decoder could start from.
-JobResult FindVideoKeyFrames(FlvFileReader& file, VideoKeyFrames& keys, const JobControl& control);
+// Where a walk may stop: once `count` key frames at or after `fromMs` are
+// found (a picture needs only a few; the rest of the file is not read).
+struct KeyFrameLimit
+{
+    std::int64_t fromMs = -1; // -1: the whole file
+    std::size_t count = 0;
+};
+
+// Walks the file open in file; NothingToCopy when it holds no key frame that
+// a decoder could start from.
+JobResult FindVideoKeyFrames(FlvFileReader& file, VideoKeyFrames& keys, const JobControl& control,
+                             const KeyFrameLimit& limit = {});
+
+// The time of the file's last audio or video tag, read backwards from its
+// end through the PreviousTagSize chain (past trailing script tags); false
+// when the end is not a sound tag (a cut file), and the whole walk must
+// tell.
+bool LastMediaTime(const FlvFileReader& file, std::uint32_t& ms);
 
 // The payload of a key frame, read at its offset; false when the file no
 // longer holds it.

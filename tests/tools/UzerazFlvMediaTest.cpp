@@ -103,6 +103,33 @@ TEST_F(UzerazFlvMedia, ThumbnailWordsAndExitCodes)
     }
 }
 
+TEST_F(UzerazFlvMedia, SheetWordsAndExitCodes)
+{
+    std::string clip = Make("clip.flv", {"-c:v", "flv", "-c:a", "libmp3lame"});
+    std::ofstream(m_dir.File("text.flv")) << "plain text, not a video";
+    const std::string out = m_dir.File("sheet.png");
+    struct
+    {
+        std::vector<std::string> args;
+        int status;
+        const char* says;
+    } const rows[] = {
+        {{"sheet", clip, out, "--grid", "3x2", "-w", "480"}, 0, ""},
+        {{"sheet", clip, out, "--grid", "3"}, 2, "--grid takes COLUMNSxROWS"},
+        {{"sheet", clip, out, "--grid", "0x2"}, 2, "--grid takes COLUMNSxROWS"},
+        {{"sheet", clip, out, "-w", "100"}, 2, "-w takes a width"},
+        {{"sheet", clip}, 2, "sheet needs IN and OUT.png"},
+        {{"sheet", m_dir.File("text.flv"), out}, 3, "text.flv: not FLV"},
+    };
+    for (const auto& row : rows) {
+        std::filesystem::remove(out);
+        ProcessResult r = Tool(row.args);
+        EXPECT_EQ(r.exitCode, row.status) << row.args.back() << r.err;
+        EXPECT_NE(r.err.find(row.says), std::string::npos) << r.err;
+        EXPECT_EQ(std::filesystem::exists(out), row.status == 0) << row.args.back();
+    }
+}
+
 TEST_F(UzerazFlvMedia, ExtractAudioTellsTheNameItChose)
 {
     std::string mp3 = Make("tone.flv", {"-c:v", "flv", "-c:a", "libmp3lame"});

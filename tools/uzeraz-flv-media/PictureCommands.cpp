@@ -3,6 +3,7 @@
 #include "uzeraz-flv/Commands.h"
 #include "uzeraz-flv/JobConsole.h"
 
+#include "flv/media/SheetJob.h"
 #include "flv/media/ThumbnailJob.h"
 
 #include <cmath>
@@ -103,6 +104,47 @@ int RunThumbnail(const std::vector<std::string>& args)
     {
         JobConsole console("thumbnail " + files[0]);
         result = flv::media::Thumbnail(files[0], files[1], options, console.control());
+    }
+    return PictureStatus(files[0], result);
+}
+
+int RunSheet(const std::vector<std::string>& args)
+{
+    std::vector<std::string> files;
+    flv::media::SheetOptions options;
+    bool optionsEnded = false;
+    for (std::size_t i = 0; i < args.size(); ++i) {
+        const std::string& a = args[i];
+        if (optionsEnded || a.empty() || a[0] != '-' || a == "-") {
+            files.push_back(a);
+        } else if (a == "--") {
+            optionsEnded = true;
+        } else if (a == "--grid" && i + 1 < args.size()) {
+            const std::string& v = args[++i];
+            const std::size_t x = v.find('x');
+            if (x == std::string::npos || !ParseCount(v.substr(0, x), 1, 16, options.columns) ||
+                !ParseCount(v.substr(x + 1), 1, 16, options.rows)) {
+                PrintError("sheet: --grid takes COLUMNSxROWS, each 1 to 16, not " + v);
+                return kExitUsage;
+            }
+        } else if (a == "-w" && i + 1 < args.size()) {
+            if (!ParseCount(args[++i], 160, 8192, options.width)) {
+                PrintError("sheet: -w takes a width from 160 to 8192, not " + args[i]);
+                return kExitUsage;
+            }
+        } else {
+            PrintError("sheet: unknown option " + a + " (try uzeraz-flv --help)");
+            return kExitUsage;
+        }
+    }
+    if (files.size() != 2) {
+        PrintError("sheet needs IN and OUT.png (try uzeraz-flv --help)");
+        return kExitUsage;
+    }
+    flv::JobResult result;
+    {
+        JobConsole console("sheet " + files[0]);
+        result = flv::media::Sheet(files[0], files[1], options, console.control());
     }
     return PictureStatus(files[0], result);
 }

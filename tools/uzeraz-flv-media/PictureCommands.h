@@ -1,11 +1,12 @@
-// The companion's commands that make pictures of a file: thumbnail (and,
-// beside it, the contact sheet and the plot's PNG).
+// The companion's commands that make pictures of a file: the thumbnail and
+// the contact sheet.
 #pragma once
 
 #include <string>
 #include <vector>
 
 int RunThumbnail(const std::vector<std::string>& args);
+int RunSheet(const std::vector<std::string>& args);
 
 // A time as the player writes it or as seconds: "83.5", "1:23.5",
 // "0:01:23.5"; false when it is none of these.

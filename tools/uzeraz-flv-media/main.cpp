@@ -78,6 +78,8 @@ int main(int argc, char** argv)
         status = Remux(args);
     else if (command == "thumbnail")
         status = RunThumbnail(args);
+    else if (command == "sheet")
+        status = RunSheet(args);
     else
         PrintError("unknown command " + command + " (try uzeraz-flv --help)");
     if (std::fflush(stdout) != 0)

@@ -24,6 +24,7 @@ int RunRemuxCommand(const std::vector<std::string>& args);
 int RunCheckCommand(const std::vector<std::string>& args);
 int RunFixCommand(const std::vector<std::string>& args);
 int RunThumbnailCommand(const std::vector<std::string>& args);
+int RunSheetCommand(const std::vector<std::string>& args);
 
 // What info prints for one file: name=value lines, one JSON object (without
 // a line end), or the Information window's texts.

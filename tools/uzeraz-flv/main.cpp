@@ -63,6 +63,12 @@ const ToolCommand kCommands[] = {
      "is not nearly one colour, or the key frame nearest TIME (seconds, or\n"
      "minutes:seconds). The file manager's thumbnailer runs this.",
      RunThumbnailCommand},
+    {"sheet", "sheet IN OUT.png [--grid CxR] [-w WIDTH]",
+     "writes a contact sheet of IN as PNG, WIDTH pixels wide (default\n"
+     "1280): a header with the name, duration, size, picture, codecs and\n"
+     "rates, and C x R pictures (default 4x4) at even times, each the key\n"
+     "frame nearest its time, marked with that time.",
+     RunSheetCommand},
 };
 
 std::string Usage()

@@ -231,6 +231,21 @@ TEST(Thumbnail, OfADamagedFileComesFromAWholeKeyFrame)
     EXPECT_EQ(FrameIndex(f, got.ms), 125);
 }
 
+TEST(Thumbnail, PassesTrailingScriptTagsToFindTheDuration)
+{
+    TempDir dir;
+    std::string f = MakeFlv(dir, "a.flv", kH264);
+    // Cue points at 0 after the last picture, as some editors write them:
+    // the duration is still the media's, so the picture is the one at 1 s.
+    testsupport::FlvWriter w;
+    mediatest::AppendTags(w, mediatest::ReadFlvTags(f));
+    w.Script(0, "onCuePoint").Script(0, "onCuePoint");
+    ASSERT_TRUE(w.WriteFile(dir.File("cues.flv")));
+    KeyPicture got;
+    ASSERT_TRUE(flv::media::MakeThumbnail(dir.File("cues.flv"), {}, got).ok());
+    EXPECT_EQ(FrameIndex(f, got.ms), 25);
+}
+
 TEST(Thumbnail, AfterATwentySecondGap)
 {
     TempDir dir;
