@@ -69,11 +69,18 @@ inline constexpr char kSetMeasuredDuration[] = "SetMeasuredDuration";
 inline constexpr char kResumeAt[] = "ResumeAt";
 inline constexpr char kGetPosition[] = "GetPosition";
 inline constexpr char kShowMessage[] = "ShowMessage";
+inline constexpr char kLoadSubtitles[] = "LoadSubtitles";
+inline constexpr char kSelectSubtitles[] = "SelectSubtitles";
+inline constexpr char kToggleSubtitles[] = "ToggleSubtitles";
+inline constexpr char kShiftSubtitles[] = "ShiftSubtitles";
+inline constexpr char kGetSubtitles[] = "GetSubtitles";
+inline constexpr char kAbLoop[] = "AbLoop";
 inline constexpr std::string_view kAll[] = {
-    kOpenFLV,        kPausePlay,   kResetLayout,     kMovieSeeking,   kMute,
-    kVolumeChanging, kPtInRect,    kSetWindowActive, kSetZoomRate,    kOnAppMessage,
-    kSeekToPercent,  kStepFrame,   kChangeSpeed,     kSaveScreenshot, kSetMeasuredDuration,
-    kResumeAt,       kGetPosition, kShowMessage,
+    kOpenFLV,         kPausePlay,      kResetLayout,     kMovieSeeking,   kMute,
+    kVolumeChanging,  kPtInRect,       kSetWindowActive, kSetZoomRate,    kOnAppMessage,
+    kSeekToPercent,   kStepFrame,      kChangeSpeed,     kSaveScreenshot, kSetMeasuredDuration,
+    kResumeAt,        kGetPosition,    kShowMessage,     kLoadSubtitles,  kSelectSubtitles,
+    kToggleSubtitles, kShiftSubtitles, kGetSubtitles,    kAbLoop,
 };
 } // namespace callback
 
@@ -153,6 +160,15 @@ inline constexpr KeyedCode kAspectRatios[] = {{"Stretch", kAspectStretch},
                                               {"Ratio4x3", kAspect4x3},
                                               {"Ratio16x9", kAspect16x9}};
 
+// GetSubtitles' answer, one line a subtitle track: id, separator, "1" for
+// the one shown (else "0"), separator, its name (Contract.js: SubtitleList).
+// SelectSubtitles with kSubtitlesOff shows none.
+inline constexpr char kSubtitleSeparator[] = "\t";
+inline constexpr int kSubtitlesOff = 0;
+inline constexpr KeyedText kSubtitleList[] = {{"Separator", kSubtitleSeparator}};
+// (Contract.js: SubtitleTrack)
+inline constexpr KeyedCode kSubtitleTracks[] = {{"Off", kSubtitlesOff}};
+
 // ptInRect's answer: what a press at that point starts (Contract.js: Drag).
 enum DragMode : int
 {
@@ -194,6 +210,12 @@ inline constexpr Request kRequests[] = {
     {res::kReqResumeAt, callback::kResumeAt},
     {res::kReqGetPosition, callback::kGetPosition},
     {res::kReqShowMessage, callback::kShowMessage},
+    {res::kReqLoadSubtitles, callback::kLoadSubtitles},
+    {res::kReqSelectSubtitles, callback::kSelectSubtitles},
+    {res::kReqToggleSubtitles, callback::kToggleSubtitles},
+    {res::kReqShiftSubtitles, callback::kShiftSubtitles},
+    {res::kReqGetSubtitles, callback::kGetSubtitles},
+    {res::kReqAbLoop, callback::kAbLoop},
 };
 
 } // namespace contract

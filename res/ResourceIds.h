@@ -23,6 +23,12 @@ inline constexpr unsigned kReqSetMeasuredDuration = 164;
 inline constexpr unsigned kReqResumeAt = 165;
 inline constexpr unsigned kReqGetPosition = 166;
 inline constexpr unsigned kReqShowMessage = 167;
+inline constexpr unsigned kReqLoadSubtitles = 200;
+inline constexpr unsigned kReqSelectSubtitles = 201;
+inline constexpr unsigned kReqToggleSubtitles = 202;
+inline constexpr unsigned kReqShiftSubtitles = 203;
+inline constexpr unsigned kReqGetSubtitles = 204;
+inline constexpr unsigned kReqAbLoop = 205;
 
 // Messages and texts of audio extraction, opening files and start-up.
 inline constexpr unsigned kMsgDirectoryInvalid = 138;

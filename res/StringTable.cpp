@@ -83,6 +83,15 @@ constexpr Entry kStrings[] = {
     {kStrExtractMp3Progress, "Extracting MP3 from %s..."},
     {kStrExtractAudioProgress, "Saving the audio of %s..."},
     {kStrRepairProgress, "Saving a repaired copy of %s..."},
+    {kReqLoadSubtitles,
+     "<invoke name=\"LoadSubtitles\"><arguments><string>%s</string></arguments></invoke>"},
+    {kReqSelectSubtitles,
+     "<invoke name=\"SelectSubtitles\"><arguments><number>%d</number></arguments></invoke>"},
+    {kReqToggleSubtitles, "<invoke name=\"ToggleSubtitles\"></invoke>"},
+    {kReqShiftSubtitles,
+     "<invoke name=\"ShiftSubtitles\"><arguments><number>%d</number></arguments></invoke>"},
+    {kReqGetSubtitles, "<invoke name=\"GetSubtitles\"></invoke>"},
+    {kReqAbLoop, "<invoke name=\"AbLoop\"></invoke>"},
 };
 
 static_assert(std::is_sorted(std::begin(kStrings), std::end(kStrings),

@@ -40,7 +40,13 @@ var Callback = {
     SetMeasuredDuration: "SetMeasuredDuration",
     ResumeAt: "ResumeAt",
     GetPosition: "GetPosition",
-    ShowMessage: "ShowMessage"
+    ShowMessage: "ShowMessage",
+    LoadSubtitles: "LoadSubtitles",
+    SelectSubtitles: "SelectSubtitles",
+    ToggleSubtitles: "ToggleSubtitles",
+    ShiftSubtitles: "ShiftSubtitles",
+    GetSubtitles: "GetSubtitles",
+    AbLoop: "AbLoop"
 };
 
 // Commands the movies send (fscommand); the host ignores onDuration and onStatus.
@@ -97,6 +103,17 @@ var Aspect = {
     Original: 1,
     Ratio4x3: 2,
     Ratio16x9: 3
+};
+
+// GetSubtitles answers the subtitles on offer, one a line: the id, the
+// separator, "1" for the one shown (else "0"), the separator, and the name
+// to show.
+var SubtitleList = {
+    Separator: "\t"
+};
+// SelectSubtitles' argument: a track's id, or Off for none.
+var SubtitleTrack = {
+    Off: 0
 };
 
 // ptInRect's answer: what a press at that point starts.

@@ -36,6 +36,14 @@ Item {
         osd.state = "shown";
     }
 
+    // Gone at once, as when a new file opens.
+    function clear() {
+        osd.text = "";
+        osd.opacity = 0;
+        osd.holdFrames = 0;
+        osd.state = "hidden";
+    }
+
     function tick() {
         if (state === "shown") {
             if (holdFrames > 0)

@@ -43,6 +43,8 @@ Item {
         y: 7.5
         width: tools.width - 50
         duration: tools.fileOpen ? tools.timeline.durationSeconds : 0
+        loopStart: tools.fileOpen ? tools.timeline.loopStart : -1
+        loopEnd: tools.fileOpen ? tools.timeline.loopEnd : -1
         onSeekPressed: ux => {
             if (!tools.fileOpen)
                 return;

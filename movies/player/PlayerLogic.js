@@ -74,9 +74,9 @@ function layout(W, H, fullScreen, mode, videoWidth, videoHeight, captionBarHeigh
     l.video = {x: (W - w) / 2, y: l.top + (h0 - h) / 2, width: w, height: h};
     l.msgBox = {x: W / 2, y: l.top + (H - l.top - l.bottom) / 2};
 
-    var n = fullScreen ? 320 : W - 20;
+    var n = fullScreen ? fullScreenToolsWidth(W) : W - 20;
     l.tools = {
-        x: fullScreen ? W / 2 - 160 : l.side,
+        x: fullScreen ? (W - n) / 2 : l.side,
         y: H - toolsBarHeight,
         width: n,
         muteX: n - 83,
@@ -226,4 +226,112 @@ function resumeText(t)
 function timeAtBar(x, duration)
 {
     return Math.min(Math.max(x / 300, 0), 1) * duration;
+}
+
+// The full-screen play-tools bar: as wide as the window's own bar would be
+// on a small screen, and a share of a large one, so that a seek on a long
+// file can still land near where it is aimed.
+function fullScreenToolsWidth(W)
+{
+    return Math.max(Math.min(320, W), Math.min(Math.round(W * 0.6), W - 40));
+}
+
+// The last piece of a path, after slashes or backslashes.
+function baseName(path)
+{
+    var pieces = String(path).split(/[\\/]/);
+    return pieces[pieces.length - 1];
+}
+
+// The folder of a path: everything before its last slash.
+function folderOf(path)
+{
+    var text = String(path);
+    var slash = Math.max(text.lastIndexOf("/"), text.lastIndexOf("\\"));
+    return slash > 0 ? text.substring(0, slash) : (slash === 0 ? text.charAt(0) : "");
+}
+
+function screenshotText(path)
+{
+    return "Screenshot saved: " + baseName(path) + " in " + folderOf(path);
+}
+
+function zoomMessage(rate)
+{
+    if (rate === Contract.Zoom.Half)
+        return "Zoom 50%";
+    if (rate === Contract.Zoom.Double)
+        return "Zoom 200%";
+    return "Zoom 100%";
+}
+
+// A subtitle track's name in the menu: its title, else its file's name,
+// else what it is; with its language where known.
+function subtitleLabel(track)
+{
+    var name = track.title ? String(track.title)
+             : track.file ? baseName(track.file)
+             : track.codec === "text" ? "Captions in the file"
+             : "Subtitles " + track.id;
+    return track.lang ? name + " (" + track.lang + ")" : name;
+}
+
+// GetSubtitles' answer for the tracks on offer and the one shown.
+function subtitleList(tracks, shown)
+{
+    var lines = [];
+    for (var i = 0; i < tracks.length; ++i) {
+        var t = tracks[i];
+        lines.push(t.id + Contract.SubtitleList.Separator + (t.id === shown ? "1" : "0")
+                   + Contract.SubtitleList.Separator + subtitleLabel(t).replace(/[\t\n]/g, " "));
+    }
+    return lines.join("\n");
+}
+
+// "Subtitle delay 0.1 s", "-0.3 s": what z and x leave it at.
+function subtitleDelayText(seconds)
+{
+    var tenths = Math.round(seconds * 10) / 10;
+    return "Subtitle delay " + (tenths === 0 ? "0" : tenths.toFixed(1)) + " s";
+}
+
+// The A-B loop after one more press at time t: the first sets A, the second
+// B, the third clears. -1 is an end not set. A B before A swaps them; a B
+// at A keeps only A.
+function loopStep(a, b, t)
+{
+    if (a < 0)
+        return {a: t, b: -1};
+    if (b < 0) {
+        if (Math.abs(t - a) < 0.05)
+            return {a: a, b: -1};
+        return t < a ? {a: t, b: a} : {a: a, b: t};
+    }
+    return {a: -1, b: -1};
+}
+
+function loopText(a, b)
+{
+    if (a < 0)
+        return "Loop off";
+    if (b < 0)
+        return "Loop from " + time2Str(a) + " (press again to end it)";
+    return "Loop " + time2Str(a) + " - " + time2Str(b);
+}
+
+// The audio view's lines: the sound's codec and rate, and its channels.
+function audioDescription(codec, sampleRate, channels)
+{
+    var parts = [];
+    if (codec)
+        parts.push(String(codec).toUpperCase());
+    if (sampleRate > 0)
+        parts.push(Math.round(sampleRate / 100) / 10 + " kHz");
+    if (channels === 1)
+        parts.push("mono");
+    else if (channels === 2)
+        parts.push("stereo");
+    else if (channels > 2)
+        parts.push(channels + " channels");
+    return parts.join(", ");
 }

@@ -13,6 +13,10 @@ Item {
     readonly property real unitWidth: 300
     // Seconds the whole bar stands for; 0 while unknown (no time is shown).
     property real duration: 0
+    // The A-B loop's ends in seconds, -1 where not set: A alone is a mark,
+    // A and B the span between them.
+    property real loopStart: -1
+    property real loopEnd: -1
     // x of the press or move in the bar's own units.
     signal seekPressed(real x)
     signal seekMoved(real x)
@@ -41,6 +45,20 @@ Item {
         height: bar.height
         radius: height / 2
         color: area.containsMouse ? Theme.accentHover : Theme.accent
+    }
+    Rectangle {
+        id: loopSpan
+        objectName: "LoopSpan"
+        readonly property bool hasEnd: bar.loopEnd >= 0
+        visible: bar.duration > 0 && bar.loopStart >= 0
+        x: bar.width * Math.min(bar.loopStart / bar.duration, 1) - (hasEnd ? 0 : 1.5)
+        y: -3
+        width: hasEnd ? Math.max(3, bar.width * (bar.loopEnd - bar.loopStart) / bar.duration) : 3
+        height: bar.height + 6
+        radius: 1.5
+        color: "transparent"
+        border.color: Theme.heading
+        border.width: 1.5
     }
     // The time under the pointer, above the bar.
     Rectangle {

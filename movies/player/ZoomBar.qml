@@ -33,9 +33,18 @@ Item {
     function show() {
         if (Number(_root[Contract.Variable.PlayingState]) === Contract.Playing.NoFile)
             return;
+        // Sound alone has no picture to zoom.
+        if (bar.timeline && bar.timeline.audioOnly)
+            return;
         bar.state = "shown";
         bar.opacity = 1;
         bar.showDelay = 90;
+    }
+
+    function hide() {
+        bar.state = "hidden";
+        bar.opacity = 0;
+        bar.showDelay = 0;
     }
 
     function tick() {

@@ -44,6 +44,16 @@ Stage {
     property real durationSeconds: 0
     // Where to go once the stream has started (seconds), undefined for none.
     property var pendingResume
+    // A file that plays sound and no picture: the audio view shows, at the
+    // movie's own size.
+    property bool audioOnly: false
+    // The A-B loop's ends in seconds, -1 where not set, for the seek bar.
+    readonly property real loopStart: ns.loopStart
+    readonly property real loopEnd: ns.loopEnd
+    // Where the screenshot asked for last goes, for the message that it did.
+    property string screenshotPath: ""
+    // The open file's name, as the caption shows it.
+    property string fileName: ""
 
     function num(v) {
         var n = Number(v);
@@ -80,6 +90,9 @@ Stage {
     }
 
     function openFLV(path) {
+        // What was said of the file before is not said of this one.
+        osd.clear();
+        audioOnly = false;
         ns.close();
         // A file without pictures must not keep showing the previous file's last one.
         tvvideo.clear();
@@ -95,6 +108,7 @@ Stage {
         displayHeight = 0;
         waitingForPicture = true;
         _root.videoName = captionText = Logic.captionFor(path);
+        fileName = Logic.baseName(path);
     }
 
     function onStreamStatus(info) {
@@ -208,7 +222,70 @@ Stage {
     function saveScreenshot(path) {
         if (num(_root[Contract.Variable.PlayingState]) < Contract.Playing.Playing)
             return;
-        ns.saveScreenshot(String(path));
+        screenshotPath = String(path);
+        ns.saveScreenshot(screenshotPath);
+    }
+    function fileOpen() {
+        return num(_root[Contract.Variable.PlayingState]) >= Contract.Playing.Playing;
+    }
+    // A subtitle file onto what plays; the message says how it went.
+    function loadSubtitles(path) {
+        if (!fileOpen())
+            return;
+        ns.loadSubtitles(String(path));
+    }
+    function selectSubtitles(id) {
+        if (!fileOpen())
+            return;
+        var wanted = num(id);
+        ns.subtitleTrack = wanted;
+        if (wanted !== Contract.SubtitleTrack.Off && !ns.subtitlesVisible)
+            ns.subtitlesVisible = true;
+        var tracks = ns.subtitleTracks;
+        var name = "";
+        for (var i = 0; i < tracks.length; ++i)
+            if (tracks[i].id === wanted)
+                name = Logic.subtitleLabel(tracks[i]);
+        osd.show(wanted === Contract.SubtitleTrack.Off || name === "" ? "Subtitles off"
+                                                                       : "Subtitles: " + name);
+    }
+    function toggleSubtitles() {
+        if (!fileOpen())
+            return;
+        if (ns.subtitleTracks.length === 0) {
+            osd.show("No subtitles");
+            return;
+        }
+        ns.subtitlesVisible = !ns.subtitlesVisible;
+        osd.show(ns.subtitlesVisible ? "Subtitles shown" : "Subtitles hidden");
+    }
+    // ms: how much later (negative: earlier) they are to come.
+    function shiftSubtitles(ms) {
+        if (!fileOpen())
+            return;
+        var delay = Math.round((ns.subtitleDelay + num(ms) / 1000) * 1000) / 1000;
+        ns.subtitleDelay = delay;
+        osd.show(Logic.subtitleDelayText(delay));
+    }
+    function getSubtitles() {
+        if (!fileOpen())
+            return "";
+        return Logic.subtitleList(ns.subtitleTracks, ns.subtitlesVisible ? ns.subtitleTrack
+                                                                         : Contract.SubtitleTrack.Off);
+    }
+    // Each press: A here, then B here, then no loop.
+    function abLoop() {
+        if (!fileOpen() || knownDuration() === undefined)
+            return;
+        var next = Logic.loopStep(ns.loopStart, ns.loopEnd, ns.time);
+        ns.setLoop(next.a, next.b);
+        osd.show(Logic.loopText(next.a, next.b));
+    }
+    // The host's zoom keys and menu items: the size, and a word of it.
+    function zoomRequested(rate) {
+        setZoomRate(rate);
+        if (typeof rate !== "string" && fileOpen() && !audioOnly)
+            osd.show(Logic.zoomMessage(Number(rate)));
     }
     function setMeasuredDuration(ms) {
         measuredDuration = num(ms) / 1000;
@@ -365,6 +442,15 @@ Stage {
         }
         durationSeconds = d === undefined ? 0 : d;
         _root.DownloadPosition = ns.bytesTotal > 0 ? ns.bytesLoaded * 100 / ns.bytesTotal : 0;
+        if (!audioOnly && !waitingForPicture && ns.tracksKnown && !ns.hasVideo
+                && num(_root[Contract.Variable.PlayingState]) >= Contract.Playing.Playing) {
+            // Sound alone: no picture of any size, the window at the movie's own.
+            audioOnly = true;
+            tvvideo.clear();
+            _root.ZoomRate = zoomText = "";
+            zoomBar.hide();
+            Movie.fscommand(Contract.Command.SetZoom, declaredWidth + "x" + declaredHeight);
+        }
         if (!waitingForPicture
                 && (num(_root[Contract.Variable.videoWidth]) !== tvvideo.videoWidth
                     || num(_root[Contract.Variable.videoHeight]) !== tvvideo.videoHeight
@@ -410,7 +496,7 @@ Stage {
         ExternalInterface.addCallback(Contract.Callback.OpenFLV, openFLV);
         ExternalInterface.addCallback(Contract.Callback.PausePlay, pausePlay);
         ExternalInterface.addCallback(Contract.Callback.ResetLayout, resetLayout);
-        ExternalInterface.addCallback(Contract.Callback.SetZoomRate, setZoomRate);
+        ExternalInterface.addCallback(Contract.Callback.SetZoomRate, zoomRequested);
         ExternalInterface.addCallback(Contract.Callback.MovieSeeking, movieSeeking);
         ExternalInterface.addCallback(Contract.Callback.Mute, mute);
         ExternalInterface.addCallback(Contract.Callback.VolumeChanging, volumeChanging);
@@ -425,6 +511,12 @@ Stage {
         ExternalInterface.addCallback(Contract.Callback.ResumeAt, resumeAt);
         ExternalInterface.addCallback(Contract.Callback.GetPosition, getPosition);
         ExternalInterface.addCallback(Contract.Callback.ShowMessage, showMessage);
+        ExternalInterface.addCallback(Contract.Callback.LoadSubtitles, loadSubtitles);
+        ExternalInterface.addCallback(Contract.Callback.SelectSubtitles, selectSubtitles);
+        ExternalInterface.addCallback(Contract.Callback.ToggleSubtitles, toggleSubtitles);
+        ExternalInterface.addCallback(Contract.Callback.ShiftSubtitles, shiftSubtitles);
+        ExternalInterface.addCallback(Contract.Callback.GetSubtitles, getSubtitles);
+        ExternalInterface.addCallback(Contract.Callback.AbLoop, abLoop);
     }
 
     NetStream {
@@ -433,7 +525,11 @@ Stage {
         bufferTime: 5
         onStatus: info => timeline.onStreamStatus(info)
         onMetaData: (info, lines) => timeline.onStreamMetaData(info, lines)
-        onScreenshotSaved: saved => osd.show(saved ? "Screenshot saved" : "Screenshot failed")
+        onScreenshotSaved: saved => osd.show(saved ? Logic.screenshotText(timeline.screenshotPath)
+                                                   : "Screenshot failed")
+        onSubtitlesLoaded: (loaded, path) => osd.show(
+                               (loaded ? "Subtitles: " : "Subtitles could not be loaded: ")
+                               + Logic.baseName(path))
     }
     Sound {
         id: snd
@@ -484,6 +580,16 @@ Stage {
                     Movie.fscommand(Contract.Command.FullScreen, "");
             }
         }
+    }
+    AudioView {
+        id: audioView
+        x: tvvideo.x
+        y: tvvideo.y
+        width: tvvideo.width
+        height: tvvideo.height
+        visible: timeline.audioOnly
+        name: timeline.fileName
+        description: Logic.audioDescription(ns.audioCodec, ns.audioSampleRate, ns.audioChannels)
     }
     PlayToolsBar {
         id: playToolsBar

@@ -12,7 +12,6 @@ inline constexpr const char* kAudioFallbackToNull = "audio-fallback-to-null";
 inline constexpr const char* kKeepOpen = "keep-open";
 inline constexpr const char* kIdle = "idle";
 inline constexpr const char* kKeepAspect = "keepaspect";
-inline constexpr const char* kDemuxerFormat = "demuxer-lavf-format";
 inline constexpr const char* kHardwareDecoding = "hwdec";
 inline constexpr const char* kHardwareInterop = "gpu-hwdec-interop";
 // The demuxer's own options; ignoring a file's key-frame index makes seeks
@@ -22,7 +21,7 @@ inline constexpr const char* kDemuxerOptions = "demuxer-lavf-o";
 inline constexpr const char* kDemuxerIgnoreIndex = "fflags=+ignidx";
 
 // Options that cut the engine off from user configuration, scripts, the
-// network helpers and files beside the video.
+// network helpers and files beside the video other than its subtitles.
 inline constexpr const char* kIsolation[][2] = {
     {"config", "no"},
     {"load-scripts", "no"},
@@ -32,7 +31,9 @@ inline constexpr const char* kIsolation[][2] = {
     {"osc", "no"},
     {"terminal", "no"},
     {"osd-level", "0"},
-    {"sub-auto", "no"},
+    // Subtitle files beside the film load by themselves when their names
+    // hold the film's (clip.srt, clip.en.vtt for clip.flv).
+    {"sub-auto", "fuzzy"},
     {"audio-file-auto", "no"},
     {"cover-art-auto", "no"},
     {"load-stats-overlay", "no"},
@@ -67,6 +68,16 @@ inline constexpr const char* kSpeed = "speed";
 // Played faster or slower, voices keep their pitch (the engine stretches
 // the sound in time rather than resampling it).
 inline constexpr const char* kPitchCorrection = "audio-pitch-correction";
+// Every track of the file and the subtitle files added to it, as a list of
+// maps (type, id, selected, codec, title, lang, external-filename, ...).
+inline constexpr const char* kTrackList = "track-list";
+inline constexpr const char* kSubtitleTrack = "sid";
+inline constexpr const char* kSubtitleVisibility = "sub-visibility";
+inline constexpr const char* kSubtitleDelay = "sub-delay";
+// The A-B loop's ends in seconds, or "no".
+inline constexpr const char* kLoopStart = "ab-loop-a";
+inline constexpr const char* kLoopEnd = "ab-loop-b";
+inline constexpr const char* kNo = "no";
 
 // Commands.
 inline constexpr const char* kLoadFile = "loadfile";
@@ -77,6 +88,9 @@ inline constexpr const char* kSeekAbsolute = "absolute+exact";
 inline constexpr const char* kStop = "stop";
 inline constexpr const char* kFrameStep = "frame-step";
 inline constexpr const char* kFrameBackStep = "frame-back-step";
+// Adds a subtitle file and shows it.
+inline constexpr const char* kSubtitleAdd = "sub-add";
+inline constexpr const char* kSubtitleAddSelect = "select";
 // The decoded picture at its own size, without anything drawn over it.
 inline constexpr const char* kScreenshotToFile = "screenshot-to-file";
 inline constexpr const char* kScreenshotVideo = "video";

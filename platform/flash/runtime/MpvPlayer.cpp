@@ -23,11 +23,57 @@ enum PropertyId : std::uint64_t
     kWidth,
     kHeight,
     kDisplayWidthId,
-    kDisplayHeightId
+    kDisplayHeightId,
+    kTracks,
+    kSubtitleTrackId,
+    kLoopStartId,
+    kLoopEndId
 };
 
 constexpr std::uint64_t kLoadReply = 1;
 constexpr std::uint64_t kScreenshotReply = 2;
+constexpr std::uint64_t kSeekReply = 3;
+constexpr std::uint64_t kSubtitleAddReply = 4;
+
+// An engine value as a Qt one: maps and lists as QVariantMap and QVariantList.
+QVariant ToVariant(const mpv_node& node)
+{
+    switch (node.format) {
+    case MPV_FORMAT_STRING:
+        return QString::fromUtf8(node.u.string);
+    case MPV_FORMAT_FLAG:
+        return node.u.flag != 0;
+    case MPV_FORMAT_INT64:
+        return QVariant::fromValue<qlonglong>(node.u.int64);
+    case MPV_FORMAT_DOUBLE:
+        return node.u.double_;
+    case MPV_FORMAT_NODE_ARRAY: {
+        QVariantList list;
+        for (int i = 0; i < node.u.list->num; ++i)
+            list.append(ToVariant(node.u.list->values[i]));
+        return list;
+    }
+    case MPV_FORMAT_NODE_MAP: {
+        QVariantMap map;
+        for (int i = 0; i < node.u.list->num; ++i)
+            map.insert(QString::fromUtf8(node.u.list->keys[i]), ToVariant(node.u.list->values[i]));
+        return map;
+    }
+    default:
+        return {};
+    }
+}
+
+// A number the engine may also give as "no" (or nothing): fallback then.
+double NumberOr(const mpv_event_property& property, double fallback)
+{
+    if (property.format != MPV_FORMAT_NODE || !property.data)
+        return fallback;
+    const QVariant value = ToVariant(*static_cast<const mpv_node*>(property.data));
+    bool ok = false;
+    const double number = value.toDouble(&ok);
+    return value.typeId() != QMetaType::QString && ok ? number : fallback;
+}
 
 // Why a file did not play, in the words a status description uses.
 QString EndReason(int error)
@@ -84,7 +130,6 @@ bool MpvPlayer::start(QOpenGLContext* sceneGraphContext)
     mpv_set_option_string(m_mpv, kKeepOpen, "yes");
     mpv_set_option_string(m_mpv, kIdle, "yes");
     mpv_set_option_string(m_mpv, kKeepAspect, "no"); // the Video item's size is the picture's
-    mpv_set_option_string(m_mpv, kDemuxerFormat, "flv");
     mpv_set_option_string(m_mpv, kDemuxerOptions, kDemuxerIgnoreIndex);
     mpv_set_option_string(m_mpv, kHardwareDecoding, "no");
     mpv_set_option_string(m_mpv, kHardwareInterop, "no"); // no probing of GPU vendor libraries
@@ -104,6 +149,10 @@ bool MpvPlayer::start(QOpenGLContext* sceneGraphContext)
     mpv_observe_property(m_mpv, kHeight, kVideoHeight, MPV_FORMAT_INT64);
     mpv_observe_property(m_mpv, kDisplayWidthId, kDisplayWidth, MPV_FORMAT_INT64);
     mpv_observe_property(m_mpv, kDisplayHeightId, kDisplayHeight, MPV_FORMAT_INT64);
+    mpv_observe_property(m_mpv, kTracks, kTrackList, MPV_FORMAT_NODE);
+    mpv_observe_property(m_mpv, kSubtitleTrackId, kSubtitleTrack, MPV_FORMAT_NODE);
+    mpv_observe_property(m_mpv, kLoopStartId, kLoopStart, MPV_FORMAT_NODE);
+    mpv_observe_property(m_mpv, kLoopEndId, kLoopEnd, MPV_FORMAT_NODE);
     mpv_set_wakeup_callback(m_mpv, &MpvPlayer::OnWakeup, this);
 
     // The render context must exist before the first file is loaded.
@@ -141,6 +190,11 @@ void MpvPlayer::load(const QByteArray& localPath, QOpenGLContext* sceneGraphCont
     m_videoWidth = m_videoHeight = 0;
     m_displayWidth = m_displayHeight = 0;
     setPaused(false);
+    // What was chosen for the file before is not this one's: the engine
+    // keeps these from file to file.
+    setText(mpvname::kSubtitleTrack, "auto");
+    setSubtitleDelay(0);
+    setLoop(-1, -1);
     ++m_lastEntry;
     ++m_loadRepliesPending;
     command({mpvname::kLoadFile, localPath.constData()}, kLoadReply);
@@ -165,7 +219,62 @@ void MpvPlayer::seek(double seconds)
     if (!m_mpv)
         return;
     const QByteArray target = QByteArray::number(seconds, 'f', 3);
-    command({mpvname::kSeek, target.constData(), mpvname::kSeekAbsolute});
+    ++m_seekRepliesPending;
+    command({mpvname::kSeek, target.constData(), mpvname::kSeekAbsolute}, kSeekReply);
+}
+
+void MpvPlayer::setText(const char* name, const QByteArray& value)
+{
+    if (!m_mpv)
+        return;
+    const char* text = value.constData();
+    mpv_set_property_async(m_mpv, 0, name, MPV_FORMAT_STRING, &text);
+}
+
+void MpvPlayer::addSubtitles(const QByteArray& path)
+{
+    if (!m_mpv) {
+        emit subtitlesAdded(false);
+        return;
+    }
+    command({mpvname::kSubtitleAdd, path.constData(), mpvname::kSubtitleAddSelect},
+            kSubtitleAddReply);
+}
+
+void MpvPlayer::setSubtitleTrack(int id)
+{
+    setText(mpvname::kSubtitleTrack, id > 0 ? QByteArray::number(id) : QByteArray(mpvname::kNo));
+}
+
+void MpvPlayer::setSubtitlesVisible(bool visible)
+{
+    if (!m_mpv)
+        return;
+    int flag = visible ? 1 : 0;
+    mpv_set_property_async(m_mpv, 0, mpvname::kSubtitleVisibility, MPV_FORMAT_FLAG, &flag);
+}
+
+void MpvPlayer::setSubtitleDelay(double seconds)
+{
+    if (!m_mpv)
+        return;
+    mpv_set_property_async(m_mpv, 0, mpvname::kSubtitleDelay, MPV_FORMAT_DOUBLE, &seconds);
+}
+
+void MpvPlayer::setLoop(double start, double end)
+{
+    // The end first when clearing, the start first when setting: the engine
+    // never holds an end without its start.
+    const auto text = [](double seconds) {
+        return seconds < 0 ? QByteArray(mpvname::kNo) : QByteArray::number(seconds, 'f', 3);
+    };
+    if (start < 0 || end < 0) {
+        setText(mpvname::kLoopEnd, text(end));
+        setText(mpvname::kLoopStart, text(start));
+    } else {
+        setText(mpvname::kLoopStart, text(start));
+        setText(mpvname::kLoopEnd, text(end));
+    }
 }
 
 void MpvPlayer::setVolume(double volume)
@@ -186,8 +295,15 @@ void MpvPlayer::setSpeed(double speed)
 
 void MpvPlayer::step(int frames)
 {
-    if (m_mpv && frames != 0)
-        command({frames > 0 ? mpvname::kFrameStep : mpvname::kFrameBackStep});
+    if (!m_mpv || frames == 0)
+        return;
+    // A step back is a seek of the engine's own.
+    if (frames < 0) {
+        ++m_seekRepliesPending;
+        command({mpvname::kFrameBackStep}, kSeekReply);
+    } else {
+        command({mpvname::kFrameStep});
+    }
 }
 
 void MpvPlayer::saveScreenshot(const QByteArray& path)
@@ -212,7 +328,9 @@ void MpvPlayer::drainEvents()
             m_currentEntry = static_cast<mpv_event_start_file*>(event->data)->playlist_entry_id;
             break;
         case MPV_EVENT_PLAYBACK_RESTART:
-            if (m_currentEntry == m_lastEntry) {
+            // The restart of a seek that a later one follows is not the end of seeking.
+            if (m_currentEntry == m_lastEntry &&
+                (m_restartedEntry != m_currentEntry || m_seekRepliesPending == 0)) {
                 m_restartedEntry = m_currentEntry;
                 emit playbackRestarted();
             }
@@ -232,6 +350,10 @@ void MpvPlayer::drainEvents()
         case MPV_EVENT_COMMAND_REPLY:
             if (event->reply_userdata == kScreenshotReply)
                 emit screenshotDone(event->error >= 0);
+            if (event->reply_userdata == kSeekReply && m_seekRepliesPending > 0)
+                --m_seekRepliesPending;
+            if (event->reply_userdata == kSubtitleAddReply)
+                emit subtitlesAdded(event->error >= 0);
             if (event->reply_userdata != kLoadReply)
                 break;
             --m_loadRepliesPending;
@@ -280,6 +402,20 @@ void MpvPlayer::handleProperty(const mpv_event* event)
         (event->reply_userdata == kDisplayWidthId ? m_displayWidth : m_displayHeight) = value;
         if ((m_displayWidth > 0) == (m_displayHeight > 0))
             emit displaySizeChanged(m_displayWidth, m_displayHeight);
+        break;
+    }
+    case kTracks:
+        emit tracksChanged(property->format == MPV_FORMAT_NODE && property->data
+                               ? ToVariant(*static_cast<mpv_node*>(property->data)).toList()
+                               : QVariantList());
+        break;
+    case kSubtitleTrackId:
+        emit subtitleTrackChanged(static_cast<int>(NumberOr(*property, 0)));
+        break;
+    case kLoopStartId:
+    case kLoopEndId: {
+        (event->reply_userdata == kLoopStartId ? m_loopStart : m_loopEnd) = NumberOr(*property, -1);
+        emit loopChanged(m_loopStart, m_loopEnd);
         break;
     }
     default:

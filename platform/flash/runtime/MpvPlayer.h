@@ -8,6 +8,7 @@
 #include <QObject>
 #include <QSize>
 #include <QString>
+#include <QVariant>
 
 #include <atomic>
 #include <cstdint>
@@ -50,6 +51,16 @@ public:
     // Writes the current picture at its decoded size to path (the format
     // follows its extension); screenshotDone tells how it went.
     void saveScreenshot(const QByteArray& path);
+    // Adds a subtitle file to what plays and shows it; subtitlesAdded tells
+    // how it went.
+    void addSubtitles(const QByteArray& path);
+    // The subtitle track shown, by the engine's id; 0 shows none.
+    void setSubtitleTrack(int id);
+    void setSubtitlesVisible(bool visible);
+    // Seconds the subtitles are shown later (negative: earlier).
+    void setSubtitleDelay(double seconds);
+    // Plays from start to end over and over; a negative end (or start) is none.
+    void setLoop(double start, double end);
 
     // Renders the current frame scaled to target's size; called from a
     // frameReady() handler. False when there is nothing to draw into.
@@ -69,6 +80,13 @@ signals:
     void videoSizeChanged(int width, int height);
     void displaySizeChanged(int width, int height);
     void screenshotDone(bool saved);
+    void subtitlesAdded(bool added);
+    // Every track of what plays, each a map of the engine's names.
+    void tracksChanged(const QVariantList& tracks);
+    // 0 when none is shown.
+    void subtitleTrackChanged(int id);
+    // -1 for an end that is not set.
+    void loopChanged(double start, double end);
     // A new frame is due; a handler that shows it calls render(), otherwise
     // it is skipped so playback goes on.
     void frameReady();
@@ -80,6 +98,7 @@ private:
     void processUpdate();
     void handleProperty(const mpv_event* event);
     void command(std::initializer_list<const char*> args, std::uint64_t reply = 0);
+    void setText(const char* name, const QByteArray& value);
     bool createRenderContext(QOpenGLContext* sceneGraphContext);
     void skipFrame();
 
@@ -95,6 +114,12 @@ private:
     std::int64_t m_currentEntry = 0;
     std::int64_t m_restartedEntry = 0;
     int m_loadRepliesPending = 0;
+    // Seeks the engine has not taken yet: until it has taken the last one,
+    // a restart is that of an earlier seek, and the time it shows is not
+    // where the last seek goes.
+    int m_seekRepliesPending = 0;
+    double m_loopStart = -1;
+    double m_loopEnd = -1;
     int m_videoWidth = 0;
     int m_videoHeight = 0;
     int m_displayWidth = 0;

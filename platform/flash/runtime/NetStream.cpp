@@ -38,7 +38,7 @@ NetStream::NetStream(QObject* parent) : QObject(parent), m_player(new MpvPlayer(
     });
     connect(m_player, &MpvPlayer::screenshotDone, this, &NetStream::screenshotSaved);
     connect(m_player, &MpvPlayer::timeChanged, this, [this](double seconds) {
-        if (m_state == State::Closed || seconds == m_time)
+        if (m_state == State::Closed || m_seekTarget || seconds == m_time)
             return;
         m_time = seconds;
         emit timeChanged();
@@ -48,6 +48,24 @@ NetStream::NetStream(QObject* parent) : QObject(parent), m_player(new MpvPlayer(
             return;
         m_duration = seconds;
         emit durationChanged();
+    });
+    connect(m_player, &MpvPlayer::tracksChanged, this, &NetStream::takeTracks);
+    connect(m_player, &MpvPlayer::subtitleTrackChanged, this, [this](int id) {
+        if (id == m_subtitleTrack)
+            return;
+        m_subtitleTrack = id;
+        emit subtitleTrackChanged();
+    });
+    connect(m_player, &MpvPlayer::loopChanged, this, [this](double start, double end) {
+        if (start == m_loopStart && end == m_loopEnd)
+            return;
+        m_loopStart = start;
+        m_loopEnd = end;
+        emit loopChanged();
+    });
+    connect(m_player, &MpvPlayer::subtitlesAdded, this, [this](bool added) {
+        if (!m_subtitlesAsked.isEmpty())
+            emit subtitlesLoaded(added, m_subtitlesAsked.takeFirst());
     });
     connect(m_player, &MpvPlayer::videoSizeChanged, this, [this](int width, int height) {
         m_decodedSize = QSize(width, height);
@@ -80,6 +98,7 @@ void NetStream::reset()
 {
     m_state = State::Closed;
     m_seeking = false;
+    m_seekTarget.reset();
     m_pendingSteps = 0;
     m_metaData.reset();
     m_metaInfo.clear();
@@ -102,6 +121,52 @@ void NetStream::reset()
         m_displaySize = QSize(0, 0);
         emit videoSizeChanged();
     }
+    // Each file starts with its subtitles on time (the engine is told at the load).
+    if (m_subtitleDelay != 0) {
+        m_subtitleDelay = 0;
+        emit subtitleDelayChanged();
+    }
+    if (m_tracksKnown || !m_subtitleTracks.isEmpty()) {
+        m_tracksKnown = m_hasVideo = false;
+        m_audioCodec.clear();
+        m_audioSampleRate = m_audioChannels = 0;
+        m_subtitleTracks.clear();
+        emit tracksChanged();
+    }
+}
+
+void NetStream::takeTracks(const QVariantList& tracks)
+{
+    // An empty list is the engine between files, not a file without tracks.
+    if (m_state == State::Closed || tracks.isEmpty())
+        return;
+    m_tracksKnown = true;
+    m_hasVideo = false;
+    m_audioCodec.clear();
+    m_audioSampleRate = m_audioChannels = 0;
+    m_subtitleTracks.clear();
+    for (const QVariant& entry : tracks) {
+        const QVariantMap track = entry.toMap();
+        const QString type = track.value(QStringLiteral("type")).toString();
+        const bool selected = track.value(QStringLiteral("selected")).toBool();
+        if (type == QLatin1String("video") && selected &&
+            !track.value(QStringLiteral("albumart")).toBool()) {
+            m_hasVideo = true;
+        } else if (type == QLatin1String("audio") && selected) {
+            m_audioCodec = track.value(QStringLiteral("codec")).toString();
+            m_audioSampleRate = track.value(QStringLiteral("demux-samplerate")).toInt();
+            m_audioChannels = track.value(QStringLiteral("demux-channel-count")).toInt();
+        } else if (type == QLatin1String("sub")) {
+            m_subtitleTracks.append(QVariantMap{
+                {QStringLiteral("id"), track.value(QStringLiteral("id")).toInt()},
+                {QStringLiteral("title"), track.value(QStringLiteral("title")).toString()},
+                {QStringLiteral("lang"), track.value(QStringLiteral("lang")).toString()},
+                {QStringLiteral("codec"), track.value(QStringLiteral("codec")).toString()},
+                {QStringLiteral("file"),
+                 track.value(QStringLiteral("external-filename")).toString()}});
+        }
+    }
+    emit tracksChanged();
 }
 
 void NetStream::play(const QString& path)
@@ -135,6 +200,7 @@ void NetStream::play(const QString& path)
     m_player->load(encoded, m_context ? m_context->sceneGraphContext() : nullptr);
     applyVolume();
     m_player->setSpeed(m_speed);
+    m_player->setSubtitlesVisible(m_subtitlesVisible);
     emit bytesChanged();
 }
 
@@ -162,7 +228,12 @@ void NetStream::seek(double seconds)
     if (m_state != State::Playing && m_state != State::Ended)
         return;
     m_seeking = true;
-    m_player->seek(std::max(0.0, seconds));
+    m_seekTarget = std::max(0.0, seconds);
+    m_player->seek(*m_seekTarget);
+    if (*m_seekTarget != m_time) {
+        m_time = *m_seekTarget;
+        emit timeChanged();
+    }
 }
 
 void NetStream::step(int frames)
@@ -191,6 +262,51 @@ void NetStream::saveScreenshot(const QString& path)
         return;
     }
     m_player->saveScreenshot(QFile::encodeName(*local));
+}
+
+void NetStream::loadSubtitles(const QString& path)
+{
+    const std::optional<QString> local = LocalMoviePath(path);
+    if ((m_state != State::Playing && m_state != State::Ended) || !local ||
+        !QFileInfo(*local).isFile()) {
+        QTimer::singleShot(0, this, [this, path] { emit subtitlesLoaded(false, path); });
+        return;
+    }
+    m_subtitlesAsked.append(path);
+    m_player->addSubtitles(QFile::encodeName(*local));
+}
+
+void NetStream::setSubtitleTrack(int id)
+{
+    if (m_state != State::Closed)
+        m_player->setSubtitleTrack(id);
+}
+
+// The stream's own settings, handed to the engine: what is read back is
+// what was set last, even before the engine has taken it, so that steps
+// that come quickly add up.
+void NetStream::setSubtitlesVisible(bool visible)
+{
+    if (visible == m_subtitlesVisible)
+        return;
+    m_subtitlesVisible = visible;
+    m_player->setSubtitlesVisible(visible);
+    emit subtitlesVisibleChanged();
+}
+
+void NetStream::setSubtitleDelay(double seconds)
+{
+    if (m_state == State::Closed || seconds == m_subtitleDelay)
+        return;
+    m_subtitleDelay = seconds;
+    m_player->setSubtitleDelay(seconds);
+    emit subtitleDelayChanged();
+}
+
+void NetStream::setLoop(double start, double end)
+{
+    if (m_state == State::Playing || m_state == State::Ended)
+        m_player->setLoop(start, start < 0 ? -1 : end);
 }
 
 void NetStream::setSpeed(double speed)
@@ -223,6 +339,7 @@ void NetStream::onRestarted()
         publishVideoSize();
     } else if (m_seeking) {
         m_seeking = false;
+        m_seekTarget.reset();
         report("NetStream.Seek.Notify");
         report("NetStream.Buffer.Full");
         // One step at a time: a step back is a seek of its own.
@@ -261,6 +378,7 @@ void NetStream::onEof(bool reached)
 {
     if (reached && m_state == State::Playing) {
         m_state = State::Ended;
+        m_seekTarget.reset();
         report("NetStream.Play.Stop");
     } else if (!reached && m_state == State::Ended) {
         m_state = State::Playing;

@@ -30,6 +30,28 @@ class NetStream : public QObject
     Q_PROPERTY(int displayWidth READ displayWidth NOTIFY videoSizeChanged FINAL)
     Q_PROPERTY(int displayHeight READ displayHeight NOTIFY videoSizeChanged FINAL)
     Q_PROPERTY(double speed READ speed WRITE setSpeed NOTIFY speedChanged FINAL)
+    // What the file holds, once the engine has looked: whether a picture
+    // plays, and the sound's codec, rate (Hz) and channels.
+    Q_PROPERTY(bool tracksKnown READ tracksKnown NOTIFY tracksChanged FINAL)
+    Q_PROPERTY(bool hasVideo READ hasVideo NOTIFY tracksChanged FINAL)
+    Q_PROPERTY(QString audioCodec READ audioCodec NOTIFY tracksChanged FINAL)
+    Q_PROPERTY(int audioSampleRate READ audioSampleRate NOTIFY tracksChanged FINAL)
+    Q_PROPERTY(int audioChannels READ audioChannels NOTIFY tracksChanged FINAL)
+    // The subtitles on offer, the file's own captions and the files beside
+    // or added to it, each a map: id, title, lang, codec, file (the path of
+    // a subtitle file, empty for the file's own).
+    Q_PROPERTY(QVariantList subtitleTracks READ subtitleTracks NOTIFY tracksChanged FINAL)
+    // The id of the one shown; 0 for none.
+    Q_PROPERTY(int subtitleTrack READ subtitleTrack WRITE setSubtitleTrack NOTIFY
+                   subtitleTrackChanged FINAL)
+    Q_PROPERTY(bool subtitlesVisible READ subtitlesVisible WRITE setSubtitlesVisible NOTIFY
+                   subtitlesVisibleChanged FINAL)
+    // Seconds they come later (negative: earlier).
+    Q_PROPERTY(double subtitleDelay READ subtitleDelay WRITE setSubtitleDelay NOTIFY
+                   subtitleDelayChanged FINAL)
+    // The A-B loop's ends in seconds, -1 where not set.
+    Q_PROPERTY(double loopStart READ loopStart NOTIFY loopChanged FINAL)
+    Q_PROPERTY(double loopEnd READ loopEnd NOTIFY loopChanged FINAL)
 public:
     explicit NetStream(QObject* parent = nullptr);
     ~NetStream() override;
@@ -44,6 +66,12 @@ public:
     // Writes the picture shown now, at its decoded size, to a local path;
     // screenshotSaved tells how it went.
     Q_INVOKABLE void saveScreenshot(const QString& path);
+    // Adds a subtitle file (a local path) and shows it; subtitlesLoaded
+    // tells how it went.
+    Q_INVOKABLE void loadSubtitles(const QString& path);
+    // From start to end over and over; a negative end leaves only the start
+    // set, a negative start clears the loop.
+    Q_INVOKABLE void setLoop(double start, double end);
 
     double time() const { return m_time; }
     double duration() const { return m_duration; }
@@ -57,6 +85,20 @@ public:
     int displayHeight() const { return m_displaySize.height(); }
     double speed() const { return m_speed; }
     void setSpeed(double speed);
+    bool tracksKnown() const { return m_tracksKnown; }
+    bool hasVideo() const { return m_hasVideo; }
+    QString audioCodec() const { return m_audioCodec; }
+    int audioSampleRate() const { return m_audioSampleRate; }
+    int audioChannels() const { return m_audioChannels; }
+    QVariantList subtitleTracks() const { return m_subtitleTracks; }
+    int subtitleTrack() const { return m_subtitleTrack; }
+    void setSubtitleTrack(int id);
+    bool subtitlesVisible() const { return m_subtitlesVisible; }
+    void setSubtitlesVisible(bool visible);
+    double subtitleDelay() const { return m_subtitleDelay; }
+    void setSubtitleDelay(double seconds);
+    double loopStart() const { return m_loopStart; }
+    double loopEnd() const { return m_loopEnd; }
 
     // For the Video item that shows this stream.
     MpvPlayer* player() const { return m_player; }
@@ -73,6 +115,12 @@ signals:
     void videoSizeChanged();
     void speedChanged();
     void screenshotSaved(bool saved);
+    void subtitlesLoaded(bool loaded, const QString& path);
+    void tracksChanged();
+    void subtitleTrackChanged();
+    void subtitlesVisibleChanged();
+    void subtitleDelayChanged();
+    void loopChanged();
 
 private:
     void reset();
@@ -83,6 +131,7 @@ private:
     void applyVolume();
     void publishVideoSize();
     void startStep(int frames);
+    void takeTracks(const QVariantList& tracks);
 
     MpvPlayer* m_player;
     QPointer<MovieContext> m_context;
@@ -94,6 +143,9 @@ private:
         Ended
     } m_state = State::Closed;
     bool m_seeking = false;
+    // Where the last seek goes: the time until it has got there, so that
+    // jumps that come while a seek runs add up.
+    std::optional<double> m_seekTarget;
     // Frame steps asked for while a seek was under way: the engine would
     // drop them, so they wait for the seek to end.
     int m_pendingSteps = 0;
@@ -110,6 +162,19 @@ private:
     double m_speed = 1;
     std::optional<Value> m_metaData;
     QString m_metaInfo;
+    bool m_tracksKnown = false;
+    bool m_hasVideo = false;
+    QString m_audioCodec;
+    int m_audioSampleRate = 0;
+    int m_audioChannels = 0;
+    QVariantList m_subtitleTracks;
+    int m_subtitleTrack = 0;
+    bool m_subtitlesVisible = true;
+    double m_subtitleDelay = 0;
+    double m_loopStart = -1;
+    double m_loopEnd = -1;
+    // Subtitle files asked for and not yet answered, the oldest first.
+    QStringList m_subtitlesAsked;
 };
 
 } // namespace flash

@@ -41,6 +41,7 @@ const TextGroup kTextGroups[] = {
     {"AppMessage", contract::kAppMessages},
     {"VolumeStep", contract::kVolumeSteps},
     {"SpeedStep", contract::kSpeedSteps},
+    {"SubtitleList", contract::kSubtitleList},
 };
 
 struct CodeGroup
@@ -49,10 +50,9 @@ struct CodeGroup
     std::span<const contract::KeyedCode> codes;
 };
 const CodeGroup kCodeGroups[] = {
-    {"Playing", contract::kPlayingStates},
-    {"Zoom", contract::kZoomRates},
-    {"Aspect", contract::kAspectRatios},
-    {"Drag", contract::kDragModes},
+    {"Playing", contract::kPlayingStates},        {"Zoom", contract::kZoomRates},
+    {"Aspect", contract::kAspectRatios},          {"Drag", contract::kDragModes},
+    {"SubtitleTrack", contract::kSubtitleTracks},
 };
 
 using Keys = std::vector<std::string>;

@@ -257,11 +257,12 @@ TEST_F(PlaybackTest, AFileThatCannotBePlayedResetsTheTimeTheBarAndTheButton)
     }
 }
 
-// The mean brightness of the picture in the middle of the video box.
-int VideoBrightness(QWidget* view, QQuickItem* video)
+// The mean brightness of the picture around a point of the video box, given
+// as shares of its size (the middle by default).
+int VideoBrightness(QWidget* view, QQuickItem* video, double fx = 0.5, double fy = 0.5)
 {
     const QImage image = view->grab().toImage();
-    const QPointF c = video->mapToScene(QPointF(video->width() / 2, video->height() / 2));
+    const QPointF c = video->mapToScene(QPointF(video->width() * fx, video->height() * fy));
     long sum = 0;
     int n = 0;
     for (int dy = -20; dy <= 20; dy += 4)
@@ -270,18 +271,54 @@ int VideoBrightness(QWidget* view, QQuickItem* video)
     return int(sum / n);
 }
 
-TEST_F(PlaybackTest, AFileWithoutPicturesDoesNotKeepTheLastOne)
+TEST_F(PlaybackTest, AFileWithoutPicturesShowsTheAudioViewAtTheMoviesOwnSize)
 {
+    Resize(650, 546);
     OpenAndWaitForPicture(Media("320x240"));
     RunFrames(10);
     QQuickItem* video = Item("tvvideo");
+    QQuickItem* audio = Item("AudioView");
     ASSERT_NE(video, nullptr);
-    ASSERT_GT(VideoBrightness(m_control->widget(), video), 40); // the test pattern
+    ASSERT_NE(audio, nullptr);
+    EXPECT_FALSE(audio->isVisible());
+    ASSERT_GT(VideoBrightness(m_control->widget(), video, 0.5, 0.12), 40); // the test pattern
     ClearCommands();
     OpenFLV(Media("audio"));
     ASSERT_TRUE(WaitFor([&] { return Get("PlayingState") == "1"; }, 10000));
+    // The window goes back to the movie's own size, with no zoom to show.
+    ASSERT_TRUE(WaitForCommand("SetZoom", 5000)) << Dump();
+    EXPECT_EQ(ArgsOf("SetZoom"), std::vector<std::string>{"330x306"}) << Dump();
+    EXPECT_TRUE(ArgsOf("onDimension").empty()) << Dump();
+    Resize(330, 306);
     RunFrames(10);
-    EXPECT_LT(VideoBrightness(m_control->widget(), video), 10);
+    EXPECT_TRUE(audio->isVisible());
+    EXPECT_EQ(Get("ZoomRate"), "");
+    EXPECT_FALSE(Item("ZoomBar")->isVisible());
+    // Not the last picture: dark where the view draws nothing.
+    EXPECT_LT(VideoBrightness(m_control->widget(), video, 0.5, 0.12), 10);
+    const std::string name = Item("AudioName")->property("text").toString().toStdString();
+    EXPECT_EQ(name, Media("audio").substr(Media("audio").rfind('/') + 1));
+    const std::string about = Item("AudioDescription")->property("text").toString().toStdString();
+    EXPECT_NE(about.find("MP3"), std::string::npos) << about;
+    EXPECT_NE(about.find("kHz"), std::string::npos) << about;
+    // A file with pictures again: the view goes.
+    OpenAndWaitForPicture(Media("320x240"));
+    EXPECT_FALSE(audio->isVisible());
+}
+
+TEST_F(PlaybackTest, ANewFileClearsTheMessageOfTheOneBefore)
+{
+    OpenAndWaitForPicture(Media("long"));
+    Call("<invoke name=\"ResumeAt\"><arguments><number>4000</number></arguments></invoke>");
+    QQuickItem* osd = Item("OsdMessage");
+    ASSERT_TRUE(WaitFor([&] { return osd->isVisible(); }));
+    ASSERT_EQ(Item("OsdText")->property("text").toString().toStdString(), "Resumed at 00:04");
+    // Within the second the message holds.
+    OpenFLV(Media("320x240"));
+    EXPECT_FALSE(osd->isVisible());
+    ASSERT_TRUE(WaitFor([&] { return Get("PlayingState") == "1"; }, 10000));
+    RunFrames(5);
+    EXPECT_FALSE(osd->isVisible());
 }
 
 TEST_F(PlaybackTest, ADoubleClickOnThePictureAsksForFullScreen)
