@@ -72,6 +72,20 @@ Stage {
         return isFinite(d) && d > 0 ? d : undefined;
     }
 
+    // The length to seek in: the metadata's, or else (from the moment the
+    // stream plays, before the first frame has taken it) what the file holds
+    // or the stream's own.
+    function seekableDuration() {
+        var d = knownDuration();
+        if (d === undefined && !waitingForPicture
+                && num(_root[Contract.Variable.PlayingState]) >= Contract.Playing.Playing) {
+            d = Logic.effectiveDuration(undefined, measuredDuration);
+            if (d === undefined && ns.duration > 0)
+                d = ns.duration;
+        }
+        return d;
+    }
+
     function addStateListener(fn) {
         stateListener.push(fn);
     }
@@ -185,7 +199,7 @@ Stage {
     }
 
     function movieSeeking(steps) {
-        var d = knownDuration();
+        var d = seekableDuration();
         if (d === undefined)
             return;
         var target = Math.min(Math.max(ns.time + Number(steps), 0), d);
@@ -194,7 +208,7 @@ Stage {
     }
     // The keys 0 to 9 (and Home for 0): that share of the whole.
     function seekToPercent(percent) {
-        var d = knownDuration();
+        var d = seekableDuration();
         if (d === undefined || num(_root[Contract.Variable.PlayingState]) < Contract.Playing.Playing)
             return;
         var target = Math.min(Math.max(num(percent), 0), 100) * d / 100;
@@ -275,7 +289,7 @@ Stage {
     }
     // Each press: A here, then B here, then no loop.
     function abLoop() {
-        if (!fileOpen() || knownDuration() === undefined)
+        if (!fileOpen() || seekableDuration() === undefined)
             return;
         var next = Logic.loopStep(ns.loopStart, ns.loopEnd, ns.time);
         ns.setLoop(next.a, next.b);
@@ -314,7 +328,7 @@ Stage {
         return Math.round(ns.time * 1000);
     }
     function movieLocation(fraction) {
-        var d = knownDuration();
+        var d = seekableDuration();
         if (d !== undefined)
             ns.seek(fraction * d);
     }
@@ -428,13 +442,12 @@ Stage {
 
     function frameScript() {
         var d = knownDuration();
-        if (d === undefined && !waitingForPicture && num(_root[Contract.Variable.PlayingState]) >= Contract.Playing.Playing) {
+        if (d === undefined) {
             // No duration in the metadata: what the file holds, or else the
             // stream's own.
-            d = Logic.effectiveDuration(undefined, measuredDuration);
-            if (d === undefined && ns.duration > 0)
-                d = ns.duration;
-            _root.videoDuration = d;
+            d = seekableDuration();
+            if (d !== undefined)
+                _root.videoDuration = d;
         }
         if (d !== undefined) {
             _root.Position = positionText = Logic.time2Str(ns.time) + "/" + Logic.time2Str(d);

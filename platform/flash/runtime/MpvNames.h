@@ -12,6 +12,11 @@ inline constexpr const char* kAudioFallbackToNull = "audio-fallback-to-null";
 inline constexpr const char* kKeepOpen = "keep-open";
 inline constexpr const char* kIdle = "idle";
 inline constexpr const char* kKeepAspect = "keepaspect";
+// Every file is read as FLV, however short (the probe wants more than a
+// hundred bytes); a subtitle file is read with its own format, set for the
+// time it is added.
+inline constexpr const char* kDemuxerFormat = "demuxer-lavf-format";
+inline constexpr const char* kDemuxerFormatFlv = "flv";
 inline constexpr const char* kHardwareDecoding = "hwdec";
 inline constexpr const char* kHardwareInterop = "gpu-hwdec-interop";
 // The demuxer's own options; ignoring a file's key-frame index makes seeks
@@ -21,7 +26,7 @@ inline constexpr const char* kDemuxerOptions = "demuxer-lavf-o";
 inline constexpr const char* kDemuxerIgnoreIndex = "fflags=+ignidx";
 
 // Options that cut the engine off from user configuration, scripts, the
-// network helpers and files beside the video other than its subtitles.
+// network helpers and files beside the video.
 inline constexpr const char* kIsolation[][2] = {
     {"config", "no"},
     {"load-scripts", "no"},
@@ -31,9 +36,10 @@ inline constexpr const char* kIsolation[][2] = {
     {"osc", "no"},
     {"terminal", "no"},
     {"osd-level", "0"},
-    // Subtitle files beside the film load by themselves when their names
-    // hold the film's (clip.srt, clip.en.vtt for clip.flv).
-    {"sub-auto", "fuzzy"},
+    // Subtitle files beside the film are found by the stream, which reads
+    // each with its own demuxer (the engine's own search would read them as
+    // FLV).
+    {"sub-auto", "no"},
     {"audio-file-auto", "no"},
     {"cover-art-auto", "no"},
     {"load-stats-overlay", "no"},
@@ -91,6 +97,7 @@ inline constexpr const char* kFrameBackStep = "frame-back-step";
 // Adds a subtitle file and shows it.
 inline constexpr const char* kSubtitleAdd = "sub-add";
 inline constexpr const char* kSubtitleAddSelect = "select";
+inline constexpr const char* kSubtitleAddAuto = "auto";
 // The decoded picture at its own size, without anything drawn over it.
 inline constexpr const char* kScreenshotToFile = "screenshot-to-file";
 inline constexpr const char* kScreenshotVideo = "video";

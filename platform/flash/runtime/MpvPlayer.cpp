@@ -9,6 +9,7 @@
 #include <algorithm>
 #include <clocale>
 #include <cmath>
+#include <utility>
 #include <vector>
 
 namespace flash {
@@ -131,6 +132,7 @@ bool MpvPlayer::start(QOpenGLContext* sceneGraphContext)
     mpv_set_option_string(m_mpv, kIdle, "yes");
     mpv_set_option_string(m_mpv, kKeepAspect, "no"); // the Video item's size is the picture's
     mpv_set_option_string(m_mpv, kDemuxerOptions, kDemuxerIgnoreIndex);
+    mpv_set_option_string(m_mpv, kDemuxerFormat, kDemuxerFormatFlv);
     mpv_set_option_string(m_mpv, kHardwareDecoding, "no");
     mpv_set_option_string(m_mpv, kHardwareInterop, "no"); // no probing of GPU vendor libraries
     mpv_set_option_string(m_mpv, kPitchCorrection, "yes");
@@ -192,7 +194,13 @@ void MpvPlayer::load(const QByteArray& localPath, QOpenGLContext* sceneGraphCont
     setPaused(false);
     // What was chosen for the file before is not this one's: the engine
     // keeps these from file to file.
+    // Subtitle files asked for the file before are not this one's.
+    if (!m_subtitleFiles.isEmpty()) {
+        m_subtitleFiles.resize(1);
+        m_subtitleFileStale = true;
+    }
     setText(mpvname::kSubtitleTrack, "auto");
+    setText(mpvname::kDemuxerFormat, mpvname::kDemuxerFormatFlv);
     setSubtitleDelay(0);
     setLoop(-1, -1);
     ++m_lastEntry;
@@ -231,13 +239,25 @@ void MpvPlayer::setText(const char* name, const QByteArray& value)
     mpv_set_property_async(m_mpv, 0, name, MPV_FORMAT_STRING, &text);
 }
 
-void MpvPlayer::addSubtitles(const QByteArray& path)
+void MpvPlayer::addSubtitles(const QByteArray& path, const QByteArray& format, bool select)
 {
     if (!m_mpv) {
         emit subtitlesAdded(false);
         return;
     }
-    command({mpvname::kSubtitleAdd, path.constData(), mpvname::kSubtitleAddSelect},
+    m_subtitleFiles.append({path, format, select});
+    if (m_subtitleFiles.size() == 1)
+        addNextSubtitles();
+}
+
+void MpvPlayer::addNextSubtitles()
+{
+    // The demuxer's format is the subtitle file's only while it is added;
+    // the reply puts FLV back (and every load sets it again).
+    const SubtitleFile& file = m_subtitleFiles.first();
+    setText(mpvname::kDemuxerFormat, file.format);
+    command({mpvname::kSubtitleAdd, file.path.constData(),
+             file.select ? mpvname::kSubtitleAddSelect : mpvname::kSubtitleAddAuto},
             kSubtitleAddReply);
 }
 
@@ -352,8 +372,14 @@ void MpvPlayer::drainEvents()
                 emit screenshotDone(event->error >= 0);
             if (event->reply_userdata == kSeekReply && m_seekRepliesPending > 0)
                 --m_seekRepliesPending;
-            if (event->reply_userdata == kSubtitleAddReply)
-                emit subtitlesAdded(event->error >= 0);
+            if (event->reply_userdata == kSubtitleAddReply && !m_subtitleFiles.isEmpty()) {
+                setText(mpvname::kDemuxerFormat, mpvname::kDemuxerFormatFlv);
+                m_subtitleFiles.removeFirst();
+                if (!std::exchange(m_subtitleFileStale, false))
+                    emit subtitlesAdded(event->error >= 0);
+                if (!m_subtitleFiles.isEmpty())
+                    addNextSubtitles();
+            }
             if (event->reply_userdata != kLoadReply)
                 break;
             --m_loadRepliesPending;

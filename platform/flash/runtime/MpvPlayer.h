@@ -5,6 +5,7 @@
 
 #include <QByteArray>
 #include <QImage>
+#include <QList>
 #include <QObject>
 #include <QSize>
 #include <QString>
@@ -51,9 +52,10 @@ public:
     // Writes the current picture at its decoded size to path (the format
     // follows its extension); screenshotDone tells how it went.
     void saveScreenshot(const QByteArray& path);
-    // Adds a subtitle file to what plays and shows it; subtitlesAdded tells
-    // how it went.
-    void addSubtitles(const QByteArray& path);
+    // Adds a subtitle file to what plays, read by the lavf demuxer format,
+    // and shows it when select; subtitlesAdded tells how it went. One is
+    // added at a time, in the order asked.
+    void addSubtitles(const QByteArray& path, const QByteArray& format, bool select);
     // The subtitle track shown, by the engine's id; 0 shows none.
     void setSubtitleTrack(int id);
     void setSubtitlesVisible(bool visible);
@@ -118,6 +120,18 @@ private:
     // a restart is that of an earlier seek, and the time it shows is not
     // where the last seek goes.
     int m_seekRepliesPending = 0;
+    struct SubtitleFile
+    {
+        QByteArray path;
+        QByteArray format;
+        bool select;
+    };
+    // Waiting to be added, the first being added now.
+    QList<SubtitleFile> m_subtitleFiles;
+    // The one being added belongs to a file loaded over since: its answer
+    // is no one's.
+    bool m_subtitleFileStale = false;
+    void addNextSubtitles();
     double m_loopStart = -1;
     double m_loopEnd = -1;
     int m_videoWidth = 0;

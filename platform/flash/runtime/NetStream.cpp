@@ -6,6 +6,7 @@
 #include "MovieContext.h"
 #include "MpvPlayer.h"
 #include "ScriptValue.h"
+#include "SubtitleFiles.h"
 
 #include <QFile>
 #include <QFileInfo>
@@ -38,7 +39,10 @@ NetStream::NetStream(QObject* parent) : QObject(parent), m_player(new MpvPlayer(
     });
     connect(m_player, &MpvPlayer::screenshotDone, this, &NetStream::screenshotSaved);
     connect(m_player, &MpvPlayer::timeChanged, this, [this](double seconds) {
-        if (m_state == State::Closed || m_seekTarget || seconds == m_time)
+        // Until the file has started, the engine may still tell the time of
+        // the one before; while a seek runs, the time is where it goes.
+        if (m_state == State::Closed || m_state == State::Opening || m_seekTarget ||
+            seconds == m_time)
             return;
         m_time = seconds;
         emit timeChanged();
@@ -64,8 +68,11 @@ NetStream::NetStream(QObject* parent) : QObject(parent), m_player(new MpvPlayer(
         emit loopChanged();
     });
     connect(m_player, &MpvPlayer::subtitlesAdded, this, [this](bool added) {
-        if (!m_subtitlesAsked.isEmpty())
-            emit subtitlesLoaded(added, m_subtitlesAsked.takeFirst());
+        if (m_subtitlesAsked.isEmpty())
+            return;
+        const SubtitlesAsked asked = m_subtitlesAsked.takeFirst();
+        if (asked.announce)
+            emit subtitlesLoaded(added, asked.path);
     });
     connect(m_player, &MpvPlayer::videoSizeChanged, this, [this](int width, int height) {
         m_decodedSize = QSize(width, height);
@@ -100,6 +107,8 @@ void NetStream::reset()
     m_seeking = false;
     m_seekTarget.reset();
     m_pendingSteps = 0;
+    m_subtitlesAsked.clear();
+    m_localPath.clear();
     m_metaData.reset();
     m_metaInfo.clear();
     m_decodedSize = QSize();
@@ -183,6 +192,7 @@ void NetStream::play(const QString& path)
         return;
     }
     m_bytesTotal = static_cast<double>(*size);
+    m_localPath = *local;
     const QByteArray encoded = QFile::encodeName(*local);
     // Bounded: whatever the file's metadata holds, the movie gets what it
     // can show, in one piece.
@@ -267,13 +277,14 @@ void NetStream::saveScreenshot(const QString& path)
 void NetStream::loadSubtitles(const QString& path)
 {
     const std::optional<QString> local = LocalMoviePath(path);
-    if ((m_state != State::Playing && m_state != State::Ended) || !local ||
+    const QString format = local ? SubtitleFormatOf(*local) : QString();
+    if ((m_state != State::Playing && m_state != State::Ended) || format.isEmpty() ||
         !QFileInfo(*local).isFile()) {
         QTimer::singleShot(0, this, [this, path] { emit subtitlesLoaded(false, path); });
         return;
     }
-    m_subtitlesAsked.append(path);
-    m_player->addSubtitles(QFile::encodeName(*local));
+    m_subtitlesAsked.append({path, true});
+    m_player->addSubtitles(QFile::encodeName(*local), format.toLatin1(), true);
 }
 
 void NetStream::setSubtitleTrack(int id)
@@ -337,6 +348,13 @@ void NetStream::onRestarted()
         }
         report("NetStream.Buffer.Full");
         publishVideoSize();
+        // Files beside it that hold its name; the best is shown.
+        const QStringList beside = SubtitleFilesBeside(m_localPath);
+        for (const QString& file : beside) {
+            m_subtitlesAsked.append({file, false});
+            m_player->addSubtitles(QFile::encodeName(file), SubtitleFormatOf(file).toLatin1(),
+                                   file == beside.first());
+        }
     } else if (m_seeking) {
         m_seeking = false;
         m_seekTarget.reset();

@@ -173,8 +173,15 @@ private:
     double m_subtitleDelay = 0;
     double m_loopStart = -1;
     double m_loopEnd = -1;
-    // Subtitle files asked for and not yet answered, the oldest first.
-    QStringList m_subtitlesAsked;
+    // Subtitle files asked for and not yet answered, the oldest first; those
+    // found beside the film are added without a word.
+    struct SubtitlesAsked
+    {
+        QString path;
+        bool announce;
+    };
+    QList<SubtitlesAsked> m_subtitlesAsked;
+    QString m_localPath;
 };
 
 } // namespace flash

@@ -112,7 +112,10 @@ TEST_F(KeysTest, AScreenshotIsThePictureAtItsOwnSize)
     OpenPaused(Media("320x240"));
     const std::string path = dir.File("shot 00-00-00.000.png");
     Call(BuildTextRequest(res::kReqSaveScreenshot, path));
-    ASSERT_TRUE(WaitFor([&] { return Osd() == "Screenshot saved"; }, 5000)) << Osd();
+    // Where it went: the name and the folder.
+    ASSERT_TRUE(WaitFor(
+        [&] { return Osd() == "Screenshot saved: shot 00-00-00.000.png in " + dir.path(); }, 5000))
+        << Osd();
     const QImage shot(QString::fromStdString(path));
     EXPECT_EQ(shot.size(), QSize(320, 240));
     // A folder that cannot take it says so.

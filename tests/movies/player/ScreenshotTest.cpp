@@ -101,7 +101,7 @@ TEST_F(ScreenshotTest, FullScreenWithTheBars)
     Shoot(m_control->widget(), "fullscreen", 1280, 720,
           {{{100, 300}, kRed, kVideo}, // the picture fills the screen
            {{750, 300}, kBlue, kVideo},
-           {{499, 700}, kAccent, kExact}}); // the bars float over it
+           {{275, 700}, kAccent, kExact}}); // the bars float over it, 60 % of its width
 }
 
 TEST_F(ScreenshotTest, TheOnScreenMessageTheTimeUnderThePointerAndATooltip)

@@ -130,6 +130,13 @@ TEST_F(SubtitlesTest, AFileBesideTheFilmShowsOverThePausedFrameAndTheKeysHideAnd
                std::string::npos;
     }));
     EXPECT_EQ(Item("OsdText")->property("text").toString().toStdString(), "Subtitles: dropped.srt");
+    // Each kind is read as what it is.
+    WriteText(elsewhere.File("dropped.vtt"), "WEBVTT\n\n00:00.000 --> 00:05.000\nVTT\n\n");
+    Call(Request("LoadSubtitles", Text(elsewhere.File("dropped.vtt"))));
+    ASSERT_TRUE(WaitFor([&] {
+        return StringAnswer(Call(Request("GetSubtitles"))).find("\t1\tdropped.vtt") !=
+               std::string::npos;
+    }));
     // A file that is not there says so and changes nothing.
     Call(Request("LoadSubtitles", Text(elsewhere.File("missing.srt"))));
     ASSERT_TRUE(WaitFor([&] {

@@ -1,7 +1,9 @@
-// Small parts of the runtime on their own: what a movie may play, and the
-// images the software renderer writes into.
+// Small parts of the runtime on their own: what a movie may play, the
+// images the software renderer writes into, and the subtitle files that go
+// with a film.
 #include "FrameImage.h"
 #include "LocalMoviePath.h"
+#include "SubtitleFiles.h"
 
 #include <QDir>
 
@@ -65,6 +67,43 @@ TEST(FrameImageTest, LinesAreAlignedForTheRenderer)
         EXPECT_GE(image.bytesPerLine(), size.width() * 4);
     }
     EXPECT_TRUE(flash::NewFrameImage(QSize(0, 10)).isNull());
+}
+
+TEST(SubtitleFilesTest, NamesThatHoldTheFilmsGoWithItTheSameNameFirst)
+{
+    struct Case
+    {
+        const char* film;
+        QStringList folder;
+        QStringList chosen;
+    };
+    const Case cases[] = {
+        {"clip.flv", {"clip.srt"}, {"clip.srt"}},
+        // Every kind, any case; other kinds and other names stay out.
+        {"Clip.flv",
+         {"clip.en.vtt", "CLIP.ASS", "clip.ssa", "clip.txt", "clip.sub", "other.srt", "clip.flv"},
+         {"CLIP.ASS", "clip.ssa", "clip.en.vtt"}},
+        // The same name, then names that start with it, then the rest.
+        {"clip.flv",
+         {"my clip.srt", "clip.fr.srt", "clip.srt", "clip.de.srt"},
+         {"clip.srt", "clip.de.srt", "clip.fr.srt", "my clip.srt"}},
+        // A name that holds the film's is no film's name that holds it.
+        {"clip 2.flv", {"clip.srt", "clip 2.srt"}, {"clip 2.srt"}},
+        {".flv", {".srt"}, {}},
+        {"film", {"film.srt", "film"}, {"film.srt"}},
+    };
+    for (const Case& c : cases)
+        EXPECT_EQ(flash::SubtitleFilesFor(c.film, c.folder), c.chosen) << c.film;
+}
+
+TEST(SubtitleFilesTest, EachKindIsReadByItsOwnDemuxer)
+{
+    const std::pair<const char*, const char*> cases[] = {
+        {"a.srt", "srt"},    {"a.SRT", "srt"}, {"a.ass", "ass"}, {"a.ssa", "ass"},
+        {"a.vtt", "webvtt"}, {"a.flv", ""},    {"srt", ""},      {"a.en.srt", "srt"},
+    };
+    for (auto [name, format] : cases)
+        EXPECT_EQ(flash::SubtitleFormatOf(name).toStdString(), format) << name;
 }
 
 } // namespace
