@@ -293,6 +293,10 @@ Stage {
             return;
         var next = Logic.loopStep(ns.loopStart, ns.loopEnd, ns.time);
         ns.setLoop(next.a, next.b);
+        // As in mpv: with B set, the loop plays from A at once (the engine
+        // loops only when playback passes B, and it is at B now).
+        if (next.a >= 0 && next.b >= 0)
+            ns.seek(next.a);
         osd.show(Logic.loopText(next.a, next.b));
     }
     // The host's zoom keys and menu items: the size, and a word of it.

@@ -208,7 +208,9 @@ TEST_F(LoopAndJumpsTest, TheLoopKeySetsAThenBThenClearsAndTheSeekBarShowsIt)
     QQuickItem* bar = Item("ProgressBar");
     EXPECT_NEAR(span->width(), bar->width() * 2 / 20, 2.0);
     EXPECT_NEAR(span->x(), bar->width() * 4 / 20, 2.0);
-    // Played on, it comes back to A instead of going past B.
+    // With B set it goes back to A at once; played on, it comes back to A
+    // instead of going past B.
+    ASSERT_TRUE(WaitFor([&] { return std::abs(ns->property("time").toDouble() - 4) < 0.2; }));
     PausePlay();
     ASSERT_TRUE(WaitFor([&] { return ns->property("time").toDouble() > 5.5; }, 8000));
     ASSERT_TRUE(WaitFor([&] { return ns->property("time").toDouble() < 5.0; }, 8000));
