@@ -53,6 +53,47 @@ build_tool() {
   UZERAZ_FLV=$cache/build/bin/uzeraz-flv
 }
 
+# The release the benchmarks compare against: the last one shipped, unless
+# UZERAZ_RELEASE names another revision. Its source is taken from git (no
+# checkout, no work tree of ours touched) into the cache and built there once.
+# f2b352f is the last commit of the release before the folders by stage.
+release_revision() {
+  git -C "$root" rev-parse --short "${UZERAZ_RELEASE:-f2b352f}"
+}
+
+# build_release_tool: that release's uzeraz-flv, into $RELEASE_FLV.
+build_release_tool() {
+  local rev dir
+  rev=$(release_revision)
+  dir=$cache/release-$rev
+  if [ ! -x "$dir/build/bin/uzeraz-flv" ]; then
+    echo "bench: building uzeraz-flv of release $rev (once)" >&2
+    rm -rf "$dir"
+    mkdir -p "$dir/src"
+    git -C "$root" archive "$rev" | tar -x -C "$dir/src"
+    cmake -S "$dir/src" -B "$dir/build" -G Ninja -DCMAKE_BUILD_TYPE=Release \
+      -DUZERAZ_QT=OFF -DUZERAZ_TESTS=OFF >/dev/null
+    cmake --build "$dir/build" --target uzeraz-flv >/dev/null
+  fi
+  RELEASE_FLV=$dir/build/bin/uzeraz-flv
+}
+
+# build_bare_walk: the floor for a walk of the tag headers (bench/walk), built
+# as our tool is (optimised, static), into $BARE_WALK.
+build_bare_walk() {
+  BARE_WALK=$cache/flv-bare-walk
+  local src=$root/bench/walk/BareWalk.cpp
+  if [ ! -x "$BARE_WALK" ] || [ "$src" -nt "$BARE_WALK" ]; then
+    c++ -std=c++20 -O3 -static -o "$BARE_WALK" "$src"
+  fi
+}
+
+# alternate [--any-status] COMMAND...: the median seconds of each command,
+# one a line, from runs that take turns (bench/alternate.py).
+alternate() {
+  python3 "$root/bench/alternate.py" --rounds "${BENCH_ROUNDS:-30}" "$@"
+}
+
 # Peak resident memory in KiB.
 peak_kib() {
   /usr/bin/time -v "$@" 2>&1 >/dev/null | awk -F: '/Maximum resident set size/ {gsub(/ /, "", $2); print $2}'

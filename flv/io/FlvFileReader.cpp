@@ -14,8 +14,10 @@ namespace flv {
 
 namespace {
 
-// How many headers ahead are asked for; more stops paying off on dense files.
-constexpr int kPrefetchDepth = 5;
+// How far past the next header the walk has memory loaded ahead, and how
+// far ahead pages are mapped (the kernel maps 64 KiB around a fault).
+constexpr std::uint64_t kLoadAhead = 2048;
+constexpr std::uint64_t kTouchAhead = 64 * 1024;
 
 std::uint64_t PageSize()
 {
@@ -84,7 +86,11 @@ bool FlvFileReader::Open(const std::string& path)
     m_pos = 0;
     m_failed = false;
     m_errorNumber = 0;
+    m_sizeQueries = 0;
     m_audioStep = 0;
+    m_prefetched = 0;
+    m_touched = 0;
+    m_nextHeader = 0;
     // Up to a chunk, a few preads cost less than a mapping's faults; and in a
     // process scanning many files on several threads, every mmap and munmap
     // stops the others (2000 files of 1.5 MB on 15 threads: 5x slower mapped).
@@ -124,6 +130,7 @@ void FlvFileReader::LeaveMapping()
 // walk takes its new end.
 bool FlvFileReader::Shrank()
 {
+    ++m_sizeQueries;
     struct stat st;
     if (fstat(m_fd, &st) != 0 || static_cast<std::uint64_t>(st.st_size) >= m_size)
         return false;
@@ -135,27 +142,23 @@ bool FlvFileReader::Shrank()
 // A page that was cut away faults, and the handler leaves zeros and a mark.
 // A page that the file now ends inside does not fault: past the end it reads
 // as zeros. So a byte that is not zero, read after the copy at or past its
-// last byte, is a witness that the file still held all of it. Width bytes
-// are looked at from the last one on: 2 for a tag header (the body's first
-// byte is never 0 in FLV), 8 for a body (the PreviousTagSize after it).
-// Zeros there are settled by the file's size, asked once a page.
-bool FlvFileReader::Vouch(std::uint64_t end, std::size_t width)
+// last byte, is a witness that the file still held all of it. Eight bytes
+// from the last one on are looked at, in one load: fewer are often all zero
+// where the walk views a body's first bytes (an H.264 picture's composition
+// time and the high bytes of its first NAL unit's length), and each such
+// view on a new page asked the file's size again, once a picture. Zeros
+// there are settled by the file's size, asked once a page.
+bool FlvFileReader::Vouch(std::uint64_t end)
 {
     // Nothing the copy loads may come after the witness.
     std::atomic_thread_fence(std::memory_order_acquire);
     const std::uint8_t* map = m_mapping.data();
     std::uint64_t from = end - 1;
     bool witnessed = false;
-    if (from + width <= m_size) {
-        if (width == 2) {
-            std::uint16_t word;
-            std::memcpy(&word, map + from, sizeof word);
-            witnessed = word != 0;
-        } else {
-            std::uint64_t word;
-            std::memcpy(&word, map + from, sizeof word);
-            witnessed = word != 0;
-        }
+    if (from + 8 <= m_size) {
+        std::uint64_t word;
+        std::memcpy(&word, map + from, sizeof word);
+        witnessed = word != 0;
     } else {
         for (std::uint64_t k = from; k < m_size && !witnessed; ++k)
             witnessed = map[k] != 0;
@@ -256,7 +259,7 @@ std::size_t FlvFileReader::Read(std::uint8_t* dst, std::size_t n)
                 count = n - done;
             std::memcpy(dst + done, m_data + at, count);
             // Left the mapping: the same bytes again, from the file itself.
-            if (mapped() && !Vouch(m_pos + count, 8))
+            if (mapped() && !Vouch(m_pos + count))
                 continue;
             done += count;
             m_pos += count;
@@ -276,59 +279,101 @@ const std::uint8_t* FlvFileReader::View(std::size_t n)
 {
     if (m_failed)
         return nullptr;
-    bool inData = m_pos >= m_dataStart && m_pos - m_dataStart < m_dataLength;
-    // In a mapping the next chunk is at hand without a refill.
-    if (!inData && mapped() && !EnterChunk())
-        return nullptr;
+    if (mapped())
+        return ViewMapped(n);
     if (m_pos < m_dataStart || m_pos - m_dataStart > m_dataLength ||
         m_dataStart + m_dataLength - m_pos < n)
         return nullptr;
     const std::uint8_t* p = m_data + (m_pos - m_dataStart);
-    if (!mapped()) {
-        m_pos += n;
-        return p;
+    m_pos += n;
+    return p;
+}
+
+const std::uint8_t* FlvFileReader::ViewMapped(std::size_t n)
+{
+    std::uint64_t at = m_pos - m_dataStart;
+    // In a mapping the next chunk is at hand without a refill.
+    if (m_pos < m_dataStart || at >= m_dataLength) {
+        if (!EnterChunk())
+            return nullptr;
+        at = m_pos - m_dataStart;
     }
-    if (n == 0 || n > kMaxView)
+    const std::uint64_t left = m_dataLength - at;
+    if (n == 0 || n > kMaxView || left < n)
         return nullptr;
-    // Copied first, so that the check below vouches for what the walk sees.
-    if (n == kTagHeaderSize)
-        std::memcpy(m_view, p, kTagHeaderSize);
+    // Copied first, so that the witness read after it vouches for what the
+    // walk sees; a whole view's width at once where the chunk holds it.
+    const std::uint8_t* p = m_data + at;
+    if (left >= kMaxView)
+        std::memcpy(m_view, p, kMaxView);
     else
         std::memcpy(m_view, p, n);
-    if (!Vouch(m_pos + n, 2))
+    const std::uint64_t start = m_pos;
+    const std::uint64_t end = start + n;
+    // The usual case of Vouch, here: a witness that is not zero and no fault.
+    bool vouched = false;
+    if (end + 7 <= m_size) {
+        std::atomic_thread_fence(std::memory_order_acquire);
+        std::uint64_t word;
+        std::memcpy(&word, m_mapping.data() + end - 1, sizeof word);
+        vouched = word != 0 && !m_mapping.faulted();
+    }
+    if (!vouched && !Vouch(end))
         return nullptr; // the walk reads the same bytes from the file
-    m_pos += n;
-    if (n == kTagHeaderSize)
-        PrefetchAfter(m_view);
+    m_pos = end;
+    // The header the chain says comes next, or one where a walk starts.
+    if (m_nextHeader >= start && end >= m_nextHeader && end - m_nextHeader >= kTagHeaderSize)
+        LoadAhead(m_nextHeader, start);
+    else if (n == kTagHeaderSize)
+        LoadAhead(start, start);
     return m_view;
 }
 
-// The next header is where this one says; the ones after it are guessed from
-// the last audio tag's size. A guess that misses costs a little bandwidth;
-// prefetches never fault, so they are safe past the end of a shrunk file.
-void FlvFileReader::PrefetchAfter(const std::uint8_t* header)
+// The walk is a chain of loads, each header saying where the next one is,
+// so on its own it waits for memory once a tag. The reader follows the
+// chain one header ahead of the walk (a view holding the header it expects,
+// or a view of a header's size where it expects none, as a walk starting
+// again after damage), and has what comes next loading meanwhile: every line
+// from the next header on for kLoadAhead bytes, each line once. Where tags
+// are small (an hour of 320x240 video with MP3) that is every line of the
+// file, read at the memory's pace rather than its latency; after a large
+// body it is the few tags that follow it. A line of a page that is not
+// mapped yet is not loaded, so the page 64 KiB ahead is touched once: the
+// fault that maps it comes early instead of stopping the walk there.
+// Prefetches never fault; a touch past the end of a shrunk file faults into
+// the mapping's guard, which the next vouch sees.
+void FlvFileReader::LoadAhead(std::uint64_t header, std::uint64_t viewStart)
 {
-    const std::uint8_t* mapping = m_mapping.data();
-    std::uint64_t step =
-        kTagHeaderSize + std::uint64_t{ReadU24(header + 1)} + kPreviousTagSizeBytes;
-    std::uint64_t at = m_pos - kTagHeaderSize + step;
-    if ((header[0] & 0x1F) == kTagAudio)
+    const std::uint8_t* bytes = m_view + (header - viewStart);
+    const std::uint64_t step =
+        kTagHeaderSize + std::uint64_t{ReadU24(bytes + 1)} + kPreviousTagSizeBytes;
+    m_nextHeader = header + step;
+    std::uint64_t ahead = kLoadAhead;
+    if ((bytes[0] & 0x1F) == kTagAudio)
         m_audioStep = static_cast<std::uint32_t>(step);
-    for (int i = 0; i < kPrefetchDepth && at + kTagHeaderSize <= m_size; ++i) {
-        __builtin_prefetch(mapping + at);
-        __builtin_prefetch(mapping + at + kTagHeaderSize); // the header's end, and the witness
-        if (m_audioStep == 0)
-            break;
-        at += m_audioStep;
-    }
-    // A copy of the audio track reads every audio body: have the one that
-    // probably comes next loading too (a guess that misses loads a few lines
-    // of some other tag's body).
-    if (m_prefetchAudioBodies && m_audioStep > 0) {
-        std::uint64_t next = m_pos - kTagHeaderSize + step;
-        std::uint64_t end = next + m_audioStep < m_size ? next + m_audioStep : m_size;
-        for (std::uint64_t line = next + 64; line < end; line += 64)
-            __builtin_prefetch(mapping + line);
+    // A copy of the audio track reads every audio body: far enough for the
+    // one that probably comes next.
+    if (m_prefetchAudioBodies && m_audioStep > ahead)
+        ahead = m_audioStep;
+    std::uint64_t to = m_nextHeader + ahead < m_size ? m_nextHeader + ahead : m_size;
+    std::uint64_t line = m_nextHeader & ~std::uint64_t{63};
+    // Lines asked for already; a mark beyond this window is from a guess
+    // that was not a header (where a walk starts again after damage).
+    if (m_prefetched > line && m_prefetched <= to)
+        line = m_prefetched;
+    const std::uint8_t* mapping = m_mapping.data();
+    for (; line < to; line += 64)
+        __builtin_prefetch(mapping + line);
+    m_prefetched = line;
+    // Relative to the walk, not to the guess, and inside the chunk it reads:
+    // only pages it is about to reach are mapped, so what stays resident
+    // stays about a chunk (a fault can map a whole large folio of the page
+    // cache, up to a chunk's size).
+    const std::uint64_t touch = m_pos + kTouchAhead;
+    if (touch > m_touched && touch < m_dataStart + m_dataLength) {
+        m_touched = touch & ~(kTouchAhead - 1);
+        (void)*reinterpret_cast<const volatile std::uint8_t*>(mapping + m_touched);
+        m_touched += kTouchAhead;
     }
 }
 

@@ -62,6 +62,9 @@ public:
     // Whether the bytes at hand are read in place from a mapping.
     bool mapped() const { return m_mapping.data() != nullptr; }
     int errorNumber() const { return m_errorNumber; }
+    // How often the file's size was asked since it was opened (a walk asks
+    // once a chunk, and where the bytes after a view are zeros, once a page).
+    std::uint64_t sizeQueries() const { return m_sizeQueries; }
 
     static constexpr std::size_t kMaxView = 16;
 
@@ -72,10 +75,11 @@ private:
     bool Fill();
     bool FillBuffer();
     bool EnterChunk();
-    bool Vouch(std::uint64_t end, std::size_t width);
+    bool Vouch(std::uint64_t end);
     bool Shrank();
     void LeaveMapping();
-    void PrefetchAfter(const std::uint8_t* header);
+    const std::uint8_t* ViewMapped(std::size_t n);
+    void LoadAhead(std::uint64_t header, std::uint64_t viewStart);
 
     bool m_mapFiles = true;
     bool m_prefetchAudioBodies = false;
@@ -85,6 +89,7 @@ private:
     std::uint64_t m_pos = 0;
     bool m_failed = false;
     int m_errorNumber = 0;
+    std::uint64_t m_sizeQueries = 0;
     std::unique_ptr<std::uint8_t[]> m_buffer;
     FlvMapping m_mapping;
     // What is readable now: the buffer or one chunk of the mapping.
@@ -99,6 +104,12 @@ private:
     // interleaved with the rest, so they tell where the headers after the
     // next one probably are.
     std::uint32_t m_audioStep = 0;
+    // Lines below this offset were asked to load; the page at m_touched is
+    // the next one to be mapped ahead.
+    std::uint64_t m_prefetched = 0;
+    std::uint64_t m_touched = 0;
+    // Where the tag after the last header seen starts.
+    std::uint64_t m_nextHeader = 0;
 };
 
 } // namespace flv

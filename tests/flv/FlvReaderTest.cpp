@@ -2,6 +2,7 @@
 // whatever mix of small reads, skips within and beyond its buffer or chunk,
 // and large reads; a mapped walk keeps only about a chunk in memory and
 // survives its file shrinking.
+#include "flv/container/FlvTagWalker.h"
 #include "flv/facts/FlvInfo.h"
 #include "flv/io/FlvByteSource.h"
 #include "flv/io/FlvFileReader.h"
@@ -120,6 +121,38 @@ TEST(FlvFileReader, MappedWalkKeepsAboutAChunkInMemory)
     // around a fault is all that may stay.
     EXPECT_LT(peak - before, 4 * 1024) << "KiB";
     EXPECT_GT(peak - before, 0);
+}
+
+// H.264 pictures begin with bytes that are often zero (a composition time
+// of 0, the high bytes of the first NAL unit's length): a walk viewing the
+// first bytes of each picture, as the scan does, still asks the file's size
+// about once a chunk, not once a picture.
+TEST(FlvFileReader, ZerosAfterAViewDoNotMakeTheWalkAskTheSizeEachTag)
+{
+    testsupport::FlvWriter w;
+    // Frame type and codec, NAL unit packet, composition time 0, then a NAL
+    // unit of 4000 bytes behind its length: 00 00 0F A0.
+    testsupport::FlvWriter::Bytes picture = {0x01, 0x00, 0x00, 0x00, 0x00, 0x00, 0x0F, 0xA0};
+    picture.resize(4004, 0x65);
+    const int pictures = 2000; // 8 MB: four chunks
+    for (int k = 0; k < pictures; ++k)
+        w.Video(static_cast<std::uint32_t>(k * 40), k % 50 ? 0x27 : 0x17, picture);
+    testsupport::TempDir dir;
+    ASSERT_TRUE(w.WriteFile(dir.File("avc.flv")));
+    flv::FlvFileReader file;
+    ASSERT_TRUE(file.Open(dir.File("avc.flv")));
+    ASSERT_TRUE(file.mapped());
+    flv::FlvTagWalker walker(file);
+    ASSERT_TRUE(walker.Begin().accepted());
+    flv::TagHeader tag;
+    int seen = 0, viewed = 0;
+    while (walker.Next(tag)) {
+        ++seen;
+        viewed += walker.ViewBody(5) != nullptr;
+    }
+    EXPECT_EQ(seen, pictures);
+    EXPECT_EQ(viewed, pictures);
+    EXPECT_LT(file.sizeQueries(), 20u);
 }
 
 TEST(FlvFileReader, MappedFileThatShrinksEndsTheReadsWithoutACrash)
