@@ -14,7 +14,7 @@
 #include "flv/container/FlvMediaReader.h"
 #include "flv/io/FlvByteSource.h"
 #include "flv/io/FlvMemorySource.h"
-#include "flv/jobs/Mp3Copy.h"
+#include "flv/jobs/AudioExtraction.h"
 
 #include <cstddef>
 #include <cstdint>
@@ -157,20 +157,20 @@ void MediaWalk(const std::uint8_t* data, std::size_t size)
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size)
 {
     std::vector<std::uint8_t> whole;
-    flv::ExtractStatus status = flv::ExtractAudioFromBuffer(data, size, whole);
+    flv::JobStatus status = flv::ExtractMp3FromBuffer(data, size, whole).status;
     if (whole.size() > size)
         __builtin_trap();
 
     flv::FlvMemorySource source(data, size);
     std::uint8_t small[7];
     std::vector<std::uint8_t> pieces;
-    flv::ExtractStatus again =
-        flv::CopyAudioPayloads(source, small, [&](const std::uint8_t* p, std::size_t n) {
+    flv::JobStatus again =
+        flv::CopyMp3Stretch(source, small, [&](const std::uint8_t* p, std::size_t n) {
             if (n == 0 || n > sizeof small)
                 __builtin_trap();
             pieces.insert(pieces.end(), p, p + n);
             return true;
-        });
+        }).status;
     if (again != status || pieces != whole)
         __builtin_trap();
 

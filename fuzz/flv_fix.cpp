@@ -1,7 +1,7 @@
 // The repaired copy of any bytes: no crash, and whatever it writes is a file
 // the damage report finds sound, which a second repair leaves as it is.
 #include "flv/check/CheckReport.h"
-#include "flv/check/FlvRepair.h"
+#include "flv/jobs/FlvRepair.h"
 
 #include <cstddef>
 #include <cstdint>
@@ -10,18 +10,19 @@
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size)
 {
     std::vector<std::uint8_t> out;
-    const flv::RepairResult r = flv::RepairBuffer(data, size, out);
+    flv::RepairCounts counts;
+    const flv::JobResult r = flv::RepairBuffer(data, size, out, &counts);
     if (!r.ok()) {
-        if (r.status != flv::RepairStatus::NotFlv || r.scan.accepted() || !out.empty())
+        if (r.status != flv::JobStatus::NotFlv || r.input.accepted() || !out.empty())
             __builtin_trap();
         return 0;
     }
-    if (out.size() != r.bytesWritten || r.mends.empty())
+    if (out.size() != counts.bytesWritten || r.notes.empty())
         __builtin_trap();
     const flv::CheckReport check = flv::CheckBuffer(out.data(), out.size());
     if (!check.sound())
         __builtin_trap();
-    if (check.tags != r.tagsKept + 1) // and the new onMetaData
+    if (check.tags != counts.tagsKept + 1) // and the new onMetaData
         __builtin_trap();
     std::vector<std::uint8_t> again;
     if (!flv::RepairBuffer(out.data(), out.size(), again).ok() || again != out)

@@ -8,9 +8,9 @@
 #include "flv/audio/WavHeader.h"
 #include "flv/bitstream/FlvCodecs.h"
 #include "flv/io/FlvFileReader.h"
+#include "flv/io/FlvMemorySource.h"
 #include "flv/io/FlvPaths.h"
 #include "flv/jobs/FlvJobOutput.h"
-#include "flv/jobs/Mp3Copy.h"
 
 #include <cerrno>
 #include <cstring>
@@ -156,7 +156,7 @@ public:
         if (!m_out.Append(header, sizeof header) || !m_out.CopyFrom(reader, packet.size, copied))
             return m_out.Failure();
         if (copied != packet.size)
-            return JobFailure(JobStatus::ReadFailed, "the file changed while it was read");
+            return JobFailure(JobStatus::InputChanged);
         return {};
     }
 
@@ -203,7 +203,7 @@ public:
         // The header promised this many bytes: a file that shrank since
         // they were counted would make it lie.
         if (m_written != m_dataBytes)
-            return JobFailure(JobStatus::ReadFailed, "the file changed while it was read");
+            return JobFailure(JobStatus::InputChanged);
         const std::uint8_t pad = 0;
         if (WavPadding(m_dataBytes) && !m_out.Append(&pad, 1))
             return m_out.Failure();
@@ -228,7 +228,7 @@ public:
         }
         m_packet.resize(packet.size);
         if (reader.ReadPayload(m_packet.data(), m_packet.size()) != m_packet.size())
-            return JobFailure(JobStatus::ReadFailed, "the file changed while it was read");
+            return JobFailure(JobStatus::InputChanged);
         if (!m_headerWritten)
             WriteHeaders();
         // One frame an Ogg packet: the header can then say one frame per
@@ -361,10 +361,7 @@ private:
     {
         return JobFailure(JobStatus::TooLong, "the audio is too long for .m4a (4 GiB)");
     }
-    static JobResult ChangedWhileRead()
-    {
-        return JobFailure(JobStatus::ReadFailed, "the file changed while it was read");
-    }
+    static JobResult ChangedWhileRead() { return JobFailure(JobStatus::InputChanged); }
 
     OutputBuffer& m_out;
     bool m_tableFirst;
@@ -410,6 +407,37 @@ JobResult CountStretchBytes(FlvFileReader& reader, std::uint64_t& bytes)
 
 } // namespace
 
+namespace {
+
+// The first format's header byte, from a walk up to where the stretch starts.
+JobResult FirstAudioHeader(FlvByteSource& source, std::uint8_t& header)
+{
+    FlvAudioTrackReader track(source);
+    const ScanResult scan = track.Begin();
+    if (!scan.accepted())
+        return source.Failed() ? ReadFailure(EIO) : NotFlvFailure(scan);
+    AudioPacket packet;
+    while (!track.stretch().started() && track.Next(packet)) {
+    }
+    if (track.failed())
+        return ReadFailure(EIO);
+    if (!track.stretch().started())
+        return JobFailure(JobStatus::NoAudio, track.stretch().framesBeforeConfig() > 0
+                                                  ? "AAC audio without its sequence header"
+                                                  : "no audio");
+    header = track.stretch().header();
+    return {};
+}
+
+JobResult NotMp3(unsigned format)
+{
+    return JobFailure(JobStatus::WrongContainer, std::string(AudioCodecName(format)) +
+                                                     " audio cannot be written as .mp3: use " +
+                                                     DescribeExtensions(format));
+}
+
+} // namespace
+
 JobResult PlanAudioExtraction(const std::string& inPath, const std::string& outPath,
                               AudioPlan& plan)
 {
@@ -417,20 +445,12 @@ JobResult PlanAudioExtraction(const std::string& inPath, const std::string& outP
     JobResult opened = OpenJobInput(inPath, reader);
     if (!opened.ok())
         return opened;
-    FlvAudioTrackReader track(reader);
-    const ScanResult scan = track.Begin();
-    if (!scan.accepted())
-        return NotFlvFailure(scan);
-    AudioPacket packet;
-    while (!track.stretch().started() && track.Next(packet)) {
+    JobResult found = FirstAudioHeader(reader, plan.header);
+    if (!found.ok()) {
+        if (found.status == JobStatus::ReadFailed)
+            found.errorNumber = reader.errorNumber();
+        return found;
     }
-    if (track.failed())
-        return ReadFailure(reader.errorNumber());
-    if (!track.stretch().started())
-        return JobFailure(JobStatus::NoAudio, track.stretch().framesBeforeConfig() > 0
-                                                  ? "AAC audio without its sequence header"
-                                                  : "no audio");
-    plan.header = track.stretch().header();
     unsigned format = plan.header >> 4;
     if (outPath == "-") {
         // A pipe can take only what is written in one pass, with no going back.
@@ -524,7 +544,7 @@ JobResult ExtractAudioTrack(const std::string& inPath, const AudioPlan& plan,
     bool started = false;
     while (result.ok() && track.Next(packet)) {
         if (control.Cancelled())
-            return JobFailure(JobStatus::Cancelled, "cancelled");
+            return JobFailure(JobStatus::Cancelled);
         if (!started) {
             result = writer->Start(track.stretch());
             started = true;
@@ -545,6 +565,103 @@ JobResult ExtractAudioTrack(const std::string& inPath, const AudioPlan& plan,
     if (result.ok() && !out.Flush())
         result = out.Failure();
     return EndAudioCopy(result, file, track, meter, writer->cutPackets > 0, plan.outPath);
+}
+
+JobResult ExtractMp3(const std::string& inPath, const std::string& outPath,
+                     const JobControl& control, int outFd)
+{
+    AudioPlan plan;
+    {
+        FlvFileReader reader;
+        JobResult opened = OpenJobInput(inPath, reader);
+        if (!opened.ok())
+            return opened;
+        JobResult found = FirstAudioHeader(reader, plan.header);
+        if (!found.ok()) {
+            if (found.status == JobStatus::ReadFailed)
+                found.errorNumber = reader.errorNumber();
+            return found;
+        }
+    }
+    if (!IsMp3AudioHeader(plan.header))
+        return NotMp3(plan.header >> 4);
+    plan.target = AudioTargetsFor(plan.header >> 4).front();
+    plan.outPath = outPath;
+    return ExtractAudioTrack(inPath, plan, control, outFd);
+}
+
+JobResult CopyMp3Stretch(FlvByteSource& in, std::span<std::uint8_t> buffer, const PayloadSink& sink)
+{
+    std::uint8_t header = 0;
+    JobResult result = FirstAudioHeader(in, header);
+    if (!result.ok())
+        return result;
+    if (!IsMp3AudioHeader(header))
+        return NotMp3(header >> 4);
+    FlvAudioTrackReader track(in);
+    track.Begin();
+    std::size_t used = 0;
+    AudioPacket packet;
+    while (track.Next(packet)) {
+        for (std::uint32_t left = packet.present; left > 0;) {
+            if (used == buffer.size()) {
+                if (!sink(buffer.data(), used))
+                    return JobFailure(JobStatus::WriteFailed);
+                used = 0;
+            }
+            const std::size_t want = std::min<std::size_t>(left, buffer.size() - used);
+            const std::size_t got = track.ReadPayload(buffer.data() + used, want);
+            used += got;
+            left -= static_cast<std::uint32_t>(got);
+            if (got < want)
+                break;
+        }
+    }
+    if (track.failed())
+        return ReadFailure(EIO);
+    if (used > 0 && !sink(buffer.data(), used))
+        return JobFailure(JobStatus::WriteFailed);
+    track.Finish();
+    if (track.stretch().ended())
+        result.notes.push_back(track.stretch().LeftOutNote());
+    return result;
+}
+
+JobResult ExtractMp3FromBuffer(const std::uint8_t* data, std::size_t size,
+                               std::vector<std::uint8_t>& out)
+{
+    FlvMemorySource source(data, size);
+    std::vector<std::uint8_t> buffer(64 * 1024);
+    return CopyMp3Stretch(source, buffer, [&out](const std::uint8_t* p, std::size_t n) {
+        out.insert(out.end(), p, p + n);
+        return true;
+    });
+}
+
+AudioProbe ProbeFirstAudio(const std::string& path)
+{
+    AudioProbe probe;
+    FlvFileReader reader;
+    if (!reader.Open(path)) {
+        probe.scan = reader.refusal();
+        return probe;
+    }
+    FlvTagWalker walker(reader);
+    probe.scan = walker.Begin();
+    if (!probe.scan.accepted())
+        return probe;
+    TagHeader tag;
+    // A header byte of 0 is looked at again in the next audio tag, as the scan does.
+    while (walker.Next(tag)) {
+        std::uint8_t header = 0;
+        if (tag.tagType != kTagAudio || walker.ReadBody(&header, 1) != 1)
+            continue;
+        probe.hasAudio = true;
+        probe.audioHeader = header;
+        if (header != 0)
+            break;
+    }
+    return probe;
 }
 
 } // namespace flv

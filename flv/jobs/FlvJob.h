@@ -1,7 +1,11 @@
-// What a long copy out of an FLV file shares with whoever started it: a
-// progress callback, a flag that cancels it, and its result with the reason
-// and notes in words, so the command line and the player say the same.
+// What every copy out of an FLV file (the MP3 copy, any audio, the repaired
+// copy, the remux, and the copies to come) shares with whoever started it: a
+// progress callback and a flag that cancels it going in, one result coming
+// out, with one status and one reason text (ReasonText), so the command line
+// and the player say the same.
 #pragma once
+
+#include "flv/io/FlvScanResult.h"
 
 #include <atomic>
 #include <cstdint>
@@ -15,8 +19,8 @@ enum class JobStatus
 {
     Ok,
     Cancelled,
-    CannotOpenInput, // errorNumber holds errno
-    NotFlv,
+    CannotOpenInput, // input and errorNumber say why
+    NotFlv,          // input says why
     NoAudio,
     NothingToCopy,     // neither audio nor video
     UnsupportedFormat, // a codec with no way out (SoundFormat 15, unknown ids)
@@ -26,30 +30,42 @@ enum class JobStatus
     CannotCreateOutput,
     ReadFailed,
     WriteFailed,
-    TooLong,     // more than the container's sizes can hold
-    MediaFailed, // the decoder, encoder or muxer refused
+    InputChanged, // the input changed while it was read
+    TooLong,      // more than the container's sizes can hold
+    MediaFailed,  // the decoder, encoder or muxer refused
 };
 
 struct JobResult
 {
     JobStatus status = JobStatus::Ok;
     int errorNumber = 0;
-    // One line, without the file's name: why it failed.
-    std::string message;
+    ScanResult input; // CannotOpenInput, NotFlv: the input's refusal
+    // The job's own words for a failure that its status does not say by
+    // itself ("ADPCM audio cannot be written as .mp3: use .wav"); part of
+    // ReasonText, never shown alone.
+    std::string detail;
     // What the user should know about an output that was written anyway:
     // what was left out, what was decoded.
     std::vector<std::string> notes;
     // The file written (the default name when none was given).
     std::string outputPath;
     bool ok() const { return status == JobStatus::Ok; }
+    // The failure is the input's (named by its path) rather than the output's.
+    bool aboutInput() const;
 };
+
+// The one line, without the file's name, that tells why a job failed:
+// "version 2", "output is the input", "write failed: No space left on device",
+// "cancelled", or the job's own words.
+std::string ReasonText(const JobResult& result);
 
 struct JobControl
 {
     // Called now and then with the bytes of the input read so far and its
     // size; from the thread that runs the job.
     std::function<void(std::uint64_t done, std::uint64_t total)> progress;
-    // Set from any thread to stop the job; it then leaves no output.
+    // Set from any thread to stop the job: it then leaves no output, and
+    // never takes back an output it has already put in place.
     const std::atomic<bool>* cancel = nullptr;
 
     bool Cancelled() const { return cancel && cancel->load(std::memory_order_relaxed); }
@@ -80,6 +96,9 @@ private:
     std::uint64_t m_step = ~std::uint64_t{0};
 };
 
-JobResult JobFailure(JobStatus status, std::string message, int errorNumber = 0);
+JobResult JobFailure(JobStatus status, std::string detail = {}, int errorNumber = 0);
+// An input refused before or at its header (missing, not a regular file, not
+// FLV), with the refusal's reason.
+JobResult InputRefused(JobStatus status, const ScanResult& refusal);
 
 } // namespace flv

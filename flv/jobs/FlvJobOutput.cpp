@@ -1,25 +1,13 @@
 #include "flv/jobs/FlvJobOutput.h"
 
 #include <cerrno>
-#include <cstring>
 
 namespace flv {
 
-namespace {
-
-std::string WithError(const std::string& what, int errorNumber)
-{
-    return errorNumber ? what + ": " + std::strerror(errorNumber) : what;
-}
-
-} // namespace
-
 JobResult OpenJobInput(const std::string& path, FlvFileReader& reader)
 {
-    if (!reader.Open(path)) {
-        const ScanResult& why = reader.refusal();
-        return JobFailure(JobStatus::CannotOpenInput, ReasonText(why), why.errorNumber);
-    }
+    if (!reader.Open(path))
+        return InputRefused(JobStatus::CannotOpenInput, reader.refusal());
     return {};
 }
 
@@ -47,31 +35,34 @@ JobResult EndAudioCopy(JobResult r, FlvOutputFile& out, FlvAudioTrackReader& tra
 
 JobResult NotFlvFailure(const ScanResult& scan)
 {
-    return JobFailure(JobStatus::NotFlv, ReasonText(scan));
+    return InputRefused(JobStatus::NotFlv, scan);
 }
 
 JobResult OpenJobOutput(int inputFd, const std::string& outPath, int outFd, FlvOutputFile& out)
 {
+    // The input opened at the very descriptor to write to: it was closed,
+    // and writing to it would be writing to nothing the caller meant.
+    if (outFd >= 0 && outFd == inputFd)
+        return JobFailure(JobStatus::WriteFailed, {}, EBADF);
     if (OutputIsInput(inputFd, outPath, outFd))
-        return JobFailure(JobStatus::SameFile, "output is the input");
+        return JobFailure(JobStatus::SameFile);
     if (outFd >= 0) {
         out.Attach(outFd);
         return {};
     }
     if (!out.Open(outPath))
-        return JobFailure(JobStatus::CannotCreateOutput,
-                          WithError("cannot create output", out.errorNumber()), out.errorNumber());
+        return JobFailure(JobStatus::CannotCreateOutput, {}, out.errorNumber());
     return {};
 }
 
 JobResult ReadFailure(int errorNumber)
 {
-    return JobFailure(JobStatus::ReadFailed, WithError("read failed", errorNumber), errorNumber);
+    return JobFailure(JobStatus::ReadFailed, {}, errorNumber);
 }
 
 JobResult WriteFailure(int errorNumber)
 {
-    return JobFailure(JobStatus::WriteFailed, WithError("write failed", errorNumber), errorNumber);
+    return JobFailure(JobStatus::WriteFailed, {}, errorNumber);
 }
 
 } // namespace flv

@@ -71,7 +71,7 @@ JobResult ExtractDecoded(const std::string& inPath, const AudioPlan& plan,
     std::uint64_t cut = 0;
     while (r.ok() && track.Next(packet)) {
         if (control.Cancelled()) {
-            r = JobFailure(JobStatus::Cancelled, "cancelled");
+            r = JobFailure(JobStatus::Cancelled);
             break;
         }
         if (packet.cut()) {
@@ -81,7 +81,7 @@ JobResult ExtractDecoded(const std::string& inPath, const AudioPlan& plan,
         AVPacket* pkt = payload.Fill(
             packet.size, [&](std::uint8_t* p, std::size_t n) { return track.ReadPayload(p, n); });
         r = pkt ? transcoder.Feed(pkt, packet.timestamp, write)
-                : JobFailure(JobStatus::ReadFailed, "the file changed while it was read");
+                : JobFailure(JobStatus::InputChanged);
         meter.Update(track.position());
     }
     if (r.ok() && track.failed())

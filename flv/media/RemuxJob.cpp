@@ -42,7 +42,7 @@ std::string CodecText(AVCodecID codec)
 
 JobResult ChangedWhileRead()
 {
-    return JobFailure(JobStatus::ReadFailed, "the file changed while it was read");
+    return JobFailure(JobStatus::InputChanged);
 }
 
 } // namespace
@@ -81,7 +81,7 @@ JobResult RemuxJob::Run(const std::string& inPath, const std::string& outPath)
     // A cancel that came while the container was finished still leaves a
     // file that was there as it was.
     if (r.ok() && m_control.Cancelled())
-        r = JobFailure(JobStatus::Cancelled, "cancelled");
+        r = JobFailure(JobStatus::Cancelled);
     if (!r.ok()) {
         file.Abort();
         return r;
@@ -223,7 +223,7 @@ JobResult RemuxJob::Copy(FlvFileReader& file)
     std::uint64_t cutAudio = 0, cutVideo = 0;
     while (reader.Next(packet)) {
         if (m_control.Cancelled())
-            return JobFailure(JobStatus::Cancelled, "cancelled");
+            return JobFailure(JobStatus::Cancelled);
         bool isAudio = packet.kind == MediaKind::Audio;
         if (isAudio ? !m_audio : !m_video)
             continue;

@@ -76,7 +76,7 @@ JobResult SurveyStreams(FlvByteSource& source, RemuxPlan& plan)
         }
     }
     if (reader.failed())
-        return JobFailure(JobStatus::ReadFailed, "read failed");
+        return JobFailure(JobStatus::ReadFailed);
     probe.Finish();
 
     const FlvAudioStretch& stretch = reader.audio();

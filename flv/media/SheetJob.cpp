@@ -104,7 +104,7 @@ JobResult MakeSheet(const std::string& inPath, const SheetOptions& options, Pict
     int pictureWidth = 0, pictureHeight = 0;
     for (std::size_t k = keys.Nearest(time(0)), n = 0; k < keys.frames.size() && n < 24; ++k, ++n) {
         if (!ReadKeyFrame(file, keys.frames[k], payload))
-            return JobFailure(JobStatus::ReadFailed, "the file changed while it was read");
+            return JobFailure(JobStatus::InputChanged);
         r = decoder.Decode(payload, keys.frames[k]);
         if (r.ok()) {
             const AVFrame* f = decoder.frame();
@@ -123,11 +123,11 @@ JobResult MakeSheet(const std::string& inPath, const SheetOptions& options, Pict
     Picture cell;
     for (int i = 0; i < count; ++i) {
         if (control.Cancelled())
-            return JobFailure(JobStatus::Cancelled, "cancelled");
+            return JobFailure(JobStatus::Cancelled);
         // Even times: the middle of each of count equal parts.
         const KeyFrame& key = keys.frames[keys.Nearest(time(i))];
         if (!ReadKeyFrame(file, key, payload))
-            return JobFailure(JobStatus::ReadFailed, "the file changed while it was read");
+            return JobFailure(JobStatus::InputChanged);
         const bool decoded = decoder.Decode(payload, key).ok();
         const int x = kGap + (i % options.columns) * (cellWidth + kGap);
         const int y = headerHeight + (i / options.columns) * (cellHeight + kGap);

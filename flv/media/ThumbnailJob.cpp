@@ -58,9 +58,9 @@ JobResult Make(FlvFileReader& file, const ThumbnailOptions& options, KeyPicture&
     // its place to the next.
     for (std::size_t i = first, n = 0; i < keys.frames.size() && n < tries; ++i, ++n) {
         if (control.Cancelled())
-            return JobFailure(JobStatus::Cancelled, "cancelled");
+            return JobFailure(JobStatus::Cancelled);
         if (!ReadKeyFrame(file, keys.frames[i], payload))
-            return JobFailure(JobStatus::ReadFailed, "the file changed while it was read");
+            return JobFailure(JobStatus::InputChanged);
         r = decoder.Decode(payload, keys.frames[i]);
         if (r.ok())
             r = decoder.Scale(options.size, picture);

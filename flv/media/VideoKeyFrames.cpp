@@ -40,7 +40,7 @@ JobResult FindVideoKeyFrames(FlvFileReader& file, VideoKeyFrames& keys, const Jo
         if (packet.kind != MediaKind::Video)
             continue;
         if (control.Cancelled())
-            return JobFailure(JobStatus::Cancelled, "cancelled");
+            return JobFailure(JobStatus::Cancelled);
         if (!seen)
             keys.firstMs = packet.dts;
         seen = true;

@@ -163,7 +163,7 @@ TEST_F(TrackExtract, WavOfPcmIsTheBytesBehindTheHeader)
     FlvWriter w;
     w.Audio(0, 0x34, a).Audio(90, 0x34, b).Truncate(4 + 250);
     flv::JobResult r = Extract(w, "");
-    ASSERT_TRUE(r.ok()) << r.message;
+    ASSERT_TRUE(r.ok()) << flv::ReasonText(r);
     EXPECT_EQ(r.outputPath, m_dir.File("in.wav"));
     std::string wav = ReadFileBytes(r.outputPath);
     Bytes samples = a;
@@ -180,7 +180,7 @@ TEST_F(TrackExtract, SixteenBitStereoKeepsWholeSampleFrames)
     FlvWriter w;
     w.Audio(0, 0x3F, a).Truncate(4 + 1003); // 2997 bytes: 749 frames and a piece
     flv::JobResult r = Extract(w, "out.wav");
-    ASSERT_TRUE(r.ok()) << r.message;
+    ASSERT_TRUE(r.ok()) << flv::ReasonText(r);
     std::string wav = ReadFileBytes(m_dir.File("out.wav"));
     EXPECT_EQ(wav.size(), 44u + 749 * 4);
 }
@@ -195,7 +195,7 @@ TEST_F(TrackExtract, AdtsFramesAndTheCutOneLeftOut)
     t2.insert(t2.end(), f2.begin(), f2.end());
     w.Audio(0, 0xAF, t1).Audio(23, 0xAF, t2).Audio(46, 0xAF, t1).Truncate(4 + 100);
     flv::JobResult r = Extract(w, "x.aac");
-    ASSERT_TRUE(r.ok()) << r.message;
+    ASSERT_TRUE(r.ok()) << flv::ReasonText(r);
     ASSERT_EQ(r.notes.size(), 1u);
     EXPECT_EQ(r.notes[0], "the last audio frame is cut short by the end of the file: left out");
     std::string aac = ReadFileBytes(m_dir.File("x.aac"));
@@ -226,7 +226,7 @@ TEST_F(TrackExtract, RefusedBeforeAnythingIsWritten)
     for (const auto& c : cases) {
         flv::JobResult r = Extract(c.file, c.out);
         EXPECT_EQ(r.status, c.status) << c.message;
-        EXPECT_EQ(r.message, c.message);
+        EXPECT_EQ(flv::ReasonText(r), c.message);
     }
     // Only the inputs were ever written.
     EXPECT_EQ(testsupport::FolderNames(m_dir.path()).size(), 1u);

@@ -1,7 +1,7 @@
 #include "FlvCutFile.h"
 
 #include "flv/container/FlvFormat.h"
-#include "flv/jobs/Mp3Copy.h"
+#include "flv/jobs/AudioExtraction.h"
 #include "support/FlvWriter.h"
 
 #include <fcntl.h>
@@ -62,7 +62,7 @@ flv::FlvInfo FlvCutFile::ScanOf(std::size_t n) const
 std::string FlvCutFile::AudioOf(std::size_t n) const
 {
     std::vector<std::uint8_t> audio;
-    flv::ExtractAudioFromBuffer(m_bytes.data(), n, audio);
+    flv::ExtractMp3FromBuffer(m_bytes.data(), n, audio);
     return std::string(audio.begin(), audio.end());
 }
 

@@ -9,7 +9,7 @@
 #include "flv/container/FlvTagWalker.h"
 #include "flv/facts/FlvInfo.h"
 #include "flv/io/FlvFileReader.h"
-#include "flv/jobs/Mp3Copy.h"
+#include "flv/jobs/AudioExtraction.h"
 #include "support/FfmpegFixture.h"
 
 #include <chrono>
@@ -103,8 +103,8 @@ TEST(FlvCut, CopyOfAFileCutWhileItIsReadHoldsWhatWasRead)
     ASSERT_TRUE(file.Write(path));
     const std::string whole = file.AudioOf(file.size());
     int saw = RaceCuts(
-        file, path, [&] { return flv::ExtractAudioFile(path, out); },
-        [&](const flv::ExtractResult& r, std::size_t cut) {
+        file, path, [&] { return flv::ExtractMp3(path, out); },
+        [&](const flv::JobResult& r, std::size_t cut) {
             EXPECT_TRUE(r.ok()) << flv::ReasonText(r);
             std::string audio = ReadFileBytes(out);
             EXPECT_TRUE(file.IsAudioOfCut(audio, cut));

@@ -3,10 +3,11 @@
 #include "flv/facts/FlvInfo.h"
 #include "flv/io/FlvByteSource.h"
 #include "flv/io/FlvMemorySource.h"
-#include "flv/jobs/Mp3Copy.h"
+#include "flv/jobs/AudioExtraction.h"
 #include "support/FfmpegFixture.h"
 #include "support/FlvWriter.h"
 
+#include <atomic>
 #include <fcntl.h>
 #include <filesystem>
 #include <functional>
@@ -46,11 +47,11 @@ const ExtractCase kCases[] = {
     {"PayloadsBackToBackWithoutHeaders",
      [] { return FlvWriter().Script(0).Audio(0, 0x2F, kA).Video(0, 0x12, kC).Audio(26, 0x2F, kB); },
      Cat({kA, kB})},
-    {"LaterAudioOfAnotherFormatIsCopiedToo",
-     [] { return FlvWriter().Audio(0, 0x2F, kA).Audio(26, 0xAF, kB); }, Cat({kA, kB})},
+    // The MP3 up to the change, byte for byte; the rest is left out (and said).
+    {"LaterAudioOfAnotherFormatIsLeftOut",
+     [] { return FlvWriter().Audio(0, 0x2F, kA).Audio(26, 0x1F, kB).Audio(52, 0x2F, kC); }, kA},
     {"EmptyAudioTagsCopyNothing",
      [] { return FlvWriter().Tag(8, 0, {}).Audio(0, 0x2F, {}).Audio(0, 0x2F, kB); }, kB},
-    {"NoAudioGivesAnEmptyFile", [] { return FlvWriter().Video(0, 0x12, kC); }, {}},
     {"CutPayloadGivesTheBytesPresent",
      [] { return FlvWriter().Audio(0, 0x2F, kB).Audio(26, 0x2F, kC).Truncate(4 + 400); },
      Cat({kB, Bytes(kC.begin(), kC.begin() + 600)})},
@@ -83,8 +84,8 @@ TEST_P(ExtractCases, FileMemoryAndSmallBuffersAgree)
     EXPECT_EQ(Bytes(got.begin(), got.end()), c.expected);
 
     Bytes memory;
-    EXPECT_EQ(flv::ExtractAudioFromBuffer(w.bytes().data(), w.size(), memory),
-              flv::ExtractStatus::Ok);
+    EXPECT_EQ(flv::ExtractMp3FromBuffer(w.bytes().data(), w.size(), memory).status,
+              flv::JobStatus::Ok);
     EXPECT_EQ(memory, c.expected);
 
     // Payloads longer than the copy buffer go through it in pieces.
@@ -93,13 +94,13 @@ TEST_P(ExtractCases, FileMemoryAndSmallBuffersAgree)
         Bytes buffer(bufferSize), pieces;
         std::size_t calls = 0;
         auto status =
-            flv::CopyAudioPayloads(source, buffer, [&](const std::uint8_t* p, std::size_t n) {
+            flv::CopyMp3Stretch(source, buffer, [&](const std::uint8_t* p, std::size_t n) {
                 EXPECT_LE(n, bufferSize);
                 ++calls;
                 pieces.insert(pieces.end(), p, p + n);
                 return true;
-            });
-        EXPECT_EQ(status, flv::ExtractStatus::Ok);
+            }).status;
+        EXPECT_EQ(status, flv::JobStatus::Ok);
         EXPECT_EQ(pieces, c.expected) << bufferSize;
         EXPECT_EQ(calls, (c.expected.size() + bufferSize - 1) / bufferSize);
     }
@@ -139,14 +140,14 @@ TEST_F(ExtractFiles, OutputNamingTheInputIsRefused)
     ASSERT_EQ(symlink(m_info.path.c_str(), m_dir.File("link.flv").c_str()), 0);
     ASSERT_EQ(link(m_info.path.c_str(), m_dir.File("hard.flv").c_str()), 0);
     for (const char* name : {"in.flv", "link.flv", "hard.flv"}) {
-        flv::ExtractResult r = flv::ExtractAudioFile(m_info.path, m_dir.File(name));
-        EXPECT_EQ(r.status, flv::ExtractStatus::SameFile) << name;
+        flv::JobResult r = flv::ExtractMp3(m_info.path, m_dir.File(name));
+        EXPECT_EQ(r.status, flv::JobStatus::SameFile) << name;
         EXPECT_EQ(m_info.ExtractAudio(m_dir.File(name)), 0);
         ExpectInputUnchanged();
     }
     int fd = open(m_info.path.c_str(), O_WRONLY | O_APPEND);
     ASSERT_GE(fd, 0);
-    EXPECT_EQ(flv::ExtractAudioToDescriptor(m_info.path, fd).status, flv::ExtractStatus::SameFile);
+    EXPECT_EQ(flv::ExtractMp3(m_info.path, {}, {}, fd).status, flv::JobStatus::SameFile);
     close(fd);
     ExpectInputUnchanged();
     EXPECT_EQ(Names(), (std::vector<std::string>{"hard.flv", "in.flv", "link.flv"}));
@@ -192,14 +193,14 @@ TEST_F(ExtractFiles, FailedWriteLeavesTheOldFileAndNoTemporary)
     rlimit small = saved;
     small.rlim_cur = 4096;
     ASSERT_EQ(setrlimit(RLIMIT_FSIZE, &small), 0);
-    flv::ExtractResult fileResult = flv::ExtractAudioFile(m_info.path, out);
-    flv::ExtractResult newResult = flv::ExtractAudioFile(m_info.path, m_dir.File("new.mp3"));
+    flv::JobResult fileResult = flv::ExtractMp3(m_info.path, out);
+    flv::JobResult newResult = flv::ExtractMp3(m_info.path, m_dir.File("new.mp3"));
     setrlimit(RLIMIT_FSIZE, &saved);
     sigaction(SIGXFSZ, &oldAction, nullptr);
 
-    EXPECT_EQ(fileResult.status, flv::ExtractStatus::WriteFailed);
+    EXPECT_EQ(fileResult.status, flv::JobStatus::WriteFailed);
     EXPECT_EQ(fileResult.errorNumber, EFBIG);
-    EXPECT_EQ(newResult.status, flv::ExtractStatus::WriteFailed);
+    EXPECT_EQ(newResult.status, flv::JobStatus::WriteFailed);
     EXPECT_EQ(ReadFileBytes(out), old);
     EXPECT_EQ(Names(), (std::vector<std::string>{"in.flv", "old.mp3"}));
     ExpectInputUnchanged();
@@ -208,8 +209,7 @@ TEST_F(ExtractFiles, FailedWriteLeavesTheOldFileAndNoTemporary)
 TEST_F(ExtractFiles, FullDeviceFails)
 {
     EXPECT_EQ(m_info.ExtractAudio("/dev/full"), 0);
-    EXPECT_EQ(flv::ExtractAudioFile(m_info.path, "/dev/full").status,
-              flv::ExtractStatus::WriteFailed);
+    EXPECT_EQ(flv::ExtractMp3(m_info.path, "/dev/full").status, flv::JobStatus::WriteFailed);
     EXPECT_EQ(m_info.ExtractAudio("/dev/null"), 1);
 }
 
@@ -235,14 +235,13 @@ TEST_F(ExtractFiles, MissingInputOrFolderFails)
     flv::FlvInfo missing;
     missing.path = m_dir.File("gone.flv");
     EXPECT_EQ(missing.ExtractAudio(m_dir.File("a.mp3")), 0);
-    EXPECT_EQ(flv::ExtractAudioFile(missing.path, m_dir.File("a.mp3")).status,
-              flv::ExtractStatus::CannotOpenInput);
-    EXPECT_EQ(flv::ExtractAudioFile(m_info.path, m_dir.File("no/such/dir/a.mp3")).status,
-              flv::ExtractStatus::CannotCreateOutput);
-    EXPECT_EQ(flv::ExtractAudioFile(m_info.path, m_dir.path()).status,
-              flv::ExtractStatus::CannotCreateOutput);
-    EXPECT_EQ(flv::ExtractAudioFile(m_info.path, "").status,
-              flv::ExtractStatus::CannotCreateOutput);
+    EXPECT_EQ(flv::ExtractMp3(missing.path, m_dir.File("a.mp3")).status,
+              flv::JobStatus::CannotOpenInput);
+    EXPECT_EQ(flv::ExtractMp3(m_info.path, m_dir.File("no/such/dir/a.mp3")).status,
+              flv::JobStatus::CannotCreateOutput);
+    EXPECT_EQ(flv::ExtractMp3(m_info.path, m_dir.path()).status,
+              flv::JobStatus::CannotCreateOutput);
+    EXPECT_EQ(flv::ExtractMp3(m_info.path, "").status, flv::JobStatus::CannotCreateOutput);
     EXPECT_EQ(Names(), (std::vector<std::string>{"in.flv"}));
 }
 
@@ -251,9 +250,70 @@ TEST_F(ExtractFiles, NotFlvInputFails)
     ASSERT_TRUE(FlvWriter(FlvWriter::Empty{})
                     .Raw({'N', 'O', 'T', 1, 5, 0, 0, 0, 9, 0, 0, 0, 0})
                     .WriteFile(m_dir.File("bad.flv")));
-    EXPECT_EQ(flv::ExtractAudioFile(m_dir.File("bad.flv"), m_dir.File("a.mp3")).status,
-              flv::ExtractStatus::NotFlv);
+    EXPECT_EQ(flv::ExtractMp3(m_dir.File("bad.flv"), m_dir.File("a.mp3")).status,
+              flv::JobStatus::NotFlv);
     EXPECT_FALSE(std::filesystem::exists(m_dir.File("a.mp3")));
+}
+
+TEST_F(ExtractFiles, AudioThatChangesFormatIsCopiedUpToTheChangeAndSaysSo)
+{
+    // MP3 and then ADPCM: the ADPCM bytes once went into the .mp3 unsaid.
+    FlvWriter w;
+    w.Audio(0, 0x2F, kA).Audio(26, 0x2F, kB).Audio(52, 0x1F, kC).Audio(78, 0x1F, kC);
+    ASSERT_TRUE(w.WriteFile(m_dir.File("mixed.flv")));
+    const flv::JobResult r = flv::ExtractMp3(m_dir.File("mixed.flv"), m_dir.File("mixed.mp3"));
+    ASSERT_TRUE(r.ok()) << flv::ReasonText(r);
+    const Bytes mp3 = Cat({kA, kB});
+    EXPECT_EQ(ReadFileBytes(m_dir.File("mixed.mp3")), std::string(mp3.begin(), mp3.end()));
+    ASSERT_EQ(r.notes.size(), 1u);
+    EXPECT_EQ(r.notes[0], "audio changes from MP3 to ADPCM, 44100 Hz, stereo at 0.052 s: 2 audio "
+                          "tags up to 0.078 s left out");
+    Bytes memory;
+    EXPECT_EQ(flv::ExtractMp3FromBuffer(w.bytes().data(), w.size(), memory).notes, r.notes);
+    EXPECT_EQ(memory, mp3);
+}
+
+TEST_F(ExtractFiles, AudioThatIsNotMp3OrNoneIsRefusedAndLeavesNothing)
+{
+    const struct
+    {
+        const char* name;
+        FlvWriter file;
+        flv::JobStatus status;
+        const char* reason;
+    } cases[] = {
+        {"video.flv", FlvWriter().Video(0, 0x12, kC), flv::JobStatus::NoAudio, "no audio"},
+        {"adpcm.flv", FlvWriter().Audio(0, 0x1F, kA).Audio(26, 0x2F, kB),
+         flv::JobStatus::WrongContainer,
+         "ADPCM audio cannot be written as .mp3: use .wav or .flac"},
+    };
+    for (const auto& c : cases) {
+        ASSERT_TRUE(c.file.WriteFile(m_dir.File(c.name)));
+        flv::FlvInfo info;
+        info.path = m_dir.File(c.name);
+        EXPECT_EQ(info.ExtractAudio(m_dir.File("out.mp3")), 0) << c.name;
+        const flv::JobResult r = flv::ExtractMp3(info.path, m_dir.File("out.mp3"));
+        EXPECT_EQ(r.status, c.status) << c.name;
+        EXPECT_EQ(flv::ReasonText(r), c.reason) << c.name;
+        EXPECT_FALSE(std::filesystem::exists(m_dir.File("out.mp3"))) << c.name;
+    }
+}
+
+TEST_F(ExtractFiles, ACancelledCopyLeavesNoFileAndKeepsTheOneThere)
+{
+    std::atomic<bool> cancel{true};
+    flv::JobControl control;
+    control.cancel = &cancel;
+    const flv::JobResult r = flv::ExtractMp3(m_info.path, m_dir.File("new.mp3"), control);
+    EXPECT_EQ(r.status, flv::JobStatus::Cancelled);
+    EXPECT_EQ(flv::ReasonText(r), "cancelled");
+    EXPECT_FALSE(std::filesystem::exists(m_dir.File("new.mp3")));
+
+    ASSERT_TRUE(flv::ExtractMp3(m_info.path, m_dir.File("old.mp3")).ok());
+    const std::string before = ReadFileBytes(m_dir.File("old.mp3"));
+    EXPECT_EQ(flv::ExtractMp3(m_info.path, m_dir.File("old.mp3"), control).status,
+              flv::JobStatus::Cancelled);
+    EXPECT_EQ(ReadFileBytes(m_dir.File("old.mp3")), before);
 }
 
 TEST_F(ExtractFiles, RefusingSinkStopsTheCopy)
@@ -263,11 +323,11 @@ TEST_F(ExtractFiles, RefusingSinkStopsTheCopy)
     flv::FlvMemorySource source(w.bytes().data(), w.size());
     Bytes buffer(100);
     int calls = 0;
-    auto status = flv::CopyAudioPayloads(source, buffer, [&](const std::uint8_t*, std::size_t) {
-        ++calls;
-        return false;
-    });
-    EXPECT_EQ(status, flv::ExtractStatus::WriteFailed);
+    auto status = flv::CopyMp3Stretch(source, buffer, [&](const std::uint8_t*, std::size_t) {
+                      ++calls;
+                      return false;
+                  }).status;
+    EXPECT_EQ(status, flv::JobStatus::WriteFailed);
     EXPECT_EQ(calls, 1);
 }
 
@@ -277,8 +337,8 @@ TEST_F(ExtractFiles, PayloadLargerThanTheCopyBuffer)
     FlvWriter w;
     w.Audio(0, 0x2F, kB).Audio(26, 0x2F, big).Audio(52, 0x2F, kA);
     ASSERT_TRUE(w.WriteFile(m_dir.File("big.flv")));
-    EXPECT_EQ(flv::ExtractAudioFile(m_dir.File("big.flv"), m_dir.File("big.mp3")).status,
-              flv::ExtractStatus::Ok);
+    EXPECT_EQ(flv::ExtractMp3(m_dir.File("big.flv"), m_dir.File("big.mp3")).status,
+              flv::JobStatus::Ok);
     Bytes expected = Cat({kB, big, kA});
     EXPECT_EQ(ReadFileBytes(m_dir.File("big.mp3")), std::string(expected.begin(), expected.end()));
 }

@@ -1,7 +1,7 @@
 // Files of 2 GiB and more: a sparse file of 140 video tags of the largest
 // DataSize, so only the tag headers take disk space.
 #include "flv/facts/FlvInfo.h"
-#include "flv/jobs/Mp3Copy.h"
+#include "flv/jobs/AudioExtraction.h"
 #include "support/FfmpegFixture.h"
 
 #include <fcntl.h>

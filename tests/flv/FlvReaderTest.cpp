@@ -7,7 +7,7 @@
 #include "flv/io/FlvByteSource.h"
 #include "flv/io/FlvFileReader.h"
 #include "flv/io/FlvMemorySource.h"
-#include "flv/jobs/Mp3Copy.h"
+#include "flv/jobs/AudioExtraction.h"
 #include "support/FfmpegFixture.h"
 #include "support/FlvWriter.h"
 
@@ -210,9 +210,9 @@ TEST(FlvFileReader, HeadersAcrossChunkEdgesAreReadWhole)
     EXPECT_EQ(file.audioHeader, 0x2F);
 
     std::vector<std::uint8_t> expected;
-    ASSERT_EQ(flv::ExtractAudioFromBuffer(w.bytes().data(), w.size(), expected),
-              flv::ExtractStatus::Ok);
-    ASSERT_TRUE(flv::ExtractAudioFile(dir.File("edges.flv"), dir.File("edges.mp3")).ok());
+    ASSERT_EQ(flv::ExtractMp3FromBuffer(w.bytes().data(), w.size(), expected).status,
+              flv::JobStatus::Ok);
+    ASSERT_TRUE(flv::ExtractMp3(dir.File("edges.flv"), dir.File("edges.mp3")).ok());
     std::ifstream out(dir.File("edges.mp3"), std::ios::binary);
     std::vector<std::uint8_t> got((std::istreambuf_iterator<char>(out)), {});
     EXPECT_EQ(got.size(), expected.size());
@@ -274,13 +274,13 @@ TEST(FlvFileReader, OnlyRegularFilesAreReadAndNothingWaits)
     };
     for (const auto& c : cases) {
         flv::ScanResult scan, probe;
-        flv::ExtractResult extract;
+        flv::JobResult extract;
         flv::FlvInfo info;
         EXPECT_TRUE(EndsAtOnce(
             [&] {
                 scan = info.ScanFile(c.path);
                 probe = flv::ProbeFirstAudio(c.path).scan;
-                extract = flv::ExtractAudioFile(c.path, dir.File("out.mp3"));
+                extract = flv::ExtractMp3(c.path, dir.File("out.mp3"));
             },
             fifo))
             << c.path;
@@ -292,7 +292,7 @@ TEST(FlvFileReader, OnlyRegularFilesAreReadAndNothingWaits)
         EXPECT_EQ(info.Scan(c.path), 0);
         EXPECT_EQ(info.path, c.path);
         EXPECT_EQ(info.fileSize, 0);
-        EXPECT_EQ(extract.status, flv::ExtractStatus::CannotOpenInput);
+        EXPECT_EQ(extract.status, flv::JobStatus::CannotOpenInput);
         EXPECT_EQ(flv::ReasonText(extract), c.reason);
         EXPECT_FALSE(std::filesystem::exists(dir.File("out.mp3")));
     }

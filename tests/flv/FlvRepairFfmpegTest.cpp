@@ -5,7 +5,7 @@
 #include "FactsFixtures.h"
 
 #include "flv/check/CheckReport.h"
-#include "flv/check/FlvRepair.h"
+#include "flv/jobs/FlvRepair.h"
 #include "support/FfmpegFixture.h"
 
 #include <gtest/gtest.h>
@@ -83,7 +83,7 @@ protected:
     std::string Repair(const Bytes& in, const std::string& name)
     {
         WriteBytes(m_dir.File(name + ".flv"), in);
-        const flv::RepairResult r =
+        const flv::JobResult r =
             flv::RepairFile(m_dir.File(name + ".flv"), m_dir.File(name + ".fixed.flv"));
         EXPECT_TRUE(r.ok());
         const flv::CheckReport check = flv::CheckFile(m_dir.File(name + ".fixed.flv"));

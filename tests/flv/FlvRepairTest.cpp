@@ -5,9 +5,10 @@
 #include "FactsFixtures.h"
 
 #include "flv/check/CheckReport.h"
-#include "flv/check/FlvRepair.h"
+#include "flv/jobs/FlvRepair.h"
 #include "support/FfmpegFixture.h"
 
+#include <atomic>
 #include <fcntl.h>
 #include <filesystem>
 #include <gtest/gtest.h>
@@ -27,14 +28,15 @@ namespace {
 
 struct Repaired
 {
-    flv::RepairResult result;
+    flv::JobResult result;
+    flv::RepairCounts counts;
     Bytes out;
 };
 
 Repaired Repair(const Bytes& in)
 {
     Repaired r;
-    r.result = flv::RepairBuffer(in.data(), in.size(), r.out);
+    r.result = flv::RepairBuffer(in.data(), in.size(), r.out, &r.counts);
     return r;
 }
 
@@ -83,8 +85,8 @@ TEST_P(Mended, TheCopyIsSound)
     ASSERT_TRUE(r.result.ok());
     const flv::CheckReport report = Check(r.out);
     EXPECT_TRUE(report.sound()) << Describe(report);
-    EXPECT_NE(Lines(r.result.mends).find(std::string(d.mend) + "\n"), std::string::npos)
-        << Lines(r.result.mends);
+    EXPECT_NE(Lines(r.result.notes).find(std::string(d.mend) + "\n"), std::string::npos)
+        << Lines(r.result.notes);
     // A copy of the copy is the same copy.
     EXPECT_EQ(Repair(r.out).out, r.out);
 }
@@ -100,12 +102,12 @@ TEST(FlvRepair, ASoundFileKeepsEveryTagAndItsOwnProperties)
                                         {"duration", Num(99)}});
     const Repaired r = Repair(in.bytes());
     ASSERT_TRUE(r.result.ok());
-    EXPECT_EQ(r.result.mends,
+    EXPECT_EQ(r.result.notes,
               std::vector<std::string>{
                   "onMetaData written from the measured values, with 3 key frames in its index"});
-    EXPECT_EQ(r.result.tagsKept, 120u);
-    EXPECT_EQ(r.result.tagsDropped, 1u); // the old onMetaData
-    EXPECT_EQ(r.result.bytesWritten, r.out.size());
+    EXPECT_EQ(r.counts.tagsKept, 120u);
+    EXPECT_EQ(r.counts.tagsDropped, 1u); // the old onMetaData
+    EXPECT_EQ(r.counts.bytesWritten, r.out.size());
 
     // The same tags, bodies and timestamps after the new metadata.
     const std::vector<Tag> before = Tags(in.bytes()), after = Tags(r.out);
@@ -191,19 +193,19 @@ TEST(FlvRepair, AnIndexTooLargeForItsTagIsThinned)
         in.Tag(9, k, {0x12, 0});
     const Repaired r = Repair(in.bytes());
     ASSERT_TRUE(r.result.ok());
-    EXPECT_LE(r.result.keyFramesIndexed, 500000u);
-    EXPECT_GE(r.result.keyFramesIndexed, 250000u);
+    EXPECT_LE(r.counts.keyFramesIndexed, 500000u);
+    EXPECT_GE(r.counts.keyFramesIndexed, 250000u);
     const flv::CheckReport report = Check(r.out);
     EXPECT_TRUE(report.sound()) << Describe(report);
-    EXPECT_EQ(report.facts.index.entries, r.result.keyFramesIndexed);
+    EXPECT_EQ(report.facts.index.entries, r.counts.keyFramesIndexed);
 }
 
 TEST(FlvRepair, NothingToRepairFrom)
 {
     const Bytes text = FlvWriter::Pattern(100);
     const Repaired r = Repair(text);
-    EXPECT_EQ(r.result.status, flv::RepairStatus::NotFlv);
-    EXPECT_EQ(r.result.scan.status, flv::ScanStatus::NotFlv);
+    EXPECT_EQ(r.result.status, flv::JobStatus::NotFlv);
+    EXPECT_EQ(r.result.input.status, flv::ScanStatus::NotFlv);
     EXPECT_TRUE(r.out.empty());
     // A header and nothing else is still a file: an empty, sound copy.
     const Repaired empty = Repair(FlvWriter().bytes());
@@ -218,7 +220,7 @@ TEST(FlvRepairFile, WritesTheCopyAndLeavesTheInputAlone)
     damaged.resize(damaged.size() - 30);
     FlvWriter(FlvWriter::Empty{}).Raw(damaged).WriteFile(dir.File("in.flv"));
     const std::string before = testsupport::ReadFileBytes(dir.File("in.flv"));
-    const flv::RepairResult r = flv::RepairFile(dir.File("in.flv"), dir.File("out.flv"));
+    const flv::JobResult r = flv::RepairFile(dir.File("in.flv"), dir.File("out.flv"));
     ASSERT_TRUE(r.ok());
     EXPECT_EQ(testsupport::ReadFileBytes(dir.File("in.flv")), before);
     EXPECT_TRUE(flv::CheckFile(dir.File("out.flv")).sound());
@@ -227,6 +229,35 @@ TEST(FlvRepairFile, WritesTheCopyAndLeavesTheInputAlone)
     for (const auto& e : std::filesystem::directory_iterator(dir.path()))
         files += e.is_regular_file();
     EXPECT_EQ(files, 2);
+}
+
+TEST(FlvRepairFile, ACancelledRepairLeavesNoFileAndKeepsTheOneThere)
+{
+    TempDir dir;
+    const std::string in = dir.File("in.flv");
+    ASSERT_TRUE(SoundClip().WriteFile(in));
+    std::atomic<bool> cancel{true};
+    flv::JobControl control;
+    control.cancel = &cancel;
+    const flv::JobResult r = flv::RepairFile(in, dir.File("new.flv"), control);
+    EXPECT_EQ(r.status, flv::JobStatus::Cancelled);
+    EXPECT_FALSE(std::filesystem::exists(dir.File("new.flv")));
+
+    // Progress runs to the whole copy; a cancel asked for once the copy is
+    // in place takes nothing back.
+    std::uint64_t last = 0, total = 0;
+    flv::JobControl watched;
+    watched.progress = [&](std::uint64_t done, std::uint64_t all) {
+        EXPECT_GE(done, last);
+        last = done;
+        total = all;
+    };
+    ASSERT_TRUE(flv::RepairFile(in, dir.File("old.flv"), watched).ok());
+    EXPECT_GT(total, 0u);
+    EXPECT_EQ(last, total);
+    const std::string before = testsupport::ReadFileBytes(dir.File("old.flv"));
+    EXPECT_EQ(flv::RepairFile(in, dir.File("old.flv"), control).status, flv::JobStatus::Cancelled);
+    EXPECT_EQ(testsupport::ReadFileBytes(dir.File("old.flv")), before);
 }
 
 TEST(FlvRepairFile, RefusesToWriteOverItsInputAndLeavesNothingOnFailure)
@@ -239,16 +270,16 @@ TEST(FlvRepairFile, RefusesToWriteOverItsInputAndLeavesNothingOnFailure)
     ASSERT_EQ(link(in.c_str(), dir.File("hard.flv").c_str()), 0);
     for (const std::string& out :
          {in, dir.File("link.flv"), dir.File("hard.flv"), dir.path() + "/./in.flv"})
-        EXPECT_EQ(flv::RepairFile(in, out).status, flv::RepairStatus::SameFile) << out;
+        EXPECT_EQ(flv::RepairFile(in, out).status, flv::JobStatus::SameFile) << out;
     EXPECT_EQ(testsupport::ReadFileBytes(in), before);
 
-    const flv::RepairResult full = flv::RepairFile(in, "/dev/full");
-    EXPECT_EQ(full.status, flv::RepairStatus::WriteFailed);
+    const flv::JobResult full = flv::RepairFile(in, "/dev/full");
+    EXPECT_EQ(full.status, flv::JobStatus::WriteFailed);
     EXPECT_EQ(full.errorNumber, ENOSPC);
     EXPECT_EQ(flv::RepairFile(in, dir.File("no/such/out.flv")).status,
-              flv::RepairStatus::CannotCreateOutput);
+              flv::JobStatus::CannotCreateOutput);
     EXPECT_EQ(flv::RepairFile(dir.File("gone.flv"), dir.File("x.flv")).status,
-              flv::RepairStatus::CannotOpenInput);
+              flv::JobStatus::CannotOpenInput);
     int entries = 0;
     for (const auto& e : std::filesystem::directory_iterator(dir.path()))
         entries += 1 + 0 * e.is_regular_file();

@@ -1,8 +1,9 @@
 // uzeraz-flv extract-mp3 FILE OUT
 #include "Commands.h"
 
+#include "JobConsole.h"
 #include "flv/bitstream/FlvCodecs.h"
-#include "flv/jobs/Mp3Copy.h"
+#include "flv/jobs/AudioExtraction.h"
 
 #include <unistd.h>
 
@@ -31,8 +32,13 @@ int RunExtractCommand(const std::vector<std::string>& args)
         return kExitFailed;
     }
 
-    flv::ExtractResult r = out == "-" ? flv::ExtractAudioToDescriptor(file, STDOUT_FILENO)
-                                      : flv::ExtractAudioFile(file, out);
+    flv::JobResult r;
+    {
+        JobConsole console("extract-mp3 " + file);
+        r = flv::ExtractMp3(file, out, console.control(), out == "-" ? STDOUT_FILENO : -1);
+    }
+    for (const std::string& note : r.notes)
+        PrintError(file + ": " + note);
     if (!r.ok()) {
         PrintError((r.aboutInput() ? file
                     : out == "-"   ? "standard output"

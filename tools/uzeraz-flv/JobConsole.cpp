@@ -54,6 +54,6 @@ int ReportJob(const std::string& file, const flv::JobResult& result)
         PrintError(file + ": " + note);
     if (result.ok())
         return kExitOk;
-    PrintError(file + ": " + result.message);
+    PrintError(file + ": " + flv::ReasonText(result));
     return kExitFailed;
 }

@@ -1,73 +1,16 @@
 #include "windows/player/CopyCommands.h"
 
 #include "flv/audio/FlvAudioTargets.h"
-#include "flv/check/FlvRepair.h"
 #include "flv/io/FlvPaths.h"
 #include "flv/jobs/AudioExtraction.h"
-#include "flv/jobs/Mp3Copy.h"
+#include "flv/jobs/FlvRepair.h"
 #include "flv/media/MediaJobs.h"
 #include "host/ResString.h"
 #include "res/ResourceIds.h"
 #include "windows/player/CopyFlow.h"
 #include "windows/player/PlayerFiles.h"
 
-#include <cstring>
-
 namespace {
-
-// The MP3 copy and the repair as copy jobs, until the core gives them that
-// shape: their own results read as a job's. Neither stops midway; a Cancel
-// takes their output back once they are done.
-flv::JobResult AsJob(const flv::ExtractResult& r, const std::string& output)
-{
-    if (r.ok()) {
-        flv::JobResult done;
-        done.outputPath = output;
-        return done;
-    }
-    return flv::JobFailure(flv::JobStatus::WriteFailed, flv::ReasonText(r), r.errorNumber);
-}
-
-flv::JobResult AsJob(const flv::RepairResult& r, const std::string& output)
-{
-    if (r.ok()) {
-        flv::JobResult done;
-        done.outputPath = output;
-        done.notes = r.mends;
-        if (done.notes.empty())
-            done.notes.push_back("nothing: the file was sound.");
-        return done;
-    }
-    const std::string detail =
-        r.errorNumber ? std::string(" (") + std::strerror(r.errorNumber) + ")" : "";
-    std::string why;
-    switch (r.status) {
-    case flv::RepairStatus::CannotOpenInput:
-        why = r.scan.accepted() ? "the file cannot be opened" + detail : flv::ReasonText(r.scan);
-        break;
-    case flv::RepairStatus::NotFlv:
-        why = flv::ReasonText(r.scan);
-        break;
-    case flv::RepairStatus::SameFile:
-        why = "the copy cannot replace the file it is made from";
-        break;
-    case flv::RepairStatus::CannotCreateOutput:
-        why = "the copy cannot be created" + detail;
-        break;
-    case flv::RepairStatus::ReadFailed:
-        why = "the file could not be read" + detail;
-        break;
-    case flv::RepairStatus::WriteFailed:
-        why = "the copy could not be written" + detail;
-        break;
-    case flv::RepairStatus::InputChanged:
-        why = "the file changed while it was read";
-        break;
-    case flv::RepairStatus::Ok:
-        break;
-    }
-    return flv::JobFailure(flv::JobStatus::WriteFailed, why, r.errorNumber);
-}
 
 std::vector<SaveType> TypesOf(const std::vector<std::string>& extensions)
 {
@@ -91,17 +34,18 @@ CopyRun* RunExtractMp3Flow(QWidget* owner, const std::string& filePath, const fl
                            int progressDelayMs)
 {
     const std::string extension = LoadResString(res::kStrMp3Extension);
-    CopyRequest request{filePath,
-                        "ExtractMp3SaveDialog",
-                        flv::ReplaceExtension(filePath, extension),
-                        TypesOf({extension}),
-                        [input = info.path](const std::string& output, const flv::JobControl&) {
-                            return AsJob(flv::ExtractAudioFile(input, output), output);
-                        },
-                        res::kStrExtractMp3Progress,
-                        res::kMsgExtractSucceeded,
-                        res::kMsgExtractFailed,
-                        progressDelayMs};
+    CopyRequest request{
+        filePath,
+        "ExtractMp3SaveDialog",
+        flv::ReplaceExtension(filePath, extension),
+        TypesOf({extension}),
+        [input = info.path](const std::string& output, const flv::JobControl& control) {
+            return flv::ExtractMp3(input, output, control);
+        },
+        res::kStrExtractMp3Progress,
+        res::kMsgExtractSucceeded,
+        res::kMsgExtractFailed,
+        progressDelayMs};
     return RunCopyFlow(owner, std::move(request));
 }
 
@@ -165,8 +109,11 @@ CopyRun* RunRepairFlow(QWidget* owner, const std::string& filePath, int progress
                         "RepairSaveDialog",
                         flv::ReplaceExtension(filePath, LoadResString(res::kStrRepairExtension)),
                         {{"FLV Files", "flv"}},
-                        [filePath](const std::string& output, const flv::JobControl&) {
-                            return AsJob(flv::RepairFile(filePath, output), output);
+                        [filePath](const std::string& output, const flv::JobControl& control) {
+                            flv::JobResult r = flv::RepairFile(filePath, output, control);
+                            if (r.ok() && r.notes.empty())
+                                r.notes.push_back("nothing: the file was sound.");
+                            return r;
                         },
                         res::kStrRepairProgress,
                         res::kMsgRepairSucceeded,

@@ -34,8 +34,9 @@ void ShowCopyMessage(QWidget* owner, const CopyRequest& request, const flv::JobR
         const std::string text = LoadResString(request.failedText);
         ShowAppMessage(owner, QMessageBox::Warning,
                        PlacesFor(text) >= 2
-                           ? FormatString(text.c_str(), file, result.message.c_str())
-                           : FormatString(text.c_str(), file) + "\r\n" + result.message + ".");
+                           ? FormatString(text.c_str(), file, flv::ReasonText(result).c_str())
+                           : FormatString(text.c_str(), file) + "\r\n" + flv::ReasonText(result) +
+                                 ".");
         return;
     }
     const std::string text = LoadResString(request.succeededText);

@@ -1,7 +1,7 @@
 #include "FlvTags.h"
 #include "MediaProbe.h"
 
-#include "flv/jobs/Mp3Copy.h"
+#include "flv/jobs/AudioExtraction.h"
 #include "flv/media/MediaJobs.h"
 #include "support/FfmpegFixture.h"
 #include "support/FlvWriter.h"
@@ -85,7 +85,7 @@ TEST_P(ExtractAudioRow, WritesAFilePlayersOpen)
     std::string source = MakeSource(dir, row.name, row.audio, row.rate, row.channels);
     std::string out = *row.ext ? dir.File(std::string("out.") + row.ext) : "";
     flv::JobResult r = flv::media::ExtractAudio(source, out);
-    ASSERT_TRUE(r.ok()) << r.message;
+    ASSERT_TRUE(r.ok()) << flv::ReasonText(r);
     std::string expected = *row.ext ? out : dir.File(std::string(row.name) + "." + row.written);
     EXPECT_EQ(r.outputPath, expected);
 
@@ -117,7 +117,7 @@ TEST(ExtractAudio, Mp3IsTheSameBytesAsExtractMp3)
     TempDir dir;
     std::string source = MakeSource(dir, "clip", {"-c:a", "libmp3lame"}, 44100, 2);
     ASSERT_TRUE(flv::media::ExtractAudio(source, dir.File("a.mp3")).ok());
-    ASSERT_TRUE(flv::ExtractAudioFile(source, dir.File("b.mp3")).ok());
+    ASSERT_TRUE(flv::ExtractMp3(source, dir.File("b.mp3")).ok());
     std::string a = ReadFileBytes(dir.File("a.mp3"));
     EXPECT_GT(a.size(), 10000u);
     EXPECT_EQ(a, ReadFileBytes(dir.File("b.mp3")));
@@ -153,7 +153,7 @@ TEST(ExtractAudio, G711BecomesWavWithItsFormatTag)
         ASSERT_TRUE(w.WriteFile(flvPath));
 
         flv::JobResult r = flv::media::ExtractAudio(flvPath, "");
-        ASSERT_TRUE(r.ok()) << r.message;
+        ASSERT_TRUE(r.ok()) << flv::ReasonText(r);
         Probed got = Probe(r.outputPath);
         ASSERT_EQ(got.streams.size(), 1u);
         EXPECT_EQ(got.streams[0].codec, c.codec);
@@ -183,7 +183,7 @@ TEST(ExtractAudio, AFormatChangeKeepsTheFirstStretch)
         std::string out = dir.File(std::string("mixed.") + ext);
         flv::JobResult r = std::string(ext) == "mp3" ? flv::media::ExtractAudio(mixed, out)
                                                      : flv::media::Remux(mixed, out);
-        ASSERT_TRUE(r.ok()) << r.message;
+        ASSERT_TRUE(r.ok()) << flv::ReasonText(r);
         ASSERT_FALSE(r.notes.empty()) << ext;
         EXPECT_NE(r.notes.back().find("audio changes from MP3 to AAC at 2.1"), std::string::npos)
             << r.notes.back();
@@ -215,7 +215,7 @@ TEST(ExtractAudio, ACutFileIsReadUpToTheCut)
         std::string cut = dir.File(std::string("cut-") + codec + ".flv");
         ASSERT_TRUE(w.WriteFile(cut));
         flv::JobResult r = flv::media::ExtractAudio(cut, "");
-        ASSERT_TRUE(r.ok()) << codec << ": " << r.message;
+        ASSERT_TRUE(r.ok()) << codec << ": " << flv::ReasonText(r);
         double seconds = DecodedAudioSeconds(r.outputPath);
         EXPECT_NEAR(seconds, DecodedAudioSeconds(source) * 2 / 3, 0.1) << codec;
         bool decoded = false;
@@ -262,8 +262,8 @@ TEST(ExtractAudio, Refusals)
     for (const auto& c : cases) {
         flv::JobResult r = flv::media::ExtractAudio(c.in, c.out);
         EXPECT_EQ(r.status, c.status) << c.message;
-        EXPECT_EQ(r.message, c.message);
-        EXPECT_EQ(r.message.find('\n'), std::string::npos);
+        EXPECT_EQ(flv::ReasonText(r), c.message);
+        EXPECT_EQ(flv::ReasonText(r).find('\n'), std::string::npos);
     }
     EXPECT_EQ(ReadFileBytes(mp3), before);
     EXPECT_EQ(FolderNames(dir.path()),

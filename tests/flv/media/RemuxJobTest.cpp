@@ -164,7 +164,7 @@ TEST_P(RemuxRow, CopiesEveryPacket)
         Make(dir, std::string(row.name) + ".flv", row.video, row.audio, row.sampleRate);
     std::string out = dir.File(std::string("out.") + row.container);
     flv::JobResult r = flv::media::Remux(source, out);
-    ASSERT_TRUE(r.ok()) << r.message;
+    ASSERT_TRUE(r.ok()) << flv::ReasonText(r);
     bool noted = false;
     for (const std::string& n : r.notes)
         noted |= *row.note && n.find(row.note) != std::string::npos;
@@ -234,7 +234,7 @@ TEST_P(RemuxEnhanced, CopiesEveryPacket)
     ASSERT_TRUE(mediatest::FlvFromMp4(mp4, flvPath, c.style));
     std::string out = dir.File(std::string("out.") + c.container);
     flv::JobResult r = flv::media::Remux(flvPath, out);
-    ASSERT_TRUE(r.ok()) << r.message;
+    ASSERT_TRUE(r.ok()) << flv::ReasonText(r);
     EXPECT_TRUE(r.notes.empty()) << r.notes.front();
     Probed in = Probe(mp4), got = Probe(out);
     ASSERT_EQ(got.streams.size(), 2u);
@@ -283,7 +283,7 @@ TEST(Remux, ACutFileIsCopiedUpToTheCut)
     ASSERT_TRUE(w.WriteFile(cut));
     std::string out = dir.File("cut.mp4");
     flv::JobResult r = flv::media::Remux(cut, out);
-    ASSERT_TRUE(r.ok()) << r.message;
+    ASSERT_TRUE(r.ok()) << flv::ReasonText(r);
     ASSERT_FALSE(r.notes.empty());
     EXPECT_NE(r.notes.back().find("the last video frame is cut short"), std::string::npos)
         << r.notes.back();
@@ -380,7 +380,7 @@ TEST(Remux, CancelFromAnotherThreadAtAnyMoment)
             std::filesystem::remove(out);
         } else {
             ++cancelled;
-            EXPECT_EQ(r.status, flv::JobStatus::Cancelled) << r.message;
+            EXPECT_EQ(r.status, flv::JobStatus::Cancelled) << flv::ReasonText(r);
         }
         EXPECT_EQ(FileCount(dir.path()), 1u) << round;
     }
@@ -416,7 +416,7 @@ TEST(Remux, Refusals)
     for (const auto& c : cases) {
         flv::JobResult r = flv::media::Remux(c.in, c.out);
         EXPECT_EQ(r.status, c.status) << c.message;
-        EXPECT_EQ(r.message, c.message);
+        EXPECT_EQ(flv::ReasonText(r), c.message);
     }
     EXPECT_EQ(FileCount(dir.path()), 5u);
 
@@ -443,7 +443,7 @@ TEST(Remux, UnknownAudioIsLeftOutWithANote)
     std::string mixed = dir.File("mixed.flv");
     ASSERT_TRUE(w.WriteFile(mixed));
     flv::JobResult r = flv::media::Remux(mixed, dir.File("m.mkv"));
-    ASSERT_TRUE(r.ok()) << r.message;
+    ASSERT_TRUE(r.ok()) << flv::ReasonText(r);
     ASSERT_EQ(r.notes.size(), 1u);
     EXPECT_EQ(r.notes[0],
               "audio in Device-specific (SoundFormat 15) left out: no container carries it");

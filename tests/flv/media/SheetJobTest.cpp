@@ -44,7 +44,7 @@ TEST(Sheet, HoldsTheKeyFramesNearestEvenTimesUnderAHeader)
     options.width = 640;
     Picture sheet;
     flv::JobResult r = flv::media::MakeSheet(clip, options, sheet);
-    ASSERT_TRUE(r.ok()) << r.message;
+    ASSERT_TRUE(r.ok()) << flv::ReasonText(r);
     // Two cells of (640 - 3 gaps of 8) / 2 = 308 pixels, in the clip's 4:3.
     const int cellWidth = 308, cellHeight = 231;
     ASSERT_EQ(sheet.width, 640);

@@ -101,7 +101,7 @@ TEST_P(ThumbnailOfCodec, IsTheKeyFrameATenthInAsFfmpegDecodesIt)
     }
     KeyPicture got;
     flv::JobResult r = flv::media::MakeThumbnail(flvPath, {}, got);
-    ASSERT_TRUE(r.ok()) << r.message;
+    ASSERT_TRUE(r.ok()) << flv::ReasonText(r);
     EXPECT_GE(got.ms, 1000);
     EXPECT_LE(got.ms, 1000 + kDelay);
     ASSERT_EQ(got.picture.width, 256);
@@ -203,7 +203,7 @@ TEST(Thumbnail, OfACutFileComesFromWhatIsThere)
     std::ofstream(dir.File("cut.flv"), std::ios::binary).write(bytes.data(), bytes.size() * 4 / 10);
     KeyPicture got;
     flv::JobResult r = flv::media::MakeThumbnail(dir.File("cut.flv"), {}, got);
-    ASSERT_TRUE(r.ok()) << r.message;
+    ASSERT_TRUE(r.ok()) << flv::ReasonText(r);
     EXPECT_LT(got.ms, 3000);
     EXPECT_GE(
         mediatest::Psnr(mediatest::FfmpegFrame(f, FrameIndex(f, got.ms), 256, 192), got.picture),
@@ -227,7 +227,7 @@ TEST(Thumbnail, OfADamagedFileComesFromAWholeKeyFrame)
     ASSERT_TRUE(w.WriteFile(dir.File("bad.flv")));
     KeyPicture got;
     flv::JobResult r = flv::media::MakeThumbnail(dir.File("bad.flv"), {}, got);
-    ASSERT_TRUE(r.ok()) << r.message;
+    ASSERT_TRUE(r.ok()) << flv::ReasonText(r);
     EXPECT_EQ(FrameIndex(f, got.ms), 125);
 }
 
@@ -261,7 +261,7 @@ TEST(Thumbnail, AfterATwentySecondGap)
     ASSERT_TRUE(w.WriteFile(dir.File("gap.flv")));
     KeyPicture got;
     flv::JobResult r = flv::media::MakeThumbnail(dir.File("gap.flv"), {}, got);
-    ASSERT_TRUE(r.ok()) << r.message;
+    ASSERT_TRUE(r.ok()) << flv::ReasonText(r);
     EXPECT_GE(got.ms, 22000);
     EXPECT_LE(got.ms, 22000 + kDelay);
     EXPECT_GE(mediatest::Psnr(mediatest::FfmpegFrame(b, 0, 256, 192), got.picture), 40.0);
@@ -285,8 +285,8 @@ TEST(Thumbnail, RefusesWhatHasNoPicture)
     };
     for (const auto& row : rows) {
         flv::JobResult r = flv::media::Thumbnail(row.in, dir.File("out.png"), {});
-        EXPECT_EQ(r.status, row.status) << row.in << ": " << r.message;
-        EXPECT_FALSE(r.message.empty());
+        EXPECT_EQ(r.status, row.status) << row.in << ": " << flv::ReasonText(r);
+        EXPECT_FALSE(flv::ReasonText(r).empty());
     }
     EXPECT_EQ(testsupport::FolderNames(dir.path()),
               (std::vector<std::string>{"audio.flv", "text.flv"}));

@@ -6,7 +6,7 @@
 
 #include "CopyWait.h"
 #include "flv/check/CheckReport.h"
-#include "flv/check/FlvRepair.h"
+#include "flv/jobs/FlvRepair.h"
 #include "res/CommandIds.h"
 #include "support/FfmpegFixture.h"
 #include "support/Process.h"
@@ -214,9 +214,8 @@ TEST_F(PlayerCopyCommands, ARepairOverItsOwnFileIsRefusedAndLeavesItAsItWas)
     ASSERT_TRUE(WaitForCopies(*m_dialog));
     ASSERT_EQ(m_answers.messages.size(), 2u);
     EXPECT_EQ(m_answers.messages[1].icon, QMessageBox::Warning);
-    EXPECT_EQ(m_answers.messages[1].text,
-              Q("A repaired copy of " + File("plain.flv") +
-                " could not be saved: the copy cannot replace the file it is made from."));
+    EXPECT_EQ(m_answers.messages[1].text, Q("A repaired copy of " + File("plain.flv") +
+                                            " could not be saved: output is the input."));
     EXPECT_EQ(testsupport::ReadFileBytes(File("plain.flv")), before);
 }
 

@@ -1,10 +1,11 @@
-#include "flv/check/FlvRepair.h"
+#include "flv/jobs/FlvRepair.h"
 
 #include "flv/check/CheckWalk.h"
 #include "flv/container/FlvAmf0Writer.h"
 #include "flv/io/FlvFileReader.h"
 #include "flv/io/FlvMemorySource.h"
 #include "flv/io/FlvOutputFile.h"
+#include "flv/jobs/FlvJobOutput.h"
 
 #include <algorithm>
 #include <cerrno>
@@ -19,6 +20,7 @@ constexpr std::uint32_t kLargestBody = 0xFFFFFF; // DataSize has 24 bits
 constexpr std::size_t kLargestIndex = 500000;    // entries; about 9 MB of metadata
 constexpr std::uint64_t kLastFrameAtMost = 500;  // ms the last frame is taken to last
 constexpr std::size_t kCopyBuffer = 1024 * 1024;
+constexpr std::uint64_t kTagsBetweenCancels = 1024;
 
 // What the copy's metadata states from measurement; the original's values
 // of these are stale and go. width, height and framerate stay when the
@@ -152,13 +154,16 @@ std::vector<std::string> MendsOf(const CheckWalk& walk, std::size_t indexed)
     return mends;
 }
 
-ScanResult Plan(CheckWalk& walk, Layout& layout)
+ScanResult Plan(CheckWalk& walk, Layout& layout, const JobControl& control)
 {
     ScanResult scan = walk.Begin();
     if (!scan.accepted())
         return scan;
     CheckedTag tag;
+    std::uint64_t seen = 0;
     while (walk.Next(tag)) {
+        if (++seen % kTagsBetweenCancels == 0 && control.Cancelled())
+            return scan;
         if (!tag.keep) {
             ++layout.dropped;
             continue;
@@ -363,28 +368,25 @@ void U32Bytes(std::uint8_t out[4], std::uint32_t v)
     out[3] = static_cast<std::uint8_t>(v);
 }
 
-RepairResult Fail(RepairStatus status, int errorNumber = 0)
+JobResult Fail(JobStatus status, int errorNumber = 0)
 {
-    RepairResult r;
-    r.status = status;
-    r.errorNumber = errorNumber;
-    return r;
+    return JobFailure(status, {}, errorNumber);
 }
 
 } // namespace
 
-RepairResult RepairSource(FlvByteSource& in, const RepairSink& sink)
+JobResult RepairSource(FlvByteSource& in, const RepairSink& sink, const JobControl& control,
+                       RepairCounts* counts)
 {
-    RepairResult result;
+    JobResult result;
     Layout layout;
     CheckWalk plan(in);
-    result.scan = Plan(plan, layout);
-    if (!result.scan.accepted() || plan.readFailed()) {
-        RepairResult failed = Fail(in.Failed() || plan.readFailed() ? RepairStatus::ReadFailed
-                                                                    : RepairStatus::NotFlv);
-        failed.scan = result.scan;
-        return failed;
-    }
+    const ScanResult scan = Plan(plan, layout, control);
+    if (control.Cancelled())
+        return Fail(JobStatus::Cancelled);
+    if (!scan.accepted() || plan.readFailed())
+        return InputRefused(
+            in.Failed() || plan.readFailed() ? JobStatus::ReadFailed : JobStatus::NotFlv, scan);
     std::size_t indexed = 0;
     const std::vector<std::uint8_t> metaData = FinalMetaData(layout, indexed);
 
@@ -412,152 +414,131 @@ RepairResult RepairSource(FlvByteSource& in, const RepairSink& sink)
     U32Bytes(previous, static_cast<std::uint32_t>(kTagHeaderSize + metaData.size()));
     if (!out.Put(header, sizeof header) || !out.Put(tagHeader, sizeof tagHeader) ||
         !out.Put(metaData.data(), metaData.size()) || !out.Put(previous, sizeof previous))
-        return Fail(RepairStatus::WriteFailed);
+        return Fail(JobStatus::WriteFailed);
 
     // The second pass makes the same decisions, or the file changed.
     CheckWalk copy(in);
     if (!copy.Begin().accepted())
-        return Fail(in.Failed() ? RepairStatus::ReadFailed : RepairStatus::InputChanged);
+        return Fail(in.Failed() ? JobStatus::ReadFailed : JobStatus::InputChanged);
     std::unique_ptr<std::uint8_t[]> buffer(new std::uint8_t[buffered]);
+    ProgressMeter meter(control, layout.tagBytes);
     CheckedTag tag;
     std::uint64_t tags = 0, bytes = 0;
     while (copy.Next(tag)) {
         if (!tag.keep)
             continue;
+        if (tags % kTagsBetweenCancels == 0) {
+            if (control.Cancelled())
+                return Fail(JobStatus::Cancelled);
+            meter.Update(bytes);
+        }
         const std::uint32_t size = tag.header.dataSize;
         TagHeaderBytes(tagHeader, tag.header.tagType & 0x1F, size, tag.timestamp);
         if (!out.Put(tagHeader, sizeof tagHeader))
-            return Fail(RepairStatus::WriteFailed);
+            return Fail(JobStatus::WriteFailed);
         for (std::uint64_t at = 0; at < size;) {
             std::size_t got = copy.ReadBody(at, buffer.get(), buffered);
             if (got == 0)
-                return Fail(in.Failed() ? RepairStatus::ReadFailed : RepairStatus::InputChanged);
+                return Fail(in.Failed() ? JobStatus::ReadFailed : JobStatus::InputChanged);
             if (!out.Put(buffer.get(), got))
-                return Fail(RepairStatus::WriteFailed);
+                return Fail(JobStatus::WriteFailed);
             at += got;
         }
         U32Bytes(previous, kTagHeaderSize + size);
         if (!out.Put(previous, sizeof previous))
-            return Fail(RepairStatus::WriteFailed);
+            return Fail(JobStatus::WriteFailed);
         ++tags;
         bytes += kTagHeaderSize + std::uint64_t{size} + kPreviousTagSizeBytes;
     }
     if (copy.readFailed())
-        return Fail(RepairStatus::ReadFailed);
+        return Fail(JobStatus::ReadFailed);
     if (tags != layout.tags || bytes != layout.tagBytes)
-        return Fail(RepairStatus::InputChanged);
+        return Fail(JobStatus::InputChanged);
     if (!out.Flush())
-        return Fail(RepairStatus::WriteFailed);
-    result.mends = MendsOf(plan, indexed);
-    result.tagsKept = layout.tags;
-    result.tagsDropped = layout.dropped;
-    result.keyFramesIndexed = indexed;
-    result.bytesWritten = out.written();
+        return Fail(JobStatus::WriteFailed);
+    meter.Update(bytes);
+    result.notes = MendsOf(plan, indexed);
+    if (counts) {
+        counts->tagsKept = layout.tags;
+        counts->tagsDropped = layout.dropped;
+        counts->keyFramesIndexed = indexed;
+        counts->bytesWritten = out.written();
+    }
     return result;
 }
 
 namespace {
 
-RepairResult Write(FlvFileReader& reader, FlvOutputFile& file)
+JobResult Write(FlvFileReader& reader, FlvOutputFile& file, const JobControl& control,
+                RepairCounts* counts)
 {
     int writeError = 0;
-    RepairResult r = RepairSource(reader, [&](const std::uint8_t* data, std::size_t n) {
-        if (file.Write(data, n))
-            return true;
-        writeError = file.errorNumber();
-        return false;
-    });
+    JobResult r = RepairSource(
+        reader,
+        [&](const std::uint8_t* data, std::size_t n) {
+            if (file.Write(data, n))
+                return true;
+            writeError = file.errorNumber();
+            return false;
+        },
+        control, counts);
     if (!r.ok()) {
-        if (r.status == RepairStatus::WriteFailed)
+        if (r.status == JobStatus::WriteFailed)
             r.errorNumber = writeError;
-        else if (r.status == RepairStatus::ReadFailed)
+        else if (r.status == JobStatus::ReadFailed)
             r.errorNumber = reader.errorNumber();
         file.Abort();
         return r;
     }
-    if (!file.Commit()) {
-        RepairResult failed = Fail(RepairStatus::WriteFailed, file.errorNumber());
-        failed.scan = r.scan;
-        return failed;
-    }
-    return r;
-}
-
-// An input refused before any read (missing, not a regular file): with the
-// scan's reason, as the other commands give it.
-RepairResult Refused(const ScanResult& refusal)
-{
-    RepairResult r = Fail(RepairStatus::CannotOpenInput, refusal.errorNumber);
-    r.scan = refusal;
+    if (!file.Commit())
+        return Fail(JobStatus::WriteFailed, file.errorNumber());
     return r;
 }
 
 } // namespace
 
-RepairResult RepairFile(const std::string& inPath, const std::string& outPath)
+JobResult RepairFile(const std::string& inPath, const std::string& outPath,
+                     const JobControl& control, RepairCounts* counts)
 {
     FlvFileReader reader;
-    if (!reader.Open(inPath))
-        return Refused(reader.refusal());
-    if (OutputIsInput(reader.fd(), outPath))
-        return Fail(RepairStatus::SameFile);
+    JobResult r = OpenJobInput(inPath, reader);
+    if (!r.ok())
+        return r;
     FlvOutputFile file;
-    if (!file.Open(outPath))
-        return Fail(RepairStatus::CannotCreateOutput, file.errorNumber());
-    return Write(reader, file);
+    r = OpenJobOutput(reader.fd(), outPath, -1, file);
+    if (!r.ok())
+        return r;
+    r = Write(reader, file, control, counts);
+    if (r.ok())
+        r.outputPath = outPath;
+    return r;
 }
 
-RepairResult RepairToDescriptor(const std::string& inPath, int outFd)
+JobResult RepairToDescriptor(const std::string& inPath, int outFd, const JobControl& control,
+                             RepairCounts* counts)
 {
     FlvFileReader reader;
-    if (!reader.Open(inPath))
-        return Refused(reader.refusal());
-    if (OutputIsInput(reader.fd(), {}, outFd))
-        return Fail(RepairStatus::SameFile);
+    JobResult r = OpenJobInput(inPath, reader);
+    if (!r.ok())
+        return r;
     FlvOutputFile file;
-    file.Attach(outFd);
-    return Write(reader, file);
+    r = OpenJobOutput(reader.fd(), {}, outFd, file);
+    if (!r.ok())
+        return r;
+    return Write(reader, file, control, counts);
 }
 
-RepairResult RepairBuffer(const std::uint8_t* data, std::size_t size,
-                          std::vector<std::uint8_t>& out)
+JobResult RepairBuffer(const std::uint8_t* data, std::size_t size, std::vector<std::uint8_t>& out,
+                       RepairCounts* counts)
 {
     FlvMemorySource source(data, size);
-    return RepairSource(source, [&out](const std::uint8_t* p, std::size_t n) {
-        out.insert(out.end(), p, p + n);
-        return true;
-    });
-}
-
-bool RepairResult::aboutInput() const
-{
-    return status == RepairStatus::CannotOpenInput || status == RepairStatus::NotFlv ||
-           status == RepairStatus::ReadFailed || status == RepairStatus::InputChanged;
-}
-
-std::string ReasonText(const RepairResult& result)
-{
-    const std::string detail =
-        result.errorNumber ? std::string(": ") + std::strerror(result.errorNumber) : "";
-    switch (result.status) {
-    case RepairStatus::CannotOpenInput:
-        return result.scan.accepted() ? "cannot open" + detail : ReasonText(result.scan);
-    case RepairStatus::NotFlv:
-        return ReasonText(result.scan);
-    case RepairStatus::SameFile:
-        return "output is the input";
-    case RepairStatus::CannotCreateOutput:
-        return "cannot create output" + detail;
-    case RepairStatus::ReadFailed:
-        return "read failed" + detail;
-    case RepairStatus::WriteFailed:
-        return "write failed" + detail;
-    case RepairStatus::InputChanged:
-        return "the file changed while it was read";
-    case RepairStatus::Ok:
-        break;
-    }
-    return "done";
+    return RepairSource(
+        source,
+        [&out](const std::uint8_t* p, std::size_t n) {
+            out.insert(out.end(), p, p + n);
+            return true;
+        },
+        {}, counts);
 }
 
 } // namespace flv

@@ -13,6 +13,7 @@
 #pragma once
 
 #include "flv/container/FlvFormat.h"
+#include "flv/jobs/FlvJob.h"
 
 #include <cstddef>
 #include <cstdint>
@@ -24,51 +25,33 @@ namespace flv {
 
 class FlvByteSource;
 
-enum class RepairStatus
+// What the copy holds, beside the job's result (whose notes say what was
+// mended, in the order of the faults' kinds).
+struct RepairCounts
 {
-    Ok,
-    CannotOpenInput,
-    NotFlv,
-    SameFile, // the output names the input
-    CannotCreateOutput,
-    ReadFailed,
-    WriteFailed,
-    InputChanged, // the input changed between the two passes
-};
-
-struct RepairResult
-{
-    RepairStatus status = RepairStatus::Ok;
-    int errorNumber = 0;
-    ScanResult scan;
-    // What was mended, for people, in the order of the faults' kinds.
-    std::vector<std::string> mends;
     std::uint64_t tagsKept = 0;
     std::uint64_t tagsDropped = 0;
     std::uint64_t keyFramesIndexed = 0;
     std::uint64_t bytesWritten = 0;
-    bool ok() const { return status == RepairStatus::Ok; }
-    // The failure is the input's (not the output's).
-    bool aboutInput() const;
 };
-
-// The reason of a failed repair, as the command-line tool gives it
-// ("output is the input", "write failed: No space left on device").
-std::string ReasonText(const RepairResult& result);
 
 // Takes the copy's bytes in order; false stops the repair.
 using RepairSink = std::function<bool(const std::uint8_t*, std::size_t)>;
 
-// The two passes over a source, the copy going to sink.
-RepairResult RepairSource(FlvByteSource& in, const RepairSink& sink);
+// The two passes over a source, the copy going to sink; progress is that of
+// the second pass, and a cancel is seen in either.
+JobResult RepairSource(FlvByteSource& in, const RepairSink& sink, const JobControl& control = {},
+                       RepairCounts* counts = nullptr);
 
 // From the file inPath to outPath, through a temporary file beside a regular
 // output that is renamed into place once complete; inPath is only read.
-RepairResult RepairFile(const std::string& inPath, const std::string& outPath);
+JobResult RepairFile(const std::string& inPath, const std::string& outPath,
+                     const JobControl& control = {}, RepairCounts* counts = nullptr);
 // From the file inPath to an open descriptor, such as standard output.
-RepairResult RepairToDescriptor(const std::string& inPath, int outFd);
+JobResult RepairToDescriptor(const std::string& inPath, int outFd, const JobControl& control = {},
+                             RepairCounts* counts = nullptr);
 // From memory to memory.
-RepairResult RepairBuffer(const std::uint8_t* data, std::size_t size,
-                          std::vector<std::uint8_t>& out);
+JobResult RepairBuffer(const std::uint8_t* data, std::size_t size, std::vector<std::uint8_t>& out,
+                       RepairCounts* counts = nullptr);
 
 } // namespace flv
