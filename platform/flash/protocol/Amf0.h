@@ -56,6 +56,12 @@ struct ScriptData
     // value's own entries is a run from its first: after one is dropped, every
     // later one is too.
     std::size_t leftOut = 0;
+    // Where the tag lies, when read from a file: the offset of its header
+    // and its length with its header and the PreviousTagSize after it.
+    std::uint64_t tagOffset = 0;
+    std::uint64_t tagLength = 0;
+    // The entries of the value itself, kept or not.
+    std::size_t Entries() const { return value.members.size() + leftOut; }
 };
 
 // Reads one AMF0 value at data[pos]; advances pos past it. nullopt on any

@@ -96,8 +96,11 @@ std::optional<ScriptData> ReadFlvScriptData(const std::string& path, const Amf0L
             if (!ReadAt(file.fd(), body.data(), body.size(), offset + sizeof tag))
                 return std::nullopt;
             auto script = ReadScriptData(body, limits);
-            if (script && script->name == "onMetaData")
+            if (script && script->name == "onMetaData") {
+                script->tagOffset = offset + 4;
+                script->tagLength = sizeof tag - 4 + size + 4;
                 return script;
+            }
         }
         offset += sizeof tag + size;
     }

@@ -141,7 +141,7 @@ bool MpvPlayer::start(QOpenGLContext* sceneGraphContext)
     const QByteArray audio = qgetenv("UZERAZ_AUDIO_OUTPUT");
     if (!audio.isEmpty())
         mpv_set_option_string(m_mpv, kAudioOutput, audio.constData());
-    if (mpv_initialize(m_mpv) < 0)
+    if (mpv_initialize(m_mpv) < 0 || !m_trimmed.Register(m_mpv))
         return false;
 
     mpv_observe_property(m_mpv, kTime, kTimePos, MPV_FORMAT_DOUBLE);
@@ -185,7 +185,8 @@ void MpvPlayer::command(std::initializer_list<const char*> args, std::uint64_t r
     mpv_command_async(m_mpv, reply, argv.data());
 }
 
-void MpvPlayer::load(const QByteArray& localPath, QOpenGLContext* sceneGraphContext)
+void MpvPlayer::load(const QByteArray& localPath, QOpenGLContext* sceneGraphContext,
+                     const FileStretch* cut)
 {
     if (!start(sceneGraphContext))
         return;
@@ -205,7 +206,8 @@ void MpvPlayer::load(const QByteArray& localPath, QOpenGLContext* sceneGraphCont
     setLoop(-1, -1);
     ++m_lastEntry;
     ++m_loadRepliesPending;
-    command({mpvname::kLoadFile, localPath.constData()}, kLoadReply);
+    const std::string address = cut ? m_trimmed.Offer(localPath, *cut) : std::string();
+    command({mpvname::kLoadFile, cut ? address.c_str() : localPath.constData()}, kLoadReply);
 }
 
 void MpvPlayer::stop()

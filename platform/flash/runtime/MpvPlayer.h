@@ -3,6 +3,8 @@
 // blocking it.
 #pragma once
 
+#include "TrimmedFileStream.h"
+
 #include <QByteArray>
 #include <QImage>
 #include <QList>
@@ -38,8 +40,10 @@ public:
     bool start(QOpenGLContext* sceneGraphContext = nullptr);
     bool usesOpenGL() const { return m_gl != nullptr; }
 
-    // Starts the engine when needed and plays the file.
-    void load(const QByteArray& localPath, QOpenGLContext* sceneGraphContext = nullptr);
+    // Starts the engine when needed and plays the file; with a cut, the
+    // engine reads the file without those bytes (TrimmedFileStream.h).
+    void load(const QByteArray& localPath, QOpenGLContext* sceneGraphContext = nullptr,
+              const FileStretch* cut = nullptr);
     void stop();
     void setPaused(bool paused);
     void seek(double seconds);
@@ -140,6 +144,7 @@ private:
     int m_displayHeight = 0;
     QImage m_skipTarget;
     std::unique_ptr<GlFrameTarget> m_gl;
+    TrimmedFileStreams m_trimmed;
 };
 
 } // namespace flash

@@ -16,6 +16,15 @@
 
 namespace flash {
 
+namespace {
+
+// A first onMetaData with more entries than this is left out of the engine's
+// view of the file (its reading grows with their square: 10 000 take about a
+// tenth of a second, 200 000 took 49 s); the movie still gets its values.
+constexpr std::size_t kMaxEngineMetaDataEntries = 10000;
+
+} // namespace
+
 NetStream::NetStream(QObject* parent) : QObject(parent), m_player(new MpvPlayer(this))
 {
     connect(m_player, &MpvPlayer::playbackRestarted, this, &NetStream::onRestarted);
@@ -196,9 +205,12 @@ void NetStream::play(const QString& path)
     const QByteArray encoded = QFile::encodeName(*local);
     // Bounded: whatever the file's metadata holds, the movie gets what it
     // can show, in one piece.
+    std::optional<FileStretch> cut;
     if (std::optional<ScriptData> script =
             ReadFlvScriptData(encoded.toStdString(), MetaInfoLimits())) {
         m_metaInfo = QString::fromStdString(MetaInfoText(script->value, script->leftOut));
+        if (script->Entries() > kMaxEngineMetaDataEntries)
+            cut = FileStretch{script->tagOffset, script->tagLength};
         m_metaData = std::move(script->value);
     }
     if (!m_context) {
@@ -207,7 +219,8 @@ void NetStream::play(const QString& path)
             connect(m_context, &MovieContext::volumeChanged, this, &NetStream::applyVolume);
     }
     m_state = State::Opening;
-    m_player->load(encoded, m_context ? m_context->sceneGraphContext() : nullptr);
+    m_player->load(encoded, m_context ? m_context->sceneGraphContext() : nullptr,
+                   cut ? &*cut : nullptr);
     applyVolume();
     m_player->setSpeed(m_speed);
     m_player->setSubtitlesVisible(m_subtitlesVisible);

@@ -230,6 +230,46 @@ TEST_F(StreamTest, SeeksLandWhereAskedWithOrWithoutAKeyFrameIndex)
     }
 }
 
+// The first onMetaData of a file holding 850 000 numeric entries: the
+// engine's own metadata reader would take hours over it (its time grows with
+// the square of the entries), so the file plays through a view without that
+// tag, to its end, and the movie still gets the tag's values.
+TEST_F(StreamTest, AFileWhoseMetadataWouldStallTheEnginePlays)
+{
+    TempDir dir;
+    const std::string plain = MakeFlv(dir, kCodecs[0], 1);
+    std::ifstream in(plain, std::ios::binary);
+    const std::string original((std::istreambuf_iterator<char>(in)), {});
+    ASSERT_GT(original.size(), 13u);
+    std::string body = std::string("\x02\x00\x0aonMetaData\x08", 14) + std::string(4, '\0');
+    const int entries = 850000;
+    body.reserve(body.size() + entries * 17);
+    for (int k = 0; k < entries; ++k) {
+        const std::string name = "k" + std::to_string(k);
+        body += static_cast<char>(name.size() >> 8);
+        body += static_cast<char>(name.size() & 0xFF);
+        body += name;
+        body += std::string("\x00\x40\x59\x00\x00\x00\x00\x00\x00", 9); // 100.0
+    }
+    body += std::string("\x00\x00\x09", 3);
+    auto u24 = [](std::size_t v) {
+        return std::string{static_cast<char>(v >> 16), static_cast<char>(v >> 8),
+                           static_cast<char>(v)};
+    };
+    const std::string tag = "\x12" + u24(body.size()) + std::string(7, '\0') + body;
+    const std::size_t tagSize = tag.size();
+    const std::string previous = {static_cast<char>(tagSize >> 24),
+                                  static_cast<char>(tagSize >> 16), static_cast<char>(tagSize >> 8),
+                                  static_cast<char>(tagSize)};
+    const std::string file = dir.File("stalling.flv");
+    std::ofstream(file, std::ios::binary)
+        << original.substr(0, 13) << tag << previous << original.substr(13);
+    Call("play", Text(file));
+    ASSERT_TRUE(WaitForCommand("status", kStart, 10000));
+    EXPECT_TRUE(WaitForCommand("status", kStop, 10000));
+    EXPECT_EQ(Call("meta", Text("k0")).number, 100);
+}
+
 TEST_F(StreamTest, VolumeIsClampedToItsRange)
 {
     const std::vector<std::pair<double, double>> cases = {

@@ -4,6 +4,7 @@
 #include "FrameImage.h"
 #include "LocalMoviePath.h"
 #include "SubtitleFiles.h"
+#include "TrimmedFileStream.h"
 
 #include <QDir>
 
@@ -107,3 +108,28 @@ TEST(SubtitleFilesTest, EachKindIsReadByItsOwnDemuxer)
 }
 
 } // namespace
+
+// The view of a 100-byte file without bytes 40 to 59: where each position
+// lies in the file and how many bytes from there run on in it.
+TEST(TrimmedViewTest, PositionsSkipTheCutAndEndWhereTheFileEnds)
+{
+    struct Case
+    {
+        std::uint64_t fileSize, cutOffset, cutLength, at, offset, run;
+    };
+    const Case cases[] = {
+        {100, 40, 20, 0, 0, 40},  {100, 40, 20, 39, 39, 1},  {100, 40, 20, 40, 60, 40},
+        {100, 40, 20, 79, 99, 1}, {100, 40, 20, 80, 100, 0}, {100, 40, 20, 500, 100, 0},
+        {100, 0, 13, 0, 13, 87},  {100, 90, 50, 89, 89, 1},  {100, 90, 50, 90, 100, 0},
+        {100, 200, 5, 99, 99, 1}, {100, 40, 0, 40, 40, 60},
+    };
+    for (const Case& c : cases) {
+        const flash::TrimmedView view(c.fileSize, {c.cutOffset, c.cutLength});
+        std::uint64_t run = 7;
+        EXPECT_EQ(view.FileOffset(c.at, run), c.offset)
+            << c.cutOffset << "+" << c.cutLength << " @" << c.at;
+        EXPECT_EQ(run, c.run) << c.cutOffset << "+" << c.cutLength << " @" << c.at;
+    }
+    EXPECT_EQ(flash::TrimmedView(100, {40, 20}).size(), 80u);
+    EXPECT_EQ(flash::TrimmedView(100, {90, 50}).size(), 90u);
+}
