@@ -66,13 +66,6 @@ public:
     std::uint64_t timestampsMoved() const { return m_moved; }
     std::uint64_t keptAudioTags() const { return m_audio.kept; }
     std::uint64_t keptVideoTags() const { return m_video.kept; }
-    // Where a track ends in the copy: its last timestamp plus its last step
-    // (at most longestStep), the time its last frame lasts.
-    std::uint64_t EndOf(bool video, std::uint64_t longestStep) const
-    {
-        const Track& t = video ? m_video : m_audio;
-        return t.hasOut ? t.lastOut + (t.step < longestStep ? t.step : longestStep) : 0;
-    }
     // Tags dropped for a codec or format other than their track's first.
     std::uint64_t droppedForFormat() const { return m_droppedForFormat; }
 

@@ -76,6 +76,8 @@ public:
     std::uint64_t videoFramesBeforeConfig() const { return m_framesBeforeConfig; }
     std::string VideoLeftOutNote() const;
 
+    // What the walk stepped over to find the tags again.
+    std::string SkippedNote() const { return SkippedDamageNote(m_walker); }
     std::uint64_t position() const { return m_source.Position(); }
     std::uint64_t size() const { return m_source.Size(); }
     bool failed() const { return m_source.Failed(); }

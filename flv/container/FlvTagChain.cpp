@@ -158,8 +158,26 @@ ScanResult FlvTagChain::Begin()
     return result;
 }
 
+void FlvTagChain::Restart(std::uint64_t bodyStart)
+{
+    m_size = m_source.Size();
+    m_bodyStart = bodyStart;
+    m_pos = bodyStart + kPreviousTagSizeBytes;
+    m_found = m_noChainFrom = 0;
+    m_done = false;
+}
+
+void FlvTagChain::MoveTo(std::uint64_t offset)
+{
+    m_size = m_source.Size();
+    m_pos = offset;
+    m_done = false;
+}
+
 bool FlvTagChain::Next(ChainItem& item)
 {
+    // A file cut while it is read ends where its data now ends.
+    m_size = m_source.Size();
     if (m_done || m_pos >= m_size || m_source.Failed())
         return false;
     item = ChainItem{};

@@ -3,8 +3,8 @@
 // points into garbage, bytes that are no tag, a zero-filled hole) the walk
 // looks ahead for the next place where the chain holds again and reports
 // the bytes in between as a gap, so one bad tag does not cost the rest of
-// the file. Used by the damage report and the repair; the plain scan keeps
-// its own simpler walk.
+// the file. The damage report and the repair read its items; every other
+// walk reads it through FlvTagWalker.
 //
 // A tag is trusted when its type is audio, video or script data and its
 // PreviousTagSize says its size; failing that, when its StreamID is 0 and
@@ -55,6 +55,14 @@ public:
     const FileHeader& fileHeader() const { return m_header; }
     std::uint64_t bodyStart() const { return m_bodyStart; } // where PreviousTagSize0 is
     std::uint32_t previousTagSize0() const { return m_pts0; }
+    // Walks again from a body start that Begin found (of this chain or of
+    // another on the same source).
+    void Restart(std::uint64_t bodyStart);
+    // Goes on from `offset`, where a tag is due; what Next returns from there
+    // is as if the walk had come to it.
+    void MoveTo(std::uint64_t offset);
+    // Where the next tag is due.
+    std::uint64_t position() const { return m_pos; }
 
     // The next tag or gap, in file order; false at the end.
     bool Next(ChainItem& item);

@@ -74,13 +74,16 @@ public:
         const FlvMetaData& d = m_f.declared;
         const FlvInfo& r = m_f.record;
         const MeasuredFacts& m = m_f.measured;
-        // What the file holds: up to its latest audio or video timestamp.
+        // What the file holds: up to the end of its media.
+        const std::int64_t endMs = static_cast<std::int64_t>(m.endMs);
+        const double endSeconds = endMs / 1000.0;
+        if (auto v = d.Number("duration"); v && !Within(*v, endSeconds, 1.0, 0.02))
+            Add("duration", "holds " + Num(endSeconds),
+                "Duration: says " + FormatDuration(Ms(*v)) + ", holds " + FormatDuration(endMs) +
+                    CutReason(*v > endSeconds));
+        // The last timestamp is the latest audio or video tag's own.
         const std::int64_t heldMs = m.maxTimestamp;
         const double seconds = heldMs / 1000.0;
-        if (auto v = d.Number("duration"); v && !Within(*v, seconds, 1.0, 0.02))
-            Add("duration", "holds " + Num(seconds),
-                "Duration: says " + FormatDuration(Ms(*v)) + ", holds " + FormatDuration(heldMs) +
-                    CutReason(*v > seconds));
         if (auto v = d.Number("filesize");
             v && !Within(*v, static_cast<double>(r.fileSize), 1024, 0.01))
             Add("filesize", "holds " + std::to_string(r.fileSize),

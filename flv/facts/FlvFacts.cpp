@@ -31,11 +31,8 @@ ScanResult ScanTags(FlvByteSource& source, FlvInfo& record, FlvFacts* facts)
         if (wanted > body.size()) {
             // Only as much as the file still holds: a DataSize cannot make
             // the scan take memory for bytes that are not there.
-            std::uint64_t left = source.Size() > walker.TagOffset() + kTagHeaderSize
-                                     ? source.Size() - walker.TagOffset() - kTagHeaderSize
-                                     : 0;
-            if (wanted > left)
-                wanted = static_cast<std::size_t>(left);
+            if (wanted > walker.BodyPresent())
+                wanted = walker.BodyPresent();
             if (wanted > body.size())
                 body.resize(wanted);
         }
@@ -46,7 +43,10 @@ ScanResult ScanTags(FlvByteSource& source, FlvInfo& record, FlvFacts* facts)
             got = wanted ? walker.ReadBody(body.data(), wanted) : 0;
             at = body.data();
         }
-        measure.Add(tag, at, got);
+        // A tag cut by the end of the file counts the bytes it has.
+        TagHeader counted = tag;
+        counted.dataSize = walker.BodyPresent();
+        measure.Add(counted, at, got);
         if (!facts)
             continue;
         if (metaData && ScriptDataName(at, got) == "onMetaData") {
@@ -69,6 +69,7 @@ ScanResult ScanTags(FlvByteSource& source, FlvInfo& record, FlvFacts* facts)
         facts->measured = measure.facts();
         facts->index = index.result();
         facts->missingBytes = walker.MissingBytes();
+        facts->skippedBytes = walker.SkippedBytes();
     }
     return result;
 }

@@ -28,6 +28,8 @@ struct FlvFacts
     IndexCheckResult index; // the declared keyframes against the file's
     // Bytes that the file lacks to end its last tag: it was cut short.
     std::uint64_t missingBytes = 0;
+    // Bytes stepped over because they hold no good tag (damage in the middle).
+    std::uint64_t skippedBytes = 0;
 };
 
 // The scan of FlvInfo::Scan; with facts, also the measured and declared

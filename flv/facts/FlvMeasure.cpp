@@ -2,6 +2,9 @@
 
 #include "flv/facts/FlvInfo.h"
 
+#include "flv/bitstream/Mp3FrameHeader.h"
+
+#include <cmath>
 #include <limits>
 
 namespace flv {
@@ -40,7 +43,6 @@ std::size_t FlvMeasure::BodyWanted(const TagHeader& tag) const
 
 void FlvMeasure::Add(const TagHeader& tag, const std::uint8_t* body, std::size_t size)
 {
-    m_facts.lastTimestamp = tag.timestamp;
     if ((tag.tagType == kTagAudio || tag.tagType == kTagVideo) &&
         tag.timestamp > m_facts.maxTimestamp)
         m_facts.maxTimestamp = tag.timestamp;
@@ -53,14 +55,35 @@ void FlvMeasure::Add(const TagHeader& tag, const std::uint8_t* body, std::size_t
 void FlvMeasure::AddAudio(const TagHeader& tag, const std::uint8_t* body, std::size_t size)
 {
     m_facts.audioBytes += tag.dataSize;
-    if (tag.dataSize > 0)
-        ++m_facts.audioTags;
-    if (size >= 1 && m_audioHeader == 0) {
+    if (tag.dataSize == 0)
+        return;
+    ++m_facts.audioTags;
+    // Only the first tags' bodies are looked at.
+    if (size > 0 && !ProbeAudio(body, size))
+        return;
+    if (m_audioHeader == 0)
+        return;
+    // The latest packet is the one that ends last; its length is worked out
+    // once, at the end.
+    if (!m_hasAudioTime || tag.timestamp >= m_latestAudio.timestamp) {
+        m_latestAudio.timestamp = tag.timestamp;
+        m_latestAudio.dataSize = tag.dataSize;
+        m_latestAudio.step =
+            m_hasAudioTime && tag.timestamp > m_lastAudioMs ? tag.timestamp - m_lastAudioMs : 0;
+    }
+    m_lastAudioMs = tag.timestamp;
+    m_hasAudioTime = true;
+}
+
+bool FlvMeasure::ProbeAudio(const std::uint8_t* body, std::size_t size)
+{
+    if (m_audioHeader == 0) {
         m_audioSeen = true;
         m_audioHeader = body[0];
         m_sampleRate = SampleRateOf(body[0]);
         m_channels = (body[0] & 1) + 1;
         m_needAacConfig = (body[0] >> 4) == kSoundFormatAac;
+        SetAudioUnit();
     }
     AacConfig aac;
     if (m_needAacConfig && size >= 2 && (body[0] >> 4) == kSoundFormatAac && body[1] == 0 &&
@@ -69,7 +92,76 @@ void FlvMeasure::AddAudio(const TagHeader& tag, const std::uint8_t* body, std::s
         if (aac.channels > 0)
             m_channels = aac.channels;
         m_needAacConfig = false;
+        // A frame is 1024 samples of the core, whatever HE-AAC makes of it.
+        if (aac.coreRate > 0)
+            m_audioFrameMs = 1024.0 * 1000.0 / aac.coreRate;
+        return false; // a sequence header plays for no time
     }
+    const unsigned format = m_audioHeader >> 4;
+    Mp3FrameInfo mp3;
+    if (m_audioFrameMs == 0 && (format == 2 || format == 14) && size >= 5 &&
+        ParseMp3FrameHeader(body + 1, size - 1, mp3) && mp3.sampleRate > 0)
+        m_audioFrameMs = mp3.samples * 1000.0 / mp3.sampleRate;
+    if (format == 1 && m_adpcmCodeBits == 0 && size >= 2)
+        m_adpcmCodeBits = (body[1] >> 6) + 2u;
+    return true;
+}
+
+void FlvMeasure::SetAudioUnit()
+{
+    const std::uint8_t header = m_audioHeader;
+    const unsigned channels = (header & 1) + 1u;
+    const double rate = SampleRateOf(header);
+    switch (header >> 4) {
+    case 0:
+    case 3: // PCM: a sample a channel
+        m_audioUnitBytes = ((header & 2) ? 2 : 1) * channels;
+        m_audioUnitMs = 1000.0 / rate;
+        break;
+    case 4: // Nellymoser: 256 samples a 64-byte block
+        m_audioUnitBytes = 64;
+        m_audioUnitMs = 256 * 1000.0 / 16000;
+        break;
+    case 5:
+        m_audioUnitBytes = 64;
+        m_audioUnitMs = 256 * 1000.0 / 8000;
+        break;
+    case 6:
+        m_audioUnitBytes = 64;
+        m_audioUnitMs = 256 * 1000.0 / rate;
+        break;
+    case 7:
+    case 8: // G.711: a byte a sample at 8 kHz
+        m_audioUnitBytes = channels;
+        m_audioUnitMs = 1000.0 / 8000;
+        break;
+    default:
+        m_audioUnitBytes = 0;
+    }
+}
+
+double FlvMeasure::AudioPacketMs(std::uint32_t dataSize) const
+{
+    const std::uint64_t bytes = dataSize - 1; // after the audio header byte
+    if (m_audioUnitBytes)
+        return static_cast<double>(bytes / m_audioUnitBytes) * m_audioUnitMs;
+    if (m_audioFrameMs > 0)
+        return m_audioFrameMs;
+    const std::uint8_t header = m_audioHeader;
+    const unsigned channels = (header & 1) + 1u;
+    if (header >> 4 == 1) { // ADPCM: blocks of 4096 samples, each starting with 22 bits a channel
+        if (m_adpcmCodeBits == 0)
+            return 0;
+        const double rate = SampleRateOf(header);
+        const std::uint64_t bits = bytes * 8 >= 2 ? bytes * 8 - 2 : 0;
+        const std::uint64_t block = channels * (22 + 4095 * std::uint64_t{m_adpcmCodeBits});
+        std::uint64_t samples = bits / block * 4096;
+        const std::uint64_t rest = bits % block;
+        if (rest >= 22u * channels)
+            samples += 1 + (rest - 22u * channels) / (m_adpcmCodeBits * channels);
+        return static_cast<double>(samples) * 1000.0 / rate;
+    }
+    return 0; // Speex and the rest tell nothing here
 }
 
 void FlvMeasure::AddVideo(const TagHeader& tag, const std::uint8_t* body, std::size_t size)
@@ -85,6 +177,10 @@ void FlvMeasure::AddVideo(const TagHeader& tag, const std::uint8_t* body, std::s
         m_videoHeader = body[0];
         f.firstVideo = header;
     }
+    if (tag.dataSize > 0 && (!m_hasVideoTime || tag.timestamp > m_lastVideoMs)) {
+        m_lastVideoMs = tag.timestamp;
+        m_hasVideoTime = true;
+    }
     if (header.picture) {
         if (f.pictures == 0)
             f.firstPictureMs = tag.timestamp;
@@ -99,9 +195,26 @@ void FlvMeasure::AddVideo(const TagHeader& tag, const std::uint8_t* body, std::s
     }
 }
 
-void FlvMeasure::Finish(FlvInfo& record) const
+void FlvMeasure::Finish(FlvInfo& record)
 {
-    const MeasuredFacts& f = m_facts;
+    MeasuredFacts& f = m_facts;
+    // The latest audio packet lasts its samples, or without a length of its
+    // own as long as the step to it; the latest video tag lasts a frame at
+    // the track's rate.
+    double end = 0;
+    if (m_hasAudioTime) {
+        double length = AudioPacketMs(m_latestAudio.dataSize);
+        if (length == 0 && m_latestAudio.step <= 1000)
+            length = m_latestAudio.step;
+        end = m_latestAudio.timestamp + length;
+    }
+    if (m_hasVideoTime) {
+        const double rate = f.PictureRate();
+        const double videoEnd = m_lastVideoMs + (rate > 0 ? 1000.0 / rate : 0.0);
+        if (videoEnd > end)
+            end = videoEnd;
+    }
+    f.endMs = static_cast<std::uint64_t>(std::llround(end));
     record.audioHeader = m_audioHeader;
     record.audioCodec = m_audioSeen ? AudioCodecName(m_audioHeader >> 4) : "";
     record.sampleRate = m_sampleRate;
@@ -112,14 +225,13 @@ void FlvMeasure::Finish(FlvInfo& record) const
         record.width = f.picture.width;
         record.height = f.picture.height;
     }
-    record.durationMs = f.lastTimestamp;
+    record.durationMs = static_cast<std::int64_t>(f.endMs);
     record.totalFrames = Clamp32(f.pictures);
-    // Averages over the exact duration; under a millisecond there is none.
-    if (record.durationMs > 0) {
-        const std::uint64_t ms = static_cast<std::uint64_t>(record.durationMs);
-        record.audioBitRate = Clamp32(f.audioBytes * 8000 / ms);
-        record.videoBitRate = Clamp32(f.videoBytes * 8000 / ms);
-        record.frameRate100 = Clamp32(f.pictures * 100000 / ms);
+    record.frameRate100 = Clamp32(static_cast<std::uint64_t>(std::llround(f.PictureRate() * 100)));
+    // Averages over the duration; under a millisecond there is none.
+    if (f.endMs > 0) {
+        record.audioBitRate = Clamp32(f.audioBytes * 8000 / f.endMs);
+        record.videoBitRate = Clamp32(f.videoBytes * 8000 / f.endMs);
     }
 }
 

@@ -27,17 +27,20 @@ struct MeasuredFacts
     std::uint64_t keyFrames = 0;
     std::uint32_t firstPictureMs = 0;
     std::uint32_t lastPictureMs = 0;
-    std::uint32_t lastTimestamp = 0; // of the last tag in file order
-    std::uint32_t maxTimestamp = 0;  // the latest of any audio or video tag
-    PictureSize picture;             // from the bitstream; unknown when not found
+    std::uint32_t maxTimestamp = 0; // the latest of any audio or video tag
+    // The end of the media: the latest end of an audio or video packet (its
+    // time plus its own length). Script tags never set it.
+    std::uint64_t endMs = 0;
+    PictureSize picture; // from the bitstream; unknown when not found
     // Of the first video tag with a header (the first audio and video tags'
     // formats are the record's: FlvInfo's codecs, rate and channels).
     VideoTagHeader firstVideo;
 
     bool hasAudio() const { return audioTags > 0; }
     bool hasVideo() const { return videoTags > 0; }
-    // Frames a second from the spacing of the pictures (first to last), the
-    // rate an encoder declares; 0 with fewer than two pictures.
+    // Frames a second from the pictures' own times, (frames - 1) over the
+    // time from the first to the last, the rate an encoder declares; 0 with
+    // fewer than two pictures.
     double PictureRate() const;
 };
 
@@ -50,8 +53,9 @@ public:
     // wanted when the body is shorter or cut by the end of the file).
     void Add(const TagHeader& tag, const std::uint8_t* body, std::size_t size);
     // The scanner's fields of the record: codecs, duration, rates, frames.
-    void Finish(FlvInfo& record) const;
+    void Finish(FlvInfo& record);
 
+    // After Finish, with endMs.
     const MeasuredFacts& facts() const { return m_facts; }
     // The header of the last video tag added.
     const VideoTagHeader& lastVideo() const { return m_lastVideo; }
@@ -59,6 +63,13 @@ public:
 private:
     void AddAudio(const TagHeader& tag, const std::uint8_t* body, std::size_t size);
     void AddVideo(const TagHeader& tag, const std::uint8_t* body, std::size_t size);
+    // The first audio tags: the track's format, its frames' length. False
+    // for a tag that plays for no time (a sequence header).
+    bool ProbeAudio(const std::uint8_t* body, std::size_t size);
+    void SetAudioUnit();
+    // How long an audio packet of the track's first format and this DataSize
+    // plays, in ms; 0 when its format does not tell.
+    double AudioPacketMs(std::uint32_t dataSize) const;
 
     MeasuredFacts m_facts;
     // The first audio and video tags, as the record shows them (a header
@@ -69,6 +80,22 @@ private:
     int m_sampleRate = 0;
     int m_channels = 0;
     std::uint8_t m_videoHeader = 0;
+    double m_audioFrameMs = 0;    // MP3, AAC: one frame's length
+    unsigned m_adpcmCodeBits = 0; // ADPCM: bits a sample
+    // PCM, Nellymoser, G.711: a packet's length from its size, in units of
+    // so many bytes lasting so long.
+    std::uint32_t m_audioUnitBytes = 0;
+    double m_audioUnitMs = 0;
+    std::uint32_t m_lastAudioMs = 0; // of the audio tag before
+    bool m_hasAudioTime = false;
+    struct
+    {
+        std::uint32_t timestamp = 0;
+        std::uint32_t dataSize = 0;
+        std::uint32_t step = 0; // from the audio tag before it
+    } m_latestAudio;
+    std::uint32_t m_lastVideoMs = 0; // the latest video tag's time
+    bool m_hasVideoTime = false;
     FlvPictureProbe m_probe;
     VideoTagHeader m_lastVideo;
     bool m_needAacConfig = false;

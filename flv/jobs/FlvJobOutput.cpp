@@ -29,6 +29,8 @@ JobResult EndAudioCopy(JobResult r, FlvOutputFile& out, FlvAudioTrackReader& tra
         r.notes.push_back("the last audio frame is cut short by the end of the file: left out");
     if (track.stretch().ended())
         r.notes.push_back(track.stretch().LeftOutNote());
+    if (std::string skipped = track.SkippedNote(); !skipped.empty())
+        r.notes.push_back(std::move(skipped));
     r.outputPath = outPath;
     return r;
 }

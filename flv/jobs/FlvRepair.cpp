@@ -18,7 +18,6 @@ namespace {
 
 constexpr std::uint32_t kLargestBody = 0xFFFFFF; // DataSize has 24 bits
 constexpr std::size_t kLargestIndex = 500000;    // entries; about 9 MB of metadata
-constexpr std::uint64_t kLastFrameAtMost = 500;  // ms the last frame is taken to last
 constexpr std::size_t kCopyBuffer = 1024 * 1024;
 constexpr std::uint64_t kTagsBetweenCancels = 1024;
 
@@ -177,8 +176,7 @@ ScanResult Plan(CheckWalk& walk, Layout& layout, const JobControl& control)
     layout.facts = walk.facts();
     layout.audio = walk.keptAudioTags() > 0;
     layout.video = walk.keptVideoTags() > 0;
-    layout.endMs =
-        std::max(walk.EndOf(false, kLastFrameAtMost), walk.EndOf(true, kLastFrameAtMost));
+    layout.endMs = layout.facts.measured.endMs;
     return scan;
 }
 

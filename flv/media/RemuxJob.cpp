@@ -259,6 +259,8 @@ JobResult RemuxJob::Copy(FlvFileReader& file)
         m_notes.push_back(reader.audio().LeftOutNote());
     if (m_video && reader.videoEnded())
         m_notes.push_back(reader.VideoLeftOutNote());
+    if (std::string skipped = reader.SkippedNote(); !skipped.empty())
+        m_notes.push_back(std::move(skipped));
     return {};
 }
 

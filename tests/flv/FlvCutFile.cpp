@@ -1,5 +1,7 @@
 #include "FlvCutFile.h"
 
+#include <algorithm>
+
 #include "flv/container/FlvFormat.h"
 #include "flv/jobs/AudioExtraction.h"
 #include "support/FlvWriter.h"
@@ -66,11 +68,29 @@ std::string FlvCutFile::AudioOf(std::size_t n) const
     return std::string(audio.begin(), audio.end());
 }
 
+std::size_t FlvCutFile::HeadersIn(std::size_t n) const
+{
+    auto whole = static_cast<std::size_t>(std::upper_bound(m_ends.begin(), m_ends.end(), n) -
+                                          m_ends.begin());
+    return whole < tags() && PrefixOf(whole) + flv::kTagHeaderSize <= n ? whole + 1 : whole;
+}
+
+std::size_t FlvCutFile::TagsOfDuration(std::int64_t durationMs) const
+{
+    // The last tag's time, 10 * k, and a packet's length of about 20 ms.
+    const std::int64_t guess = std::max<std::int64_t>(0, durationMs / 10 - 2);
+    for (std::int64_t k = std::max<std::int64_t>(0, guess - 3); k <= guess + 3; ++k)
+        if (k <= static_cast<std::int64_t>(tags()) &&
+            ScanOf(PrefixOf(static_cast<std::size_t>(k))).durationMs == durationMs)
+            return static_cast<std::size_t>(k);
+    return tags() + 1;
+}
+
 ::testing::AssertionResult FlvCutFile::IsScanOfCut(const flv::FlvInfo& got, std::size_t cut) const
 {
-    if (got.durationMs % 10 != 0 || got.durationMs / 10 > static_cast<std::int64_t>(tags()))
+    const std::size_t k = TagsOfDuration(got.durationMs);
+    if (k > tags())
         return ::testing::AssertionFailure() << "duration " << got.durationMs << " is no tag's";
-    auto k = static_cast<std::size_t>(got.durationMs / 10);
     auto same = [&](const flv::FlvInfo& want) {
         return got.totalFrames == want.totalFrames && got.frameRate100 == want.frameRate100 &&
                got.videoBitRate == want.videoBitRate && got.audioBitRate == want.audioBitRate &&
@@ -102,7 +122,7 @@ std::string FlvCutFile::AudioOf(std::size_t n) const
     if (got.fileSize != static_cast<std::int64_t>(cut))
         return ::testing::AssertionFailure() << "size " << got.fileSize << ", neither the whole "
                                              << size() << " nor the cut " << cut;
-    auto held = static_cast<std::size_t>(ScanOf(cut).durationMs / 10);
+    const std::size_t held = TagsOfDuration(ScanOf(cut).durationMs);
     if (k < held)
         return ::testing::AssertionFailure()
                << k << " tags, fewer than the " << held << " of the cut file";

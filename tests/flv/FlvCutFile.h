@@ -1,7 +1,8 @@
 // A long FLV of small tags, for cutting while it is read, and what a walk of
 // it may give once cut. Tag j (from 0) is MP3 audio when j is even and
 // Sorenson video when odd, each payload its own pattern, with timestamp
-// 10 * (j + 1): a walk's duration tells how many tags it read, and an audio
+// 10 * (j + 1): a walk's duration (where its last tag ends) tells how many
+// tags it read, and an audio
 // copy that lost, doubled or zeroed a piece no longer matches.
 //
 //   FlvCutFile file(240000);                 // about 64 MB
@@ -40,6 +41,11 @@ public:
     flv::FlvInfo ScanOf(std::size_t n) const;
     // The audio copy of the first n bytes.
     std::string AudioOf(std::size_t n) const;
+    // How many tags start with a whole header in the first n bytes.
+    std::size_t HeadersIn(std::size_t n) const;
+    // How many whole tags a scan read that gave this duration (each tag
+    // ends 10 ms after the one before it); tags() + 1 when none.
+    std::size_t TagsOfDuration(std::int64_t durationMs) const;
 
     // Whether got is what a scan of the file, cut to `cut` bytes at some
     // moment of it, may give: the whole file's record (the scan ended

@@ -166,7 +166,7 @@ TEST(FlvCut, WalkEndsWhereTheFileNowEnds)
             ASSERT_TRUE(file.Restore(path, 0));
             WalkOutcome got = WalkAcrossCut(path, map, before, cut);
             // What was read counts; from the cut on, the cut file's rules.
-            std::size_t heldTags = static_cast<std::size_t>(file.ScanOf(cut).durationMs / 10);
+            std::size_t heldTags = file.HeadersIn(cut);
             std::size_t end = std::max(cut, next);
             if (map) {
                 // Every byte after the cut is read after it.

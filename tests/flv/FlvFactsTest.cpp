@@ -94,7 +94,7 @@ TEST(FlvFacts, EachDisagreementIsOneLine)
         const char* key;
         std::string line;
     } cases[] = {
-        {"duration", Num(3.5), "duration", "Duration: says 00:03.500, holds 00:01.960"},
+        {"duration", Num(3.5), "duration", "Duration: says 00:03.500, holds 00:02.000"},
         {"filesize", Num(1e6), "filesize", ""}, // checked by its prefix below
         {"width", Num(640), "width", "Dimension: says 640 x 240, holds 320 x 240"},
         {"height", Num(480), "height", "Dimension: says 320 x 480, holds 320 x 240"},
@@ -131,7 +131,7 @@ TEST(FlvFacts, EachDisagreementIsOneLine)
 TEST(FlvFacts, ACutFileSaysSo)
 {
     // The file was meant to hold 30 s; the download ended inside a tag at
-    // 15.185 s.
+    // 15.185 s, whose frame lasts to 15.225 s.
     FlvWriter w;
     w.Tag(18, 0,
           MetaDataBody({{"duration", Num(30)}, {"filesize", Num(4e6)}, {"width", Num(320)}}));
@@ -142,7 +142,7 @@ TEST(FlvFacts, ACutFileSaysSo)
     EXPECT_TRUE(flv::LooksCut(facts));
     const std::vector<std::string> lines = flv::DisagreementLines(facts);
     ASSERT_EQ(lines.size(), 2u);
-    EXPECT_EQ(lines[0], "Duration: says 00:30.000, holds 00:15.185 (the file is cut)");
+    EXPECT_EQ(lines[0], "Duration: says 00:30.000, holds 00:15.225 (the file is cut)");
     EXPECT_EQ(lines[1], "FLV size: says 3906.2 KB, holds " +
                             flv::FormatFileSize(static_cast<std::int64_t>(w.size())) +
                             " (the file is cut)");

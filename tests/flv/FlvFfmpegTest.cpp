@@ -4,8 +4,10 @@
 #include "flv/facts/FlvInfo.h"
 #include "support/FfmpegFixture.h"
 
+#include <algorithm>
 #include <cmath>
 #include <gtest/gtest.h>
+#include <sstream>
 
 using testsupport::RunFfmpeg;
 using testsupport::RunProcess;
@@ -19,6 +21,29 @@ int CountPackets(const std::string& file, const char* stream)
     auto r = RunProcess({"ffprobe", "-v", "error", "-select_streams", stream, "-count_packets",
                          "-show_entries", "stream=nb_read_packets", "-of", "csv=p=0", file});
     return r.exitCode == 0 ? std::atoi(r.out.c_str()) : -1;
+}
+
+// Where the media ends as ffprobe sees it: the latest end (time plus
+// length) of a packet; its container duration when no packet has a length.
+double MediaEndMs(const std::string& file)
+{
+    auto r = RunProcess({"ffprobe", "-v", "error", "-show_entries", "packet=pts_time,duration_time",
+                         "-of", "csv=p=0", file});
+    double end = 0;
+    bool lengths = false;
+    std::istringstream lines(r.out);
+    for (std::string line; std::getline(lines, line);) {
+        const std::size_t comma = line.find(',');
+        if (comma == std::string::npos)
+            continue;
+        double at = std::stod(line.substr(0, comma));
+        if (line.compare(comma + 1, 3, "N/A") != 0) {
+            at += std::stod(line.substr(comma + 1));
+            lengths = true;
+        }
+        end = std::max(end, at * 1000);
+    }
+    return lengths ? end : testsupport::ProbeDurationSeconds(file) * 1000;
 }
 
 struct AudioCase
@@ -63,7 +88,9 @@ TEST_P(FfmpegAudio, ScanFindsCodecRateAndChannels)
     EXPECT_EQ(info.audioCodec, c.codec);
     EXPECT_EQ(info.sampleRate, c.sampleRate);
     EXPECT_EQ(info.channels, c.channels);
-    EXPECT_NEAR(info.durationMs, 3000, 100);
+    // The end of the last packet: a 3 s tone and its encoder's padding.
+    EXPECT_NEAR(info.durationMs, MediaEndMs(file), 1.5);
+    EXPECT_GE(info.durationMs, 3000);
     EXPECT_GT(info.audioBitRate, 0);
     EXPECT_EQ(info.videoCodec, "");
     EXPECT_EQ(info.totalFrames, 0);
@@ -109,12 +136,10 @@ TEST_P(FfmpegVideo, ScanFindsCodecFramesAndRates)
     // Only pictures count: not H.264's sequence header and end of sequence.
     EXPECT_EQ(info.totalFrames, CountPackets(file, "v"));
     EXPECT_EQ(info.totalFrames, 100);
-    EXPECT_NEAR(info.durationMs, 4000, 150);
-    // Averages over the exact duration: 100 frames up to the last one at
-    // 3.96 s read 25.25 frames a second, not 33.33 over whole seconds.
-    ASSERT_GT(info.durationMs, 0);
-    EXPECT_EQ(info.frameRate100, info.totalFrames * 100000 / info.durationMs);
-    EXPECT_NEAR(info.frameRate100, 2500, 40);
+    EXPECT_NEAR(info.durationMs, MediaEndMs(file), 1.5);
+    // From the pictures' own times: 99 steps from 0 to 3.96 s are 25.00 a
+    // second, as ffprobe reads them.
+    EXPECT_EQ(info.frameRate100, 2500);
     EXPECT_GT(info.videoBitRate, 0);
     EXPECT_EQ(info.audioCodec, "MP3");
     EXPECT_EQ(info.sampleRate, 44100);

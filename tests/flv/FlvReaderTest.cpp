@@ -201,7 +201,8 @@ TEST(FlvFileReader, HeadersAcrossChunkEdgesAreReadWhole)
     flv::FlvInfo file, memory;
     ASSERT_TRUE(file.ScanFile(dir.File("edges.flv")).accepted());
     ASSERT_TRUE(memory.ScanBuffer(w.bytes().data(), w.size()).accepted());
-    EXPECT_EQ(file.durationMs, ms);
+    // The last audio packet lasts as long as the step to it.
+    EXPECT_EQ(file.durationMs, ms + 80);
     EXPECT_EQ(file.durationMs, memory.durationMs);
     EXPECT_EQ(file.totalFrames, static_cast<std::int32_t>(std::size(kBefore)));
     EXPECT_EQ(file.totalFrames, memory.totalFrames);

@@ -76,7 +76,7 @@ void ExpectRecord(const flv::FlvInfo& want, const flv::FlvInfo& got, std::int64_
     EXPECT_EQ(got.metaInfo, "");
 }
 
-// 315 video tags of 100 bytes, 40 ms apart, the last at 10.5 s.
+// 315 video tags of 100 bytes, 33 ms apart, the last at 10.5 s.
 FlvWriter ThreeHundredFifteenFrames()
 {
     FlvWriter w;
@@ -100,22 +100,24 @@ const ScanCase kCases[] = {
          return FlvWriter(FlvWriter::Empty{}).Raw({'F', 'L', 'W', 1, 5, 0, 0, 0, 9, 0});
      },
      flv::ScanStatus::NotFlv, Rejected()},
-    {"UnderOneSecondHasRatesOverItsMilliseconds",
+    {"TheLastFrameLastsAFrameAtTheTracksRate",
      [] {
          return FlvWriter().Video(0, 0x22, {1}).Audio(500, 0x2E, {1, 2}).Video(999, 0x22, {1});
      },
-     // 2 frames in 0.999 s; 4 and 3 bytes of bodies.
+     // 2 frames 0.999 s apart: 1.00 a second, the last ending at 1.998 s;
+     // 4 and 3 bytes of bodies over that.
      flv::ScanStatus::Accepted,
-     Record(999, 0x22, "Sorenson H.263", 200, 32, 2, 0x2E, "MP3", 44100, 1, 24)},
+     Record(1998, 0x22, "Sorenson H.263", 100, 16, 2, 0x2E, "MP3", 44100, 1, 12)},
     {"UnderOneMillisecondHasNoRates",
      [] {
          return FlvWriter().Video(0, 0x22, {1}).Audio(0, 0x2E, {1, 2}).Video(0, 0x22, {1});
      },
      flv::ScanStatus::Accepted,
      Record(0, 0x22, "Sorenson H.263", 0, 0, 2, 0x2E, "MP3", 44100, 1, 0)},
-    {"RatesUseTheExactDuration", ThreeHundredFifteenFrames, flv::ScanStatus::Accepted,
-     // 315 * 100 bytes * 8 / 10.5 s; 315 frames / 10.5 s (not / 10 s: 31.50).
-     Record(10500, 0x12, "Sorenson H.263", 3000, 24000, 315, 0, "", 0, 0, 0)},
+    {"RateIsFromThePicturesOwnTimes", ThreeHundredFifteenFrames, flv::ScanStatus::Accepted,
+     // 314 steps in 10.5 s: 29.90 a second, the last frame ending 33 ms
+     // after 10.5 s; 315 * 100 bytes * 8 over those 10.533 s.
+     Record(10533, 0x12, "Sorenson H.263", 2990, 23924, 315, 0, "", 0, 0, 0)},
     {"OnlyTagsWithAPictureAreFrames",
      // AVC: sequence header, two pictures, end of sequence; then a command
      // frame (frame type 5). Enhanced: sequence start, metadata, coded
@@ -135,8 +137,9 @@ const ScanCase kCases[] = {
              .Video(200, 0xD1, {'h', 'v', 'c', '1', 0, 0, 0, 7})
              .Video(1000, 0x92, {'h', 'v', 'c', '1'});
      },
-     // 4 pictures in 1 s; the 65 bytes of all twelve bodies.
-     flv::ScanStatus::Accepted, Record(1000, 0x17, "H.264/AVC", 400, 520, 4, 0, "", 0, 0, 0)},
+     // 4 pictures from 0 to 0.16 s: 18.75 a second; the sequence end at 1 s
+     // lasts a frame too; the 65 bytes of all twelve bodies.
+     flv::ScanStatus::Accepted, Record(1053, 0x17, "H.264/AVC", 1875, 493, 4, 0, "", 0, 0, 0)},
     {"BitRatesCountWholeBodies",
      [] {
          return FlvWriter()
@@ -144,16 +147,17 @@ const ScanCase kCases[] = {
              .Audio(2000, 0x2F, FlvWriter::Pattern(999));
      },
      flv::ScanStatus::Accepted, Record(2000, 0, "", 0, 0, 0, 0x2F, "MP3", 44100, 2, 8000)},
-    {"CutInsideTheLastBodyCountsInFull",
+    {"CutInsideTheLastBodyCountsWhatIsThere",
      [] {
          return FlvWriter()
              .Audio(0, 0x2A, {})
              .Video(3000, 0x13, FlvWriter::Pattern(5999))
              .Truncate(5000);
      },
-     // The pattern's first bytes read as a screen video header of 31 x 3677.
+     // The pattern's first bytes read as a screen video header of 31 x 3677;
+     // of the 6000 bytes the body declares, the 1004 the file holds count.
      flv::ScanStatus::Accepted,
-     Sized(Record(3000, 0x13, "Screen video", 33, 16000, 1, 0x2A, "MP3", 22050, 1, 2), 31, 3677)},
+     Sized(Record(3000, 0x13, "Screen video", 0, 2677, 1, 0x2A, "MP3", 22050, 1, 2), 31, 3677)},
     {"CutTagHeaderEndsTheWalk",
      [] { return FlvWriter().Audio(1000, 0x2F, {1}).Video(9000, 0x12, {1}).Truncate(4 + 2 + 7); },
      flv::ScanStatus::Accepted, Record(1000, 0, "", 0, 0, 0, 0x2F, "MP3", 44100, 2, 16)},
@@ -161,12 +165,11 @@ const ScanCase kCases[] = {
      // Two AVC sequence headers: no pictures.
      [] { return FlvWriter().Video(0, 0x17, {0}).Video(0x01000010, 0x27, {0}); },
      flv::ScanStatus::Accepted, Record(0x01000010, 0x17, "H.264/AVC", 0, 0, 0, 0, "", 0, 0, 0)},
-    {"DurationIsTheLastTagNotTheLargest",
+    {"DurationIsTheLatestEndNotTheLastTag",
      [] { return FlvWriter().Audio(8000, 0x0E, {1}).Audio(2000, 0x0E, {1}); },
-     flv::ScanStatus::Accepted, Record(2000, 0, "", 0, 0, 0, 0x0E, "Uncompressed", 44100, 1, 16)},
-    {"ScriptTagsPassOnlyTheirTimestamp",
-     [] { return FlvWriter().Audio(0, 0x1D, {1}).Script(4000); }, flv::ScanStatus::Accepted,
-     Record(4000, 0, "", 0, 0, 0, 0x1D, "ADPCM", 44100, 2, 4)},
+     flv::ScanStatus::Accepted, Record(8000, 0, "", 0, 0, 0, 0x0E, "Uncompressed", 44100, 1, 4)},
+    {"ScriptTagsNeverSetTheDuration", [] { return FlvWriter().Audio(0, 0x1D, {1}).Script(4000); },
+     flv::ScanStatus::Accepted, Record(0, 0, "", 0, 0, 0, 0x1D, "ADPCM", 44100, 2, 0)},
     {"ZeroAudioHeaderIsDecodedAgain",
      [] { return FlvWriter().Audio(0, 0x00, {1}).Audio(1000, 0x66, {1}); },
      flv::ScanStatus::Accepted, Record(1000, 0, "", 0, 0, 0, 0x66, "Nellymoser", 11025, 1, 32)},
@@ -174,17 +177,18 @@ const ScanCase kCases[] = {
      flv::ScanStatus::Accepted, Record(0, 0, "", 0, 0, 0, 0x95, "Unknown", 11025, 2, 0)},
     {"DataOffsetIsTrusted",
      [] { return FlvWriter(FlvWriter::Empty{}).Header(1, 5, 20).Video(1000, 0x14, {1}); },
-     flv::ScanStatus::Accepted, Record(1000, 0x14, "On2 VP6", 100, 16, 1, 0, "", 0, 0, 0)},
-    {"DataSizeBeyondTheEndStopsTheWalk",
+     flv::ScanStatus::Accepted, Record(1000, 0x14, "On2 VP6", 0, 16, 1, 0, "", 0, 0, 0)},
+    {"DataSizeBeyondTheEndIsSteppedOver",
+     // The tag that cannot be right is passed; the walk goes on at the next.
      [] { return FlvWriter().Tag(9, 1000, {0x15}, 0xFFFFFF).Video(7000, 0x12, {1}); },
-     flv::ScanStatus::Accepted,
-     Record(1000, 0x15, "On2 VP6 with alpha channel", 100, 134217720, 1, 0, "", 0, 0, 0)},
+     flv::ScanStatus::Accepted, Record(7000, 0x12, "Sorenson H.263", 0, 2, 1, 0, "", 0, 0, 0)},
     {"AacSequenceHeaderGivesRateAndChannels",
      // LC, 48 kHz, mono, although the header byte says 44.1 kHz stereo.
      [] {
          return FlvWriter().Audio(0, 0xAF, {0x00, 0x11, 0x88}).Audio(1000, 0xAF, {0x01, 7});
      },
-     flv::ScanStatus::Accepted, Record(1000, 0, "", 0, 0, 0, 0xAF, "AAC", 48000, 1, 56)},
+     // The last frame lasts 1024 samples: to 1.021 s.
+     flv::ScanStatus::Accepted, Record(1021, 0, "", 0, 0, 0, 0xAF, "AAC", 48000, 1, 54)},
     {"AacRawFrameFirstWaitsForTheSequenceHeader",
      [] {
          return FlvWriter()
@@ -192,7 +196,7 @@ const ScanCase kCases[] = {
              .Audio(0, 0xAF, {0x00, 0x13, 0x90})
              .Audio(1000, 0xAF, {0x00, 0x11, 0x88});
      },
-     flv::ScanStatus::Accepted, Record(1000, 0, "", 0, 0, 0, 0xAF, "AAC", 22050, 2, 88)},
+     flv::ScanStatus::Accepted, Record(1046, 0, "", 0, 0, 0, 0xAF, "AAC", 22050, 2, 84)},
     {"EnhancedVideoNamesItsFourCc",
      // A sequence start (no picture), then coded frames.
      [] {
@@ -200,7 +204,7 @@ const ScanCase kCases[] = {
              .Video(0, 0x90, {'h', 'v', 'c', '1'})
              .Video(1000, 0x91, {'a', 'v', '0', '1'});
      },
-     flv::ScanStatus::Accepted, Record(1000, 0x90, "HEVC", 100, 80, 1, 0, "", 0, 0, 0)},
+     flv::ScanStatus::Accepted, Record(1000, 0x90, "HEVC", 0, 80, 1, 0, "", 0, 0, 0)},
     {"EnhancedVideoCutShortIsUnknown", [] { return FlvWriter().Video(0, 0x90, {'v', 'p'}); },
      flv::ScanStatus::Accepted, Record(0, 0x90, "Unknown Video", 0, 0, 0, 0, "", 0, 0, 0)},
     {"EmptyAudioBodyLeavesTheHeaderForTheNextTag",

@@ -45,10 +45,9 @@ class RelocatedCommandLine(unittest.TestCase):
         self.assertEqual(fields["path"], self.sample)
         self.assertEqual(fields["videoCodec"], "Sorenson H.263")
         self.assertEqual(fields["audioCodec"], "MP3")
-        # 50 pictures over the exact duration, in hundredths of a frame a second.
+        # 50 pictures 40 ms apart: 25 frames a second, in hundredths.
         self.assertEqual(fields["totalFrames"], "50")
-        self.assertEqual(int(fields["frameRate100"]),
-                         50 * 100000 // int(fields["durationMs"]))
+        self.assertEqual(fields["frameRate100"], "2500")
         self.assertEqual((fields["width"], fields["height"]), ("320", "240"))
         self.assertAlmostEqual(int(fields["durationMs"]), 2000, delta=100)
 

@@ -342,7 +342,8 @@ TEST_F(ArchiveRun, GnuParallelGathersTheLinesOfEveryHost)
                          archive + "/top.flv\tok", archive + "/x/clip.dat\tok",
                          archive + "/x/y/bad.flv\tnot FLV", archive + "/x/y/clip.flv\tok",
                          archive + "/z z/it's.flv\tok"}));
-    EXPECT_NE(gathered.out.find("\"durationMs\": 900"), std::string::npos) << gathered.out;
+    // Ten pictures at 10 a second end at 1 s.
+    EXPECT_NE(gathered.out.find("\"durationMs\": 1000"), std::string::npos) << gathered.out;
 }
 
 } // namespace

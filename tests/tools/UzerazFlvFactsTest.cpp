@@ -66,13 +66,13 @@ TEST_F(UzerazFlvFacts, InfoShowsTheDeclaredBesideTheMeasured)
     const std::size_t declared = r.out.find("declared.");
     ASSERT_NE(declared, std::string::npos) << r.out;
     EXPECT_EQ(r.out.substr(declared), "declared.duration=30\n"
-                                      "disagrees.duration=holds 1.96\n"
+                                      "disagrees.duration=holds 2\n"
                                       "declared.width=320\n"
                                       "declared.stereo=false\n");
     ProcessResult json = Tool({"info", "--json", clip});
     EXPECT_EQ(json.exitCode, 0);
     EXPECT_NE(json.out.find(", \"declared\": {\"duration\": 30, \"width\": 320, \"stereo\": "
-                            "false}, \"disagrees\": {\"duration\": \"holds 1.96\"}}"),
+                            "false}, \"disagrees\": {\"duration\": \"holds 2\"}}"),
               std::string::npos)
         << json.out;
     // The Information window's texts take the size from the bitstream.

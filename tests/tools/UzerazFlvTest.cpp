@@ -17,7 +17,8 @@ class UzerazFlv : public ::testing::Test
 protected:
     void SetUp() override
     {
-        // 2 s of MP3 stereo at 22.05 kHz and Sorenson video, 3 frames.
+        // MP3 stereo at 22.05 kHz and Sorenson video: 3 frames a second apart,
+        // the last lasting to 3 s.
         FlvWriter w;
         w.Script(0)
             .Video(0, 0x12, FlvWriter::Pattern(499))
@@ -44,10 +45,10 @@ TEST_F(UzerazFlv, InfoPrintsTheRecordInOrder)
     EXPECT_EQ(r.exitCode, 0);
     EXPECT_EQ(r.err, "");
     EXPECT_EQ(r.out, "path=" + m_clip +
-                         "\ndurationMs=2000\nfileSize=2124\nvideoHeader=18\n"
-                         "videoCodec=Sorenson H.263\nwidth=0\nheight=0\nframeRate100=150\n"
-                         "videoBitRate=6000\ntotalFrames=3\naudioHeader=43\naudioCodec=MP3\n"
-                         "sampleRate=22050\nchannels=2\naudioBitRate=2000\n");
+                         "\ndurationMs=3000\nfileSize=2124\nvideoHeader=18\n"
+                         "videoCodec=Sorenson H.263\nwidth=0\nheight=0\nframeRate100=100\n"
+                         "videoBitRate=4000\ntotalFrames=3\naudioHeader=43\naudioCodec=MP3\n"
+                         "sampleRate=22050\nchannels=2\naudioBitRate=1333\n");
 }
 
 TEST_F(UzerazFlv, InfoTextsAreTheInformationWindows)
@@ -55,10 +56,10 @@ TEST_F(UzerazFlv, InfoTextsAreTheInformationWindows)
     ProcessResult r = Tool({"info", "--texts", m_clip});
     EXPECT_EQ(r.exitCode, 0);
     EXPECT_EQ(r.out, "flv_name=" + m_clip +
-                         "\nduration=00:02.000\nfilesize=2.1 KB\nvideo_codec=Sorenson H.263\n"
-                         "video_dimension=0 x 0\nvideo_framerate=1.50\nvideo_bitrate=6\n"
+                         "\nduration=00:03.000\nfilesize=2.1 KB\nvideo_codec=Sorenson H.263\n"
+                         "video_dimension=0 x 0\nvideo_framerate=1.00\nvideo_bitrate=4\n"
                          "video_totalframes=3\naudio_codec=MP3\naudio_samplerate=22050\n"
-                         "audio_channels=Stereo\naudio_bitrate=2\nMetaInfo=\n");
+                         "audio_channels=Stereo\naudio_bitrate=1\nMetaInfo=\n");
 }
 
 TEST_F(UzerazFlv, FilesAreSeparatedAndRejectionsReported)

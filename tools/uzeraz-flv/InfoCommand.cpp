@@ -46,6 +46,9 @@ std::vector<Field> RecordFields(const flv::FlvFacts& facts)
         {"channels", n(i.channels), false},
         {"audioBitRate", n(i.audioBitRate), false},
     };
+    // Damage in the middle that the walk stepped over to find the tags again.
+    if (facts.skippedBytes > 0)
+        fields.push_back({"skippedBytes", n(static_cast<std::int64_t>(facts.skippedBytes)), false});
     // Pictures whose samples are not square are shown wider or narrower.
     const flv::PictureSize& p = facts.measured.picture;
     if (p.known() && !p.square()) {
