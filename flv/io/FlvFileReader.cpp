@@ -321,11 +321,12 @@ const std::uint8_t* FlvFileReader::ViewMapped(std::size_t n)
     if (!vouched && !Vouch(end))
         return nullptr; // the walk reads the same bytes from the file
     m_pos = end;
-    // The header the chain says comes next, or one where a walk starts.
+    // The header the chain says comes next, or one where a walk starts (a
+    // header alone, or after the PreviousTagSize before it).
     if (m_nextHeader >= start && end >= m_nextHeader && end - m_nextHeader >= kTagHeaderSize)
         LoadAhead(m_nextHeader, start);
-    else if (n == kTagHeaderSize)
-        LoadAhead(start, start);
+    else if (n == kTagHeaderSize || n == kPreviousTagSizeBytes + kTagHeaderSize)
+        LoadAhead(end - kTagHeaderSize, start);
     return m_view;
 }
 
