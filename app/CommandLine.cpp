@@ -99,8 +99,10 @@ CommandLineInfo ParseCommandLine(const std::vector<std::string>& args)
             info.m_bShowVersion = true;
         } else if (!switchesEnded && IsCommandLineSwitch(arg)) {
             ApplySwitch(NameSwitch(arg.substr(1)), info);
-        } else if (info.m_strFileName.empty()) {
-            info.m_strFileName = arg;
+        } else {
+            if (info.m_strFileName.empty())
+                info.m_strFileName = arg;
+            info.m_fileNames.push_back(arg);
         }
     }
     if (info.m_nShellCommand == CommandLineInfo::FileNew && !info.m_strFileName.empty())

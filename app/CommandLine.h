@@ -20,6 +20,9 @@ struct CommandLineInfo
 
     ShellCommand m_nShellCommand = FileNew;
     std::string m_strFileName; // the first argument that is not a switch
+    // Every argument that is not a switch, in order: several play one after
+    // the other.
+    std::vector<std::string> m_fileNames;
     bool m_bRunEmbedded = false;
     bool m_bRunAutomated = false;
     bool m_bShowHelp = false;    // "--help"

@@ -35,13 +35,15 @@ void PrintNotice(const std::string& text)
                  text.c_str());
 }
 
-void RunPlayer(const std::string& filePath)
+void RunPlayer(const std::string& filePath, const std::vector<std::string>& files)
 {
     // What killed instances left behind; the live ones keep theirs locked.
     host::RemoveStaleMovieFiles();
 
     PlayerDialog dialog(nullptr);
     dialog.SetFilePath(filePath);
+    if (!filePath.empty())
+        dialog.SetPlaylist(files);
     // A log-out or Ctrl+C ends the run as the close command does.
     CloseOnSignal closeOnSignal(dialog);
 
@@ -113,6 +115,6 @@ bool PlayerApp::InitInstance()
     if (!singleInstanceOff.empty())
         PrintNotice(singleInstanceOff);
 
-    RunPlayer(filePath);
+    RunPlayer(filePath, cmdInfo.m_fileNames);
     return false;
 }

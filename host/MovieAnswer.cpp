@@ -1,6 +1,9 @@
 #include "host/MovieAnswer.h"
 
+#include "platform/flash/protocol/ExternalInterfaceXml.h"
+
 #include <climits>
+#include <optional>
 
 int ReadLeadingInt(std::string_view text)
 {
@@ -45,4 +48,10 @@ std::pair<int, int> SplitSizeArgument(std::string_view text)
     if (x == std::string_view::npos)
         return {0, ReadLeadingInt(text)};
     return {ReadLeadingInt(text.substr(0, x)), ReadLeadingInt(text.substr(x + 1))};
+}
+
+std::string ReadTextAnswer(std::string_view answer)
+{
+    const std::optional<flash::Value> value = flash::ParseValue(answer);
+    return value && value->type == flash::Value::Type::String ? value->string : std::string();
 }

@@ -37,7 +37,7 @@ inline constexpr unsigned kCmdNextFile = 32838;
 inline constexpr unsigned kCmdPreviousFile = 32839;
 inline constexpr unsigned kCmdScreenshot = 32840;
 inline constexpr unsigned kCmdRememberPositions = 32841;
-// Where the Recent Files sub-menu goes; its items are made from the list.
+// Where the recent files go in the Recent Files sub-menu.
 inline constexpr unsigned kCmdRecentFiles = 32842;
 // 10 % to 90 % of the file: kCmdGoToPercent + 1 to + 9.
 inline constexpr unsigned kCmdGoToPercent = 32850;
@@ -46,6 +46,25 @@ inline constexpr unsigned kCmdRecentFile = 32860;
 inline constexpr unsigned kCmdExtractAudio = 32870;
 inline constexpr unsigned kCmdSaveCopyAs = 32871;
 inline constexpr unsigned kCmdSaveRepairedCopy = 32872;
+inline constexpr unsigned kCmdLoadSubtitles = 32880;
+// Where the subtitle tracks go in the Subtitles sub-menu.
+inline constexpr unsigned kCmdSubtitleTracks = 32881;
+inline constexpr unsigned kCmdSubtitlesOff = 32882;
+inline constexpr unsigned kCmdToggleSubtitles = 32883;
+inline constexpr unsigned kCmdSubtitlesEarlier = 32884;
+inline constexpr unsigned kCmdSubtitlesLater = 32885;
+inline constexpr unsigned kCmdAbLoop = 32886;
+inline constexpr unsigned kCmdClose = 32887;
+inline constexpr unsigned kCmdClearRecentFiles = 32888;
+inline constexpr unsigned kCmdPlayFolder = 32889;
+// Where the files of the list go in the Playlist sub-menu.
+inline constexpr unsigned kCmdPlaylist = 32890;
+// The files of the list, in order: kCmdPlaylistItem + 0 to + 39.
+inline constexpr unsigned kCmdPlaylistItem = 32920;
+inline constexpr unsigned kMaxPlaylistItems = 40;
+// The subtitle tracks, in the movie's order: kCmdSubtitleTrack + 0 to + 19.
+inline constexpr unsigned kCmdSubtitleTrack = 32900;
+inline constexpr unsigned kMaxSubtitleTracks = 20;
 
 // The player's context menu and its keyboard table.
 inline constexpr int kMenuPlayerContext = 130;

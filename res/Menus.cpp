@@ -66,12 +66,37 @@ constexpr MenuItem kSpeedItems[] = {
     {kCmdNormalSpeed, "Normal Speed", Key(Qt::Key_Backspace), {}},
 };
 
+constexpr MenuItem kRecentItems[] = {
+    // The files opened last are put here when the menu opens.
+    {kCmdRecentFiles, "(the recent files)", {}, {}},
+    {0, "", {}, {}},
+    {kCmdClearRecentFiles, "Clear Recent Files", {}, {}},
+};
+
+constexpr MenuItem kPlaylistItems[] = {
+    // The files of the list are put here when the menu opens.
+    {kCmdPlaylist, "(the files of the list)", {}, {}},
+};
+
+constexpr MenuItem kSubtitleItems[] = {
+    {kCmdLoadSubtitles, "Load Subtitles...", {}, {}},
+    {0, "", {}, {}},
+    {kCmdSubtitlesOff, "Off", {}, {}},
+    // The tracks on offer are put here when the menu opens.
+    {kCmdSubtitleTracks, "(the subtitle tracks)", {}, {}},
+    {0, "", {}, {}},
+    {kCmdToggleSubtitles, "Show/Hide Subtitles", Key(Qt::Key_V), {}},
+    {kCmdSubtitlesEarlier, "Subtitles Earlier (0.1s)", Key(Qt::Key_Z), {}},
+    {kCmdSubtitlesLater, "Subtitles Later (0.1s)", Key(Qt::Key_X), {}},
+};
+
 constexpr MenuItem kPlayerContext[] = {
     {kCmdOpen, "Open...", Ctrl(Qt::Key_O), {}},
-    // Its items are made from the list of recent files when the menu opens.
-    {kCmdRecentFiles, "Recent Files", {}, {}},
+    {0, "Recent Files", {}, kRecentItems},
     {kCmdNextFile, "Next File in Folder", Key(Qt::Key_PageDown), {}},
     {kCmdPreviousFile, "Previous File in Folder", Key(Qt::Key_PageUp), {}},
+    {0, "Playlist", {}, kPlaylistItems},
+    {kCmdPlayFolder, "Play the Folder", {}, {}},
     {0, "", {}, {}},
     {kCmdPlayPause, "Play/Pause", Key(Qt::Key_Space), {}},
     {kCmdJumpForward, "Jump Forward(5s)", Ctrl(Qt::Key_Right), {}},
@@ -80,8 +105,10 @@ constexpr MenuItem kPlayerContext[] = {
     {kCmdNextFrame, "Next Frame", Char(Qt::Key_Period), {}},
     {kCmdPreviousFrame, "Previous Frame", Char(Qt::Key_Comma), {}},
     {0, "Speed", {}, kSpeedItems},
+    {kCmdAbLoop, "A-B Loop", Key(Qt::Key_L), {}},
+    {0, "Subtitles", {}, kSubtitleItems},
     {0, "", {}, {}},
-    {kCmdMute, "Mute", {}, {}},
+    {kCmdMute, "Mute", Key(Qt::Key_M), {}},
     {kCmdVolumeUp, "Increase Volume", Ctrl(Qt::Key_Up), {}},
     {kCmdVolumeDown, "Decrease Volume", Ctrl(Qt::Key_Down), {}},
     {0, "", {}, {}},
@@ -110,10 +137,9 @@ constexpr MenuItem kPlayerContext[] = {
 // Commands that only a key gives, and the keys of other players beside
 // those the menu shows.
 constexpr MenuItem kPlayerKeysOnly[] = {
-    {kCmdEscape, "", Key(Qt::Key_Escape), {}},
-    {kCmdJumpForward, "", Key(Qt::Key_Right), {}},
-    {kCmdJumpBackward, "", Key(Qt::Key_Left), {}},
-    {kCmdGoToStart, "", Char(Qt::Key_0), {}},
+    {kCmdEscape, "", Key(Qt::Key_Escape), {}},     {kCmdJumpForward, "", Key(Qt::Key_Right), {}},
+    {kCmdJumpBackward, "", Key(Qt::Key_Left), {}}, {kCmdGoToStart, "", Char(Qt::Key_0), {}},
+    {kCmdFullScreen, "", Key(Qt::Key_F), {}},      {kCmdClose, "", Key(Qt::Key_Q), {}},
 };
 
 constexpr std::size_t CountShortcuts(std::span<const MenuItem> items)

@@ -123,10 +123,10 @@ class Files(unittest.TestCase):
         process, window = self.start(self.coded)
         self.assertIsNotNone(self.s.wait_for_size(window, 650, 426))
         self.assertTrue(wait_until(lambda: (f := frame()) is not None and f < 100, 10))
-        # Turned off from the menu (Remember Positions, item 25), nothing is kept.
+        # Turned off from the menu (Remember Positions, item 29), nothing is kept.
         self.s.key(window, "5")
         self.assertTrue(wait_until(lambda: (frame() or 0) >= 1125, 10))
-        menu_picture.choose_from_menu(self.s, window, 25)
+        menu_picture.choose_from_menu(self.s, window, 29)
         self.close_with_escape(process, window)
         self.assertEqual(self.s.profile_value("RememberPositions"), "false")
         with open(positions) as f:
@@ -153,8 +153,9 @@ class Files(unittest.TestCase):
         # The same from the menu: Next File in Folder is its third item.
         menu_picture.choose_from_menu(self.s, window, 2, at=(165, 150))
         self.assertIsNotNone(self.s.wait_for_size(window, 410, 306))
-        # Recent Files, its second item: the file opened before (clip 1).
-        menu_picture.choose_from_menu(self.s, window, 1, inner=1, at=(165, 150))
+        # Recent Files, its first item: clip 1, the one file chosen (paging
+        # through the folder put none there).
+        menu_picture.choose_from_menu(self.s, window, 1, inner=0, at=(165, 150))
         self.assertIsNotNone(self.s.wait_for_size(window, 330, 306))
         menu_picture.choose_from_menu(self.s, window, 3, at=(165, 150))  # Previous File
         time.sleep(0.5)

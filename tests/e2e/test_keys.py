@@ -110,25 +110,25 @@ class Keys(unittest.TestCase):
     def choose(self, position, inner=None):
         """Chooses top-level item `position`, or item `inner` of its sub-menu."""
         count = menu_picture.choose_from_menu(self.s, self.window, position, inner)
-        self.assertEqual(count, 29)
+        self.assertEqual(count, 33)
 
     def test_menu_entries_do_what_their_keys_do(self):
         self.playing_coded()
-        # Top-level rows: 8 Next Frame, 9 Previous Frame, 18 Save Screenshot;
-        # Go To (7): 50% is its eighth item; Speed (10): Faster is its first.
-        self.choose(7, inner=7)
+        # Top-level rows: 10 Next Frame, 11 Previous Frame, 23 Save Screenshot;
+        # Go To (9): 50% is its eighth item; Speed (12): Faster is its first.
+        self.choose(9, inner=7)
         self.assertTrue(wait_until(lambda: self.frame() == 1875, 10), f"at {self.frame()}")
-        self.choose(8)
+        self.choose(10)
         self.assertTrue(wait_until(lambda: self.frame() == 1876, 10), f"at {self.frame()}")
-        self.choose(9)
+        self.choose(11)
         self.assertTrue(wait_until(lambda: self.frame() == 1875, 10), f"at {self.frame()}")
-        self.choose(7, inner=0)  # Jump Forward(1min)
+        self.choose(9, inner=0)  # Jump Forward(1min)
         self.assertTrue(wait_until(lambda: self.frame() == 3375, 10), f"at {self.frame()}")
-        self.choose(19)
+        self.choose(23)
         pictures = os.path.join(self.s.home, "Pictures")
         self.assertTrue(wait_until(lambda: os.path.isdir(pictures) and os.listdir(pictures), 10))
         self.s.key(self.window, "space")
-        self.choose(10, inner=0)
+        self.choose(12, inner=0)
         time.sleep(0.5)
         self.assertAlmostEqual(self.rate() / RATE, 1.25, delta=0.2)
         self.close_with_escape()

@@ -14,7 +14,7 @@ import menu_picture  # noqa: E402
 
 PROGRAM = os.environ.get("UZERAZ_PROGRAM", "uzeraz")
 TITLE = "Tavrin ZAZ Uzeraz"
-MENU_ITEMS = 29  # the context menu's items, separators not counted
+MENU_ITEMS = 33  # the context menu's items, separators not counted
 
 
 def centre(g):
@@ -61,7 +61,11 @@ class PlayerEndToEnd(unittest.TestCase):
 
     def test_file_on_the_command_line_grows_the_window_around_its_centre(self):
         process, window, first, final = self.playing_clip()
-        self.assertEqual(self.s.xdotool("getwindowname", str(window)).strip(), TITLE)
+        # The title names the file, so task bars and switchers tell two apart.
+        named = TITLE + " - " + os.path.basename(self.clip)
+        self.assertTrue(wait_until(lambda: self.s.title(window) == named, 10),
+                        self.s.title(window))
+        self.assertEqual(self.s.xdotool("getwindowname", str(window)).strip(), named)
         self.assertIn(first[2:], ((330, 306), (650, 426)))
         self.assertLessEqual(abs(centre(first)[0] - centre(final)[0]), 1)
         self.assertLessEqual(abs(centre(first)[1] - centre(final)[1]), 1)
@@ -189,14 +193,15 @@ class PlayerEndToEnd(unittest.TestCase):
     def test_right_click_greys_what_needs_a_file(self):
         process, window = self.start_player()
         rows = self.menu_rows(self.open_menu(window))
-        # Open, Recent Files, the folder's next and previous, Play/Pause, the
-        # jumps, Go To, the frame steps, Speed; Mute and the volume; Aspect
-        # Ratio, the zooms and Full Screen; Save Screenshot, Extract MP3, Extract
-        # Audio, Save Copy As MP4/MKV, Save Repaired Copy and Information;
-        # Remember Positions, Set as Default, Always on Top; About.
-        expected = [True, False, False, False, False, False, False, False, False, False, False,
-                    True, True, True, True, False, False, False, False, False, False, False,
-                    False, False, False, True, True, True, True]
+        # Open, Recent Files, the folder's next and previous, Playlist, Play the
+        # Folder, Play/Pause, the jumps, Go To, the frame steps, Speed, A-B Loop,
+        # Subtitles; Mute and the volume; Aspect Ratio, the zooms and Full
+        # Screen; Save Screenshot, Extract MP3, Extract Audio, Save Copy As
+        # MP4/MKV, Save Repaired Copy and Information; Remember Positions, Set
+        # as Default, Always on Top; About.
+        expected = [True, False, False, False, False, True, False, False, False, False, False,
+                    False, False, False, False, True, True, True, True, False, False, False,
+                    False, False, False, False, False, False, False, True, True, True, True]
         self.assertEqual([r.enabled for r in rows], expected)
         self.s.xdotool("key", "Escape")
         self.assertTrue(wait_until(
@@ -240,13 +245,13 @@ class PlayerEndToEnd(unittest.TestCase):
     def test_menu_sets_the_default_player_and_keeps_the_window_on_top(self):
         process, window = self.start_player()
         mimeapps = os.path.join(self.s.config, "mimeapps.list")
-        self.choose_from_menu(window, 26)  # Set as Default ZAZ Uzeraz
+        self.choose_from_menu(window, 30)  # Set as Default ZAZ Uzeraz
         self.assertTrue(wait_until(lambda: os.path.exists(mimeapps), 10))
         with open(mimeapps) as f:
             self.assertIn("video/x-flv=", f.read())
-        self.choose_from_menu(window, 27)  # Always on Top
+        self.choose_from_menu(window, 31)  # Always on Top
         self.assertTrue(wait_until(lambda: "_NET_WM_STATE_ABOVE" in self.wm_state(window), 5))
-        self.choose_from_menu(window, 27)
+        self.choose_from_menu(window, 31)
         self.assertTrue(wait_until(lambda: "_NET_WM_STATE_ABOVE" not in self.wm_state(window), 5))
         self.assertIsNone(process.poll())
         self.close_with_escape(process, window)

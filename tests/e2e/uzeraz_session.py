@@ -18,6 +18,9 @@ import tempfile
 import time
 
 
+# The player window's title before a file plays.
+PLAYER_TITLE = "Tavrin ZAZ Uzeraz"
+
 # The instance lock's file in a session's runtime folder.
 LOCK_NAME = "{169A6AC4-9C11-402d-804C-8C6EAA98DC54}.lock"
 
@@ -207,11 +210,14 @@ class Session:
             raise SessionError(f"xdotool {' '.join(args)}: {r.stderr.strip()}")
         return r.stdout
 
-    def windows(self, title="Tavrin ZAZ Uzeraz", visible=True):
+    def windows(self, title=None, visible=True):
+        """Windows titled title; by default the player's, whose title names
+        the file it plays ("Tavrin ZAZ Uzeraz - clip.flv")."""
         args = ["search"]
         if visible:
             args.append("--onlyvisible")
-        args += ["--name", "^" + re.escape(title) + "$"]
+        pattern = (re.escape(PLAYER_TITLE) + "( - .+)?" if title is None else re.escape(title))
+        args += ["--name", "^" + pattern + "$"]
         out = self.xdotool(*args, check=False)
         return [int(w) for w in out.split()]
 
@@ -274,6 +280,20 @@ class Session:
             return sorted(os.listdir(os.path.join(self.runtime, "uzeraz-movies")))
         except FileNotFoundError:
             return []
+
+    def title(self, window):
+        """The window's _NET_WM_NAME, as a task bar reads it."""
+        r = subprocess.run(["xprop", "-display", self.display, "-id", str(window), "_NET_WM_NAME"],
+                           capture_output=True, text=True, timeout=10)
+        m = re.search(r'= "(.*)"$', r.stdout.strip())
+        return m.group(1) if m else None
+
+    def stacking(self):
+        """The managed windows, bottom to top, as the window manager stacks them."""
+        r = subprocess.run(["xprop", "-root", "-display", self.display,
+                            "_NET_CLIENT_LIST_STACKING"], capture_output=True, text=True,
+                           timeout=10)
+        return [int(w, 16) for w in re.findall(r"0x[0-9a-f]+", r.stdout)]
 
     def screenshot(self, path, window="root"):
         subprocess.run(["import", "-display", self.display, "-window", str(window), path],

@@ -68,3 +68,8 @@ int PlaybackCommands::AspectRatio()
 {
     return ReadLeadingInt(m_movie.GetVariable(contract::var::kAspectRatio));
 }
+
+void PlaybackCommands::AbLoop()
+{
+    m_movie.Send(BuildRequest(res::kReqAbLoop));
+}

@@ -24,6 +24,8 @@ public:
     // contract::kAspect*; the movie lays itself out again.
     void SetAspectRatio(int value);
     int AspectRatio();
+    // A here, then B here, then no loop.
+    void AbLoop();
 
 private:
     PlayerMovie& m_movie;

@@ -42,6 +42,28 @@ bool IsRecentFile(unsigned id)
     return id >= res::kCmdRecentFile && id < res::kCmdRecentFile + RecentFiles::kMaxFiles;
 }
 
+bool IsSubtitleTrack(unsigned id)
+{
+    return id >= res::kCmdSubtitleTrack && id < res::kCmdSubtitleTrack + res::kMaxSubtitleTracks;
+}
+
+bool IsPlaylistItem(unsigned id)
+{
+    return id >= res::kCmdPlaylistItem && id < res::kCmdPlaylistItem + res::kMaxPlaylistItems;
+}
+
+// The text of a menu item of the player's menu, without its key.
+std::string ItemText(unsigned id)
+{
+    std::string text;
+    res::ForEachMenuItem(res::FindMenuPopup(res::kMenuPlayerContext),
+                         [&](const res::MenuItem& item) {
+                             if (item.id == id && item.subMenu.empty())
+                                 text = std::string(item.text);
+                         });
+    return text;
+}
+
 void Tick(QMenu& menu, unsigned id);
 
 template <typename Row> const Row* FindRow(std::span<const Row> rows, unsigned id)
@@ -99,6 +121,7 @@ std::span<const PlayerCommand> PlayerCommands()
         {res::kCmdOpen, CommandNeeds::Nothing, [](D& d) { d.OnOpen(); }},
         {res::kCmdNextFile, CommandNeeds::Folder, [](D& d) { d.OpenNeighbour(1); }},
         {res::kCmdPreviousFile, CommandNeeds::Folder, [](D& d) { d.OpenNeighbour(-1); }},
+        {res::kCmdPlayFolder, CommandNeeds::Nothing, [](D& d) { d.TogglePlayFolder(); }},
         {res::kCmdPlayPause, CommandNeeds::File, [](D& d) { d.m_playback.PlayPause(); }},
         {res::kCmdJumpForward, CommandNeeds::File, [](D& d) { d.m_playback.Jump(5); }},
         {res::kCmdJumpBackward, CommandNeeds::File, [](D& d) { d.m_playback.Jump(-5); }},
@@ -113,6 +136,14 @@ std::span<const PlayerCommand> PlayerCommands()
          [](D& d) { d.m_playback.ChangeSpeed(contract::kSpeedDown); }},
         {res::kCmdNormalSpeed, CommandNeeds::File,
          [](D& d) { d.m_playback.ChangeSpeed(contract::kSpeedNormal); }},
+        {res::kCmdAbLoop, CommandNeeds::File, [](D& d) { d.m_playback.AbLoop(); }},
+        {res::kCmdLoadSubtitles, CommandNeeds::File,
+         [](D& d) { d.m_subtitles.LoadWithDialog(&d, d.m_files.path()); }},
+        {res::kCmdSubtitlesOff, CommandNeeds::File,
+         [](D& d) { d.m_subtitles.Select(contract::kSubtitlesOff); }},
+        {res::kCmdToggleSubtitles, CommandNeeds::File, [](D& d) { d.m_subtitles.Toggle(); }},
+        {res::kCmdSubtitlesEarlier, CommandNeeds::File, [](D& d) { d.m_subtitles.Shift(-100); }},
+        {res::kCmdSubtitlesLater, CommandNeeds::File, [](D& d) { d.m_subtitles.Shift(100); }},
         {res::kCmdMute, CommandNeeds::Nothing, [](D& d) { d.m_playback.Mute(); }},
         {res::kCmdVolumeUp, CommandNeeds::Nothing, [](D& d) { d.m_playback.VolumeUp(); }},
         {res::kCmdVolumeDown, CommandNeeds::Nothing, [](D& d) { d.m_playback.VolumeDown(); }},
@@ -134,6 +165,8 @@ std::span<const PlayerCommand> PlayerCommands()
         {res::kCmdAlwaysOnTop, CommandNeeds::Nothing, [](D& d) { d.ToggleAlwaysOnTop(); }},
         {res::kCmdAbout, CommandNeeds::Nothing, [](D& d) { d.OnAbout(); }},
         {res::kCmdEscape, CommandNeeds::Nothing, [](D& d) { d.OnEscape(); }},
+        {res::kCmdClose, CommandNeeds::Nothing, [](D& d) { d.PostClose(); }},
+        {res::kCmdClearRecentFiles, CommandNeeds::Nothing, [](D& d) { d.m_files.ClearRecent(); }},
     };
     return kCommands;
 }
@@ -174,7 +207,11 @@ CommandNeeds NeedsOf(unsigned id)
 {
     if (const PlayerCommand* command = FindRow(PlayerCommands(), id))
         return command->needs;
-    return FindRow(GoToItems(), id) != nullptr ? CommandNeeds::File : CommandNeeds::Nothing;
+    // The subtitle tracks and their place need a file, as the Go To items do.
+    return FindRow(GoToItems(), id) != nullptr || IsSubtitleTrack(id) ||
+                   id == res::kCmdSubtitleTracks
+               ? CommandNeeds::File
+               : CommandNeeds::Nothing;
 }
 
 } // namespace
@@ -200,19 +237,48 @@ bool PlayerDialog::IsCommandDisabled(unsigned id)
     return !NeedsMet(NeedsOf(id), facts);
 }
 
+std::string PlayerDialog::UnmetReason(unsigned id, CommandNeeds needs, const CommandFacts& facts)
+{
+    // Without a file the menu and the picture say so already.
+    if (facts.playingState < contract::kPlaying)
+        return {};
+    const std::string what = ItemText(id);
+    if (needs == CommandNeeds::Mp3Audio) {
+        const std::string codec = m_files.info().audioCodec;
+        return codec.empty() ? "No audio to extract"
+                             : what + ": the audio is " + codec + ", not MP3";
+    }
+    if (needs == CommandNeeds::Audio)
+        return "No audio to extract";
+    if (needs == CommandNeeds::Damage)
+        return FileConditionKnown() ? "Nothing to repair: the file is whole and indexed"
+                                    : "Still checking the file";
+    return {};
+}
+
 void PlayerDialog::OnCommand(unsigned id)
 {
     const CommandNeeds needs = NeedsOf(id);
-    if (!NeedsMet(needs, Facts(needs)))
+    const CommandFacts facts = Facts(needs);
+    if (!NeedsMet(needs, facts)) {
+        // A key that does nothing says why, when the reason is not in sight.
+        if (const std::string why = UnmetReason(id, needs, facts); !why.empty())
+            m_movie.ShowMessage(why);
         return;
+    }
     if (const PlayerCommand* command = FindRow(PlayerCommands(), id))
         command->run(*this);
-    else if (const AspectItem* aspect = FindRow(AspectItems(), id))
+    else if (const AspectItem* aspect = FindRow(AspectItems(), id)) {
         m_playback.SetAspectRatio(aspect->value);
-    else if (const GoToItem* share = FindRow(GoToItems(), id))
+        m_movie.ShowMessage(ItemText(id));
+    } else if (const GoToItem* share = FindRow(GoToItems(), id))
         m_playback.GoToPercent(share->percent);
     else if (IsRecentFile(id))
         OpenRecentFile(id - res::kCmdRecentFile);
+    else if (IsSubtitleTrack(id))
+        OpenSubtitleTrack(id - res::kCmdSubtitleTrack);
+    else if (IsPlaylistItem(id))
+        OpenPlaylistItem(id - res::kCmdPlaylistItem);
 }
 
 void PlayerDialog::GreyUnavailable(QMenu& menu)
@@ -228,6 +294,14 @@ void PlayerDialog::GreyUnavailable(QMenu& menu)
             }));
         } else if (!action->isSeparator() && IsCommandDisabled(action->data().toUInt())) {
             action->setEnabled(false);
+            // Greyed with the reason, where it is not plain to see.
+            const unsigned id = action->data().toUInt();
+            const CommandNeeds needs = NeedsOf(id);
+            const std::string why = UnmetReason(id, needs, Facts(needs));
+            if (!why.empty()) {
+                action->setToolTip(QString::fromStdString(why));
+                menu.setToolTipsVisible(true);
+            }
         }
     }
 }
@@ -244,6 +318,9 @@ void PlayerDialog::OnRButtonDown(const QPoint& point)
     AddItems(menu, res::FindMenuPopup(res::kMenuPlayerContext));
     GreyUnavailable(menu);
     m_files.AddRecentFilesMenu(menu);
+    m_files.AddPlaylistMenu(menu);
+    m_subtitles.AddTracksMenu(menu, res::kCmdSubtitleTracks, res::kCmdSubtitlesOff,
+                              res::kCmdSubtitleTrack, res::kMaxSubtitleTracks);
     const int aspect = m_playback.AspectRatio();
     for (const AspectItem& entry : AspectItems())
         if (entry.value == aspect)
@@ -252,6 +329,8 @@ void PlayerDialog::OnRButtonDown(const QPoint& point)
         Tick(menu, res::kCmdAlwaysOnTop);
     if (m_positions.on())
         Tick(menu, res::kCmdRememberPositions);
+    if (m_playFolder)
+        Tick(menu, res::kCmdPlayFolder);
 
     QAction* chosen = menu.exec(QCursor::pos());
     const unsigned command = chosen ? chosen->data().toUInt() : 0;

@@ -51,11 +51,14 @@ bool PlayerDialog::OnInitDialog()
     // failing control call is reported here; the window opens regardless.
     m_positions.Load();
     m_files.LoadRecent();
+    m_playFolder = LoadPlayFolder();
     try {
         LoadMovie(res::kMoviePlayer);
         CentreOnScreen();
         SendSavedVolume();
-        if (!m_files.path().empty())
+        if (m_files.list().active())
+            OpenList(std::vector<std::string>(m_files.list().paths()));
+        else if (!m_files.path().empty())
             OpenFile(std::string(m_files.path()));
     } catch (const flash::ControlError& error) {
         CentreOnScreen();

@@ -13,6 +13,7 @@
 #include "windows/player/PlayerFiles.h"
 #include "windows/player/PlayerMovie.h"
 #include "windows/player/PositionMemory.h"
+#include "windows/player/SubtitleCommands.h"
 
 #include <QIcon>
 #include <QList>
@@ -38,6 +39,11 @@ public:
 
     // The file to open when the window opens (start-up's), or the one open.
     void SetFilePath(const std::string& path) { m_files.SetPath(path); }
+    // Several files to play one after the other (start-up's command line);
+    // the first is the file path's.
+    void SetPlaylist(std::vector<std::string> paths) { m_files.list().Set(std::move(paths)); }
+    const PlayList& playlist() const { return m_files.list(); }
+    bool playsTheFolder() const { return m_playFolder; }
     const std::string& filePath() const { return m_files.path(); }
     const flv::FlvInfo& flvInfo() const { return m_files.info(); }
     const FileCondition& fileCondition() const { return m_files.condition(); }
@@ -51,7 +57,8 @@ public:
     // A record from a second instance; acts only on one addressed to this
     // window that holds a NUL-terminated path.
     void OnCopyData(quintptr dwData, const std::string& data);
-    // Opens the first of the dropped files that the scanner accepts.
+    // Dropped files: subtitle files go onto what plays; of the rest, the
+    // first the scanner accepts opens, and several make the list.
     void OnDropFiles(const QList<QUrl>& urls);
 
     // What the movie asks (PlayerMovieCommands.cpp).
@@ -85,7 +92,25 @@ private:
     void OnOpen();
     // Scans and, when the scanner accepts, hands the file to the movie;
     // says nothing either way. size: what the scan found (0 when empty).
-    flv::ScanResult TryOpenFile(const std::string& path, std::int64_t& size);
+    // recent: whether it goes into the recent files (paging through the
+    // folder does not put it there).
+    flv::ScanResult TryOpenFile(const std::string& path, std::int64_t& size, bool recent = true);
+    // Several files chosen together: they become the list and the first the
+    // scanner accepts opens; when none does, the user hears why of the first.
+    void OpenList(const std::vector<std::string>& paths);
+    // The first of candidates the scanner accepts; false when none.
+    bool OpenFirstOf(const std::vector<std::string>& candidates, bool recent);
+    // The end of a file: the next of the list, or with Play the Folder the
+    // next of the folder; else it stays, as it always has.
+    void OnPlayedToEnd();
+    void OpenPlaylistItem(std::size_t index);
+    void OpenSubtitleTrack(std::size_t index);
+    void TogglePlayFolder();
+    // The title names the file, as the caption does.
+    void ShowTitle(const std::string& path);
+    // Said over the picture when a key's command cannot run for a reason the
+    // user cannot see (no MP3 track, nothing to mend); empty when none.
+    std::string UnmetReason(unsigned id, CommandNeeds needs, const CommandFacts& facts);
     void SayCannotOpen(const std::string& path, const flv::ScanResult& why, std::int64_t size);
     // A message box once the current handler has returned, so a second
     // start's hand-off or a drop is not held up by it.
@@ -119,6 +144,8 @@ private:
     PlayerFiles m_files;
     PositionMemory m_positions{m_movie};
     CopyCommands m_copies{this, m_files};
+    SubtitleCommands m_subtitles{m_movie};
+    bool m_playFolder = false;
 };
 
 // Dispatches posted events and pending window-system events until none is

@@ -99,31 +99,49 @@ void PlayerFiles::LoadRecent()
 
 void PlayerFiles::AddRecentFilesMenu(QMenu& menu) const
 {
+    QMenu* recent = nullptr;
     QAction* placeholder = nullptr;
     for (QAction* action : menu.actions())
-        if (!action->menu() && !action->isSeparator() &&
-            action->data().toUInt() == res::kCmdRecentFiles)
-            placeholder = action;
+        if (QMenu* sub = action->menu())
+            for (QAction* item : sub->actions())
+                if (!item->menu() && !item->isSeparator() &&
+                    item->data().toUInt() == res::kCmdRecentFiles) {
+                    recent = sub;
+                    placeholder = item;
+                }
     if (!placeholder)
         return;
-    auto* recent = new QMenu(placeholder->text(), &menu);
     const std::vector<std::string>& paths = m_recent.paths();
+    const std::vector<std::string> labels = m_recent.Labels();
     for (std::size_t i = 0; i < paths.size(); ++i) {
         const QFileInfo file(PathText(paths[i]));
         // A leading number to choose it by; an "&" in a name is no mnemonic.
-        QString name = file.fileName();
+        QString name = PathText(labels[i]);
         name.replace(QStringLiteral("&"), QStringLiteral("&&"));
-        QAction* item = recent->addAction(QStringLiteral("&%1 ").arg((i + 1) % 10) + name);
+        auto* item = new QAction(QStringLiteral("&%1 ").arg((i + 1) % 10) + name, recent);
         item->setData(res::kCmdRecentFile + unsigned(i));
+        // The whole path in the tooltip.
         item->setToolTip(file.absoluteFilePath());
         // A file that is gone is shown, but greyed.
         item->setEnabled(file.isFile());
+        recent->insertAction(placeholder, item);
     }
-    recent->setToolTipsVisible(true);
-    recent->setEnabled(!paths.empty());
-    menu.insertMenu(placeholder, recent);
-    menu.removeAction(placeholder);
+    recent->removeAction(placeholder);
     delete placeholder;
+    recent->setToolTipsVisible(true);
+    recent->menuAction()->setEnabled(!paths.empty());
+}
+
+void PlayerFiles::ForgetRecent(const std::string& path)
+{
+    m_recent.Remove(PathBytes(QFileInfo(PathText(path)).absoluteFilePath()));
+    SaveRecentFiles(m_recent);
+}
+
+void PlayerFiles::ClearRecent()
+{
+    m_recent.Clear();
+    SaveRecentFiles(m_recent);
 }
 
 std::optional<std::string> PlayerFiles::RecentFile(std::size_t index) const
@@ -131,4 +149,34 @@ std::optional<std::string> PlayerFiles::RecentFile(std::size_t index) const
     if (index < m_recent.paths().size())
         return m_recent.paths()[index];
     return std::nullopt;
+}
+
+void PlayerFiles::AddPlaylistMenu(QMenu& menu) const
+{
+    for (QAction* action : menu.actions()) {
+        QMenu* sub = action->menu();
+        if (!sub)
+            continue;
+        for (QAction* place : sub->actions()) {
+            if (place->menu() || place->isSeparator() ||
+                place->data().toUInt() != res::kCmdPlaylist)
+                continue;
+            const std::vector<std::string>& paths = m_list.paths();
+            for (std::size_t i = 0; i < paths.size() && i < res::kMaxPlaylistItems; ++i) {
+                QString name = QFileInfo(PathText(paths[i])).fileName();
+                name.replace(QStringLiteral("&"), QStringLiteral("&&"));
+                auto* item = new QAction(name, sub);
+                item->setData(res::kCmdPlaylistItem + unsigned(i));
+                item->setToolTip(PathText(paths[i]));
+                item->setCheckable(true);
+                item->setChecked(m_list.current() == i);
+                sub->insertAction(place, item);
+            }
+            sub->removeAction(place);
+            delete place;
+            sub->setToolTipsVisible(true);
+            action->setEnabled(m_list.active());
+            return;
+        }
+    }
 }

@@ -5,6 +5,7 @@
 
 #include "flv/facts/FlvInfo.h"
 #include "windows/player/FileCondition.h"
+#include "windows/player/PlayList.h"
 #include "windows/player/RecentFiles.h"
 
 #include <QObject>
@@ -54,10 +55,19 @@ public:
     void LoadRecent();
     // path goes first in the recent files, which are saved.
     void AddRecent(const std::string& path);
+    // A file that could not be played leaves them.
+    void ForgetRecent(const std::string& path);
+    void ClearRecent();
     // Turns the menu's Recent Files place into the sub-menu of them.
     void AddRecentFilesMenu(QMenu& menu) const;
     std::optional<std::string> RecentFile(std::size_t index) const;
     const RecentFiles& recent() const { return m_recent; }
+
+    // The files to play one after the other, when several came together.
+    PlayList& list() { return m_list; }
+    const PlayList& list() const { return m_list; }
+    // Turns the menu's Playlist place into its files, the playing one ticked.
+    void AddPlaylistMenu(QMenu& menu) const;
 
 private:
     void ExamineInBackground(const std::string& path, QObject* context);
@@ -69,4 +79,5 @@ private:
     unsigned m_examination = 0; // which open the running pass belongs to
     std::jthread m_examiner;
     RecentFiles m_recent;
+    PlayList m_list;
 };

@@ -29,11 +29,18 @@ void PlayerDialog::OnFSCommand(const std::string& command, const std::string& ar
         m_files.AppendMetaInfo(args);
     } else if (command == contract::command::kPlayFailed) {
         m_positions.Forget();
+        // What cannot be played is no file to come back to.
+        m_files.ForgetRecent(m_files.path());
+        ShowTitle({});
         const std::string reason = args.empty() ? "it could not be played" : args;
         PostMessageBox(FormatString(LoadResString(res::kMsgPlayFailed).c_str(),
                                     m_files.path().c_str(), reason.c_str()));
+        // A list goes on past it.
+        if (m_files.list().active())
+            OnPlayedToEnd();
     } else if (command == contract::command::kOnStatus && args == contract::kStatusPlayStop) {
         // Played to its end: next time it starts from the beginning.
         m_positions.Forget();
+        OnPlayedToEnd();
     }
 }

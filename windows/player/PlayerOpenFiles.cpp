@@ -5,6 +5,7 @@
 #include "host/MovieRequest.h"
 #include "host/PathText.h"
 #include "host/ResString.h"
+#include "res/MovieContract.h"
 #include "res/ResourceIds.h"
 #include "windows/player/FileFilter.h"
 #include "windows/player/OpenFailureText.h"
@@ -31,7 +32,7 @@ int PlayerDialog::OpenFile(const std::string& path)
     return 0;
 }
 
-flv::ScanResult PlayerDialog::TryOpenFile(const std::string& path, std::int64_t& size)
+flv::ScanResult PlayerDialog::TryOpenFile(const std::string& path, std::int64_t& size, bool recent)
 {
     // The scanner gates every open: the movie goes on with what it had when
     // the scanner turns the file away, the record of it included.
@@ -50,8 +51,80 @@ flv::ScanResult PlayerDialog::TryOpenFile(const std::string& path, std::int64_t&
     m_movie.Send(BuildNumberRequest(res::kReqSetMeasuredDuration,
                                     int(std::min<std::int64_t>(durationMs, INT_MAX))));
     m_positions.Begin(path, durationMs);
-    m_files.AddRecent(path);
+    if (recent)
+        m_files.AddRecent(path);
+    m_files.list().Playing(path);
+    ShowTitle(path);
     return why;
+}
+
+void PlayerDialog::ShowTitle(const std::string& path)
+{
+    // A second start finds this window through its socket, not by its
+    // title, so the title is free to name the file (its name is the
+    // caption's, after the last slash).
+    QString title = QString::fromUtf8(contract::kPlayerWindowTitle);
+    if (!path.empty())
+        title += QStringLiteral(" - ") + QFileInfo(PathText(path)).fileName();
+    setWindowTitle(title);
+}
+
+bool PlayerDialog::OpenFirstOf(const std::vector<std::string>& candidates, bool recent)
+{
+    for (const std::string& path : candidates) {
+        std::int64_t size = 0;
+        if (TryOpenFile(path, size, recent).accepted())
+            return true;
+    }
+    return false;
+}
+
+void PlayerDialog::OpenList(const std::vector<std::string>& paths)
+{
+    if (paths.empty())
+        return;
+    m_files.list().Set(paths);
+    std::string first;
+    flv::ScanResult firstWhy;
+    std::int64_t firstSize = 0;
+    for (const std::string& path : paths) {
+        std::int64_t size = 0;
+        const flv::ScanResult why = TryOpenFile(path, size);
+        if (why.accepted())
+            return;
+        if (first.empty()) {
+            first = path;
+            firstWhy = why;
+            firstSize = size;
+        }
+    }
+    // None could be opened: there is no list to play.
+    m_files.list().Clear();
+    SayCannotOpen(first, firstWhy, firstSize);
+}
+
+void PlayerDialog::OnPlayedToEnd()
+{
+    if (m_files.list().active()) {
+        // A list plays once through; at its end the last file stays.
+        OpenFirstOf(m_files.list().From(1), true);
+        return;
+    }
+    if (m_playFolder)
+        OpenFirstOf(m_files.Neighbours(1), false);
+}
+
+void PlayerDialog::OpenPlaylistItem(std::size_t index)
+{
+    const std::vector<std::string>& paths = m_files.list().paths();
+    if (index < paths.size())
+        OpenFile(std::string(paths[index]));
+}
+
+void PlayerDialog::TogglePlayFolder()
+{
+    m_playFolder = !m_playFolder;
+    SavePlayFolder(m_playFolder);
 }
 
 void PlayerDialog::SayCannotOpen(const std::string& path, const flv::ScanResult& why,
@@ -72,7 +145,8 @@ void PlayerDialog::OnOpen()
     const std::string filter = ConvertFilterToQt(LoadResString(res::kStrOpenFilter));
     QFileDialog dialog(this);
     dialog.setAcceptMode(QFileDialog::AcceptOpen);
-    dialog.setFileMode(QFileDialog::ExistingFile);
+    // Several chosen together play one after the other.
+    dialog.setFileMode(QFileDialog::ExistingFiles);
     dialog.setNameFilters(QString::fromUtf8(filter).split(QStringLiteral(";;")));
     dialog.setDefaultSuffix(QStringLiteral("flv"));
     // Where the open file is: its neighbours are the likely next choice.
@@ -83,7 +157,15 @@ void PlayerDialog::OnOpen()
     }
     if (dialog.exec() != QDialog::Accepted || dialog.selectedFiles().isEmpty())
         return;
-    OpenFile(PathBytes(dialog.selectedFiles().first()));
+    const QStringList chosen = dialog.selectedFiles();
+    if (chosen.size() == 1) {
+        OpenFile(PathBytes(chosen.first()));
+        return;
+    }
+    std::vector<std::string> paths;
+    for (const QString& file : chosen)
+        paths.push_back(PathBytes(file));
+    OpenList(paths);
 }
 
 void PlayerDialog::OnCopyData(quintptr dwData, const std::string& data)
@@ -96,27 +178,28 @@ void PlayerDialog::OnCopyData(quintptr dwData, const std::string& data)
 
 void PlayerDialog::OnDropFiles(const QList<QUrl>& urls)
 {
-    // The first file the scanner accepts is opened; only when none is does
-    // the user hear why (of the first one).
-    std::string first;
-    flv::ScanResult firstWhy;
-    std::int64_t firstSize = 0;
+    std::vector<std::string> films;
+    std::vector<std::string> subtitles;
     for (const QUrl& url : urls) {
         if (!url.isLocalFile())
             continue;
         const std::string path = PathBytes(url.toLocalFile());
-        std::int64_t size = 0;
-        const flv::ScanResult why = TryOpenFile(path, size);
-        if (why.accepted())
-            return;
-        if (first.empty()) {
-            first = path;
-            firstWhy = why;
-            firstSize = size;
-        }
+        (IsSubtitleFileName(path) ? subtitles : films).push_back(path);
     }
-    if (!first.empty())
-        SayCannotOpen(first, firstWhy, firstSize);
+    // Films first, so subtitles dropped with one go onto it.
+    if (films.size() == 1) {
+        OpenFile(films.front());
+    } else {
+        OpenList(films);
+    }
+    if (subtitles.empty())
+        return;
+    if (m_movie.PlayingState() < contract::kPlaying) {
+        m_movie.ShowMessage("Subtitles need a file that plays");
+        return;
+    }
+    for (const std::string& path : subtitles)
+        m_subtitles.Load(path);
 }
 
 void PlayerDialog::dragEnterEvent(QDragEnterEvent* event)
@@ -133,19 +216,28 @@ void PlayerDialog::dropEvent(QDropEvent* event)
 
 void PlayerDialog::OpenNeighbour(int direction)
 {
-    // Files the scanner turns away are stepped over, as a list of them
-    // would not be in the way of the next good one.
-    for (const std::string& path : m_files.Neighbours(direction)) {
-        std::int64_t size = 0;
-        if (TryOpenFile(path, size).accepted())
-            return;
+    // With a list, its files; else the folder's. Files the scanner turns
+    // away are stepped over, as a list of them would not be in the way of
+    // the next good one. Paging fills no recent files.
+    if (m_files.list().active()) {
+        if (!OpenFirstOf(m_files.list().From(direction), true))
+            m_movie.ShowMessage(direction > 0 ? "No next file in the list"
+                                              : "No previous file in the list");
+        return;
     }
-    m_movie.ShowMessage(direction > 0 ? "No next file in the folder"
-                                      : "No previous file in the folder");
+    if (!OpenFirstOf(m_files.Neighbours(direction), false))
+        m_movie.ShowMessage(direction > 0 ? "No next file in the folder"
+                                          : "No previous file in the folder");
 }
 
 void PlayerDialog::OpenRecentFile(std::size_t index)
 {
     if (const std::optional<std::string> path = m_files.RecentFile(index))
         OpenFile(*path);
+}
+
+void PlayerDialog::OpenSubtitleTrack(std::size_t index)
+{
+    if (const int id = m_subtitles.TrackIdAt(index); id > 0)
+        m_subtitles.Select(id);
 }

@@ -81,6 +81,18 @@ void SaveRememberPositions(bool on)
         profile->setValue(kProfileRememberPositions, on);
 }
 
+bool LoadPlayFolder()
+{
+    std::unique_ptr<QSettings> profile = OpenProfile();
+    return profile && profile->value(kProfilePlayFolder, false).toBool();
+}
+
+void SavePlayFolder(bool on)
+{
+    if (std::unique_ptr<QSettings> profile = OpenProfile())
+        profile->setValue(kProfilePlayFolder, on);
+}
+
 QString PositionsFilePath()
 {
     // Beside the profile's own file, found the way the profile finds it (a

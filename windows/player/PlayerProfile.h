@@ -16,6 +16,7 @@ inline constexpr char kProfileVolume[] = "Volume";
 inline constexpr int kDefaultVolume = 70;
 inline constexpr char kProfileRememberPositions[] = "RememberPositions";
 inline constexpr char kProfileRecentFiles[] = "RecentFiles";
+inline constexpr char kProfilePlayFolder[] = "PlayFolder";
 
 // The profile, or nothing when one of the files it would read is there but
 // not a regular file (a pipe would stop the program the moment the profile
@@ -29,6 +30,10 @@ void SaveRecentFiles(const RecentFiles& files);
 // On unless the user turned it off.
 bool LoadRememberPositions();
 void SaveRememberPositions(bool on);
+// Whether the end of a file goes on to the next FLV file of its folder; off
+// unless saved on.
+bool LoadPlayFolder();
+void SavePlayFolder(bool on);
 
 // The kept positions live in the profile's folder, in a file of their own.
 QString PositionsFilePath();

@@ -114,8 +114,9 @@ void PlayerDialog::ToggleAlwaysOnTop()
 
 void PlayerDialog::OnInformation()
 {
-    // In full screen the window would cover its own owner's dialog.
-    InfoDialog info(m_movie.IsFullScreen() ? nullptr : this);
+    // Owned by the player, as every dialog of it is: the window manager keeps
+    // it above the player, also when that is on top or in full screen.
+    InfoDialog info(this);
     info.m_info = &m_files.info();
     info.m_disagreements = m_files.condition().disagreements;
     info.exec();
@@ -123,7 +124,9 @@ void PlayerDialog::OnInformation()
 
 void PlayerDialog::OnAbout()
 {
-    AboutDialog about(nullptr);
+    // Without an owner it would belong to no window of ours, and an
+    // always-on-top player would hide the modal box that blocks it.
+    AboutDialog about(this);
     about.exec();
 }
 
@@ -144,7 +147,11 @@ void PlayerDialog::OnEscape()
 
 void PlayerDialog::OnScreenshot()
 {
-    QString folder = QStandardPaths::writableLocation(QStandardPaths::PicturesLocation);
+    // The environment's XDG_PICTURES_DIR wins over the user-dirs file, as the
+    // desktop's own tools take it.
+    QString folder = qEnvironmentVariable("XDG_PICTURES_DIR");
+    if (!QDir::isAbsolutePath(folder))
+        folder = QStandardPaths::writableLocation(QStandardPaths::PicturesLocation);
     if (folder.isEmpty())
         folder = QDir::homePath();
     QDir().mkpath(folder);

@@ -17,6 +17,12 @@ public:
 
     // Puts path first, taking it out of where it was.
     void Add(const std::string& path);
+    void Remove(const std::string& path);
+    void Clear() { m_paths.clear(); }
+    // What the menu shows of each path, in order: its file name, and where
+    // another file of the list has the same name, its folder's name too (the
+    // whole folder where those are alike as well).
+    std::vector<std::string> Labels() const;
     const std::vector<std::string>& paths() const { return m_paths; }
 
 private:

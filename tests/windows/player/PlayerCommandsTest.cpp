@@ -55,10 +55,12 @@ TEST(PlayerCommands, EveryCommandGivenHasOneRowAndEveryRowIsGiven)
         EXPECT_TRUE(rows.insert(item.id).second) << "command " << item.id << " twice";
     for (const GoToItem& item : GoToItems())
         EXPECT_TRUE(rows.insert(item.id).second) << "command " << item.id << " twice";
-    // Recent Files is a place in the menu, not a command: the recent files
-    // become its sub-menu when the menu opens.
+    // The places of the recent files, the list and the subtitle tracks in
+    // their sub-menus are no commands: what they stand for is put there when
+    // the menu opens.
     std::set<unsigned> commands = given;
-    EXPECT_EQ(commands.erase(res::kCmdRecentFiles), 1u);
+    for (unsigned place : {res::kCmdRecentFiles, res::kCmdPlaylist, res::kCmdSubtitleTracks})
+        EXPECT_EQ(commands.erase(place), 1u) << place;
     EXPECT_EQ(rows, commands);
 }
 
@@ -74,7 +76,10 @@ TEST(PlayerCommands, CommandsThatNeedAFileAreDisabledWithoutOne)
                                             res::kCmdSetAsDefault,
                                             res::kCmdAlwaysOnTop,
                                             res::kCmdAbout,
-                                            res::kCmdEscape};
+                                            res::kCmdEscape,
+                                            res::kCmdPlayFolder,
+                                            res::kCmdClose,
+                                            res::kCmdClearRecentFiles};
     std::set<unsigned> needAFile;
     for (const PlayerCommand& command : PlayerCommands()) {
         EXPECT_EQ(command.needs == CommandNeeds::Nothing, needNothing.count(command.id) == 1)
@@ -84,7 +89,7 @@ TEST(PlayerCommands, CommandsThatNeedAFileAreDisabledWithoutOne)
     }
     for (const GoToItem& item : GoToItems())
         needAFile.insert(item.id);
-    EXPECT_EQ(needAFile.size(), 23u + 9u);
+    EXPECT_EQ(needAFile.size(), 29u + 9u);
     auto dialog = ShowPlayer();
     ASSERT_TRUE(dialog);
     for (unsigned id : CommandIdsGiven())
@@ -304,8 +309,11 @@ TEST(PlayerCommands, ContextMenuGreysWhatNeedsAFile)
         {"Open...", true},
         // Nothing opened yet: no list, no folder.
         {"Recent Files", false},
+        {"Clear Recent Files", true},
         {"Next File in Folder", false},
         {"Previous File in Folder", false},
+        {"Playlist", false},
+        {"Play the Folder", true},
         {"Play/Pause", false},
         {"Jump Forward(5s)", false},
         {"Jump Backward(5s)", false},
@@ -328,6 +336,13 @@ TEST(PlayerCommands, ContextMenuGreysWhatNeedsAFile)
         {"Faster", false},
         {"Slower", false},
         {"Normal Speed", false},
+        {"A-B Loop", false},
+        {"Subtitles", false},
+        {"Load Subtitles...", false},
+        {"Off", false},
+        {"Show/Hide Subtitles", false},
+        {"Subtitles Earlier (0.1s)", false},
+        {"Subtitles Later (0.1s)", false},
         {"Mute", true},
         {"Increase Volume", true},
         {"Decrease Volume", true},
@@ -364,8 +379,8 @@ TEST(PlayerCommands, ContextMenuGreysWhatNeedsAFile)
         keys.emplace(accel.command, res::ShortcutText(accel));
     res::ForEachMenuItem(res::FindMenuPopup(res::kMenuPlayerContext),
                          [&](const res::MenuItem& item) {
-                             if (item.IsSeparator())
-                                 return;
+                             if (item.IsSeparator() || item.text.front() == '(')
+                                 return; // a place for what the menu opens with
                              const std::string text(item.text);
                              ASSERT_TRUE(menu.shortcut.count(text)) << text;
                              EXPECT_EQ(menu.shortcut[text], item.id ? keys[item.id] : "") << text;

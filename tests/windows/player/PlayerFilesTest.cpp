@@ -9,8 +9,10 @@
 #include "res/ResourceIds.h"
 #include "support/FfmpegFixture.h"
 #include "support/FlvWriter.h"
+#include "support/ScopedEnv.h"
 #include "support/qt/QtTestSupport.h"
 #include "windows/player/PlayerProfile.h"
+#include "windows/player/RecentFiles.h"
 
 #include <QDir>
 #include <QFile>
@@ -271,14 +273,64 @@ TEST_F(PlayerFiles, RecentFilesAreTheLastTenWithTheMissingGreyed)
     });
     QTest::mouseClick(m_dialog->flash().widget(), Qt::RightButton, {}, QPoint(165, 150));
     WaitFor([&] { return !texts.isEmpty(); }, 2000);
-    ASSERT_EQ(texts.size(), 10);
+    // The ten, then Clear Recent Files under a separator.
+    ASSERT_EQ(texts.size(), 12);
     EXPECT_EQ(texts[0], "&1 f11.flv");
     EXPECT_EQ(texts[9], "&0 f2.flv");
-    EXPECT_EQ(enabled,
-              (std::vector<bool>{true, true, false, true, true, true, true, true, true, true}));
+    EXPECT_EQ(texts[11], "Clear Recent Files");
+    EXPECT_EQ(enabled, (std::vector<bool>{true, true, false, true, true, true, true, true, true,
+                                          true, true, true}));
     // Chosen from the menu, the second opens again.
     m_dialog->OnCommand(res::kCmdRecentFile + 1);
     EXPECT_EQ(m_dialog->filePath(), dir.File("f10.flv"));
+    m_dialog->OnCommand(res::kCmdClearRecentFiles);
+    EXPECT_TRUE(m_dialog->recentFiles().paths().empty());
+    EXPECT_TRUE(LoadRecentFiles().paths().empty()) << "cleared in the profile too";
+}
+
+TEST(RecentFilesLabels, NameTheFolderWhereTwoNamesAreAlike)
+{
+    struct Case
+    {
+        std::vector<std::string> paths;
+        std::vector<std::string> labels;
+    };
+    const Case cases[] = {
+        {{"/a/clip.flv", "/b/other.flv"}, {"clip.flv", "other.flv"}},
+        {{"/films/a/clip.flv", "/films/b/clip.flv", "/x/y.flv"},
+         {"clip.flv (a)", "clip.flv (b)", "y.flv"}},
+        // The folders' names alike as well: the whole folders.
+        {{"/one/day/clip.flv", "/two/day/clip.flv"},
+         {"clip.flv (/one/day)", "clip.flv (/two/day)"}},
+        {{"/clip.flv", "/a/clip.flv"}, {"clip.flv (/)", "clip.flv (a)"}},
+    };
+    for (const Case& c : cases)
+        EXPECT_EQ(RecentFiles(c.paths).Labels(), c.labels) << c.paths.front();
+}
+
+TEST_F(PlayerFiles, RecentFilesKeepNeitherPagedNorUnplayableFiles)
+{
+    testsupport::TempDir dir;
+    const std::string first = dir.File("a.flv");
+    const std::string paged = dir.File("b.flv");
+    ASSERT_TRUE(QFile::copy(QString::fromStdString(s_long), QString::fromStdString(first)));
+    ASSERT_TRUE(QFile::copy(QString::fromStdString(s_long), QString::fromStdString(paged)));
+    m_dialog->OnCommand(res::kCmdClearRecentFiles);
+    ASSERT_TRUE(OpenAndWaitForPicture(*m_dialog, first));
+    m_dialog->OnCommand(res::kCmdNextFile);
+    EXPECT_EQ(m_dialog->filePath(), paged);
+    EXPECT_EQ(m_dialog->recentFiles().paths(), std::vector<std::string>{first})
+        << "paging through the folder is no choice of a file";
+    // The scanner lets it through; the engine cannot play it: it goes.
+    const std::string undecodable = dir.File("undecodable.flv");
+    testsupport::FlvWriter w;
+    for (std::uint32_t ms = 0; ms < 4000; ms += 40)
+        w.Video(ms, 0x1F, testsupport::FlvWriter::Bytes(100, 0x55));
+    w.WriteFile(undecodable);
+    EXPECT_EQ(m_dialog->OpenFile(undecodable), 1);
+    ASSERT_TRUE(WaitFor([&] { return !m_answers.messages.empty(); }));
+    EXPECT_EQ(m_dialog->recentFiles().paths(), std::vector<std::string>{first});
+    EXPECT_EQ(LoadRecentFiles().paths(), std::vector<std::string>{first});
 }
 
 TEST_F(PlayerFiles, AScreenshotGoesToThePicturesFolderNamedAfterFileAndTime)
@@ -305,6 +357,15 @@ TEST_F(PlayerFiles, AScreenshotGoesToThePicturesFolderNamedAfterFileAndTime)
     // Again at the same time: a second name, the first kept.
     m_dialog->OnCommand(res::kCmdScreenshot);
     ASSERT_TRUE(WaitFor([&] { return folder.entryList(QDir::Files).size() == 2; }));
+    // The environment's folder wins over the user-dirs file.
+    testsupport::TempDir fromEnvironment;
+    {
+        testsupport::ScopedEnv env("XDG_PICTURES_DIR", fromEnvironment.path());
+        m_dialog->OnCommand(res::kCmdScreenshot);
+        const QDir other(QString::fromStdString(fromEnvironment.path()));
+        ASSERT_TRUE(WaitFor([&] { return other.entryList(QDir::Files).size() == 1; }));
+    }
+    EXPECT_EQ(folder.entryList(QDir::Files).size(), 2);
     QFile::remove(
         QString::fromStdString(std::string(qgetenv("XDG_CONFIG_HOME")) + "/user-dirs.dirs"));
 }

@@ -204,21 +204,24 @@ TEST_F(PlayerPlayback, ExtractMp3AsksWhereOnlyForMp3Audio)
     EXPECT_TRUE(ModalOwner(*m_dialog, res::kCmdExtractMp3, owner));
 }
 
-TEST_F(PlayerPlayback, InformationIsOwnedByThePlayerExceptInFullScreen)
+TEST_F(PlayerPlayback, EveryDialogIsOwnedByThePlayerAlsoOnTopAndInFullScreen)
 {
     ASSERT_TRUE(OpenAndWaitForPicture(*m_dialog, s_mp3));
-    QWidget* owner = nullptr;
-    ASSERT_TRUE(ModalOwner(*m_dialog, res::kCmdInformation, owner));
-    EXPECT_EQ(owner, m_dialog.get());
+    // Owned, so the window manager keeps it over the player: a box that
+    // blocks the player must never hide under it.
+    for (unsigned command : {res::kCmdInformation, res::kCmdAbout}) {
+        QWidget* owner = nullptr;
+        ASSERT_TRUE(ModalOwner(*m_dialog, command, owner));
+        EXPECT_EQ(owner, m_dialog.get()) << command;
+    }
+    m_dialog->OnCommand(res::kCmdAlwaysOnTop);
     m_dialog->OnCommand(res::kCmdFullScreen);
     ASSERT_TRUE(WaitFor([&] { return m_dialog->geometry() == m_dialog->screen()->geometry(); }));
-    owner = m_dialog.get();
-    ASSERT_TRUE(ModalOwner(*m_dialog, res::kCmdInformation, owner));
-    EXPECT_EQ(owner, nullptr);
-    // The About window never has an owner.
-    owner = m_dialog.get();
-    ASSERT_TRUE(ModalOwner(*m_dialog, res::kCmdAbout, owner));
-    EXPECT_EQ(owner, nullptr);
+    for (unsigned command : {res::kCmdInformation, res::kCmdAbout}) {
+        QWidget* owner = nullptr;
+        ASSERT_TRUE(ModalOwner(*m_dialog, command, owner));
+        EXPECT_EQ(owner, m_dialog.get()) << command;
+    }
 }
 
 TEST_F(PlayerPlayback, InformationNeedsAFile)
