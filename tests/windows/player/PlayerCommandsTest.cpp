@@ -90,6 +90,8 @@ TEST(PlayerCommands, CommandsThatNeedAFileAreDisabledWithoutOne)
     for (const GoToItem& item : GoToItems())
         needAFile.insert(item.id);
     EXPECT_EQ(needAFile.size(), 29u + 9u);
+    // The place of the subtitle tracks, as the tracks it stands for.
+    needAFile.insert(res::kCmdSubtitleTracks);
     auto dialog = ShowPlayer();
     ASSERT_TRUE(dialog);
     for (unsigned id : CommandIdsGiven())
