@@ -52,7 +52,7 @@ ScanResult ScanTags(FlvByteSource& source, FlvInfo& record, FlvFacts* facts)
         if (metaData && ScriptDataName(at, got) == "onMetaData") {
             facts->hasMetaData = true;
             facts->metaDataOffset = walker.TagOffset();
-            facts->metaDataParsed = ParseOnMetaData(at, got, facts->declared);
+            facts->metaDataParsed = ParseOnMetaData(at, got, facts->declared, false);
             if (facts->declared.keyframes.wellFormed) {
                 index.Begin(facts->declared.keyframes, source, facts->metaDataOffset);
                 walker.Resume();

@@ -5,6 +5,7 @@
 #include "support/FlvWriter.h"
 #include "tools/ToolProcess.h"
 
+#include <filesystem>
 #include <gtest/gtest.h>
 
 using namespace amf0bytes;
@@ -82,6 +83,38 @@ TEST_F(UzerazFlvFacts, InfoShowsTheDeclaredBesideTheMeasured)
     const std::string bare = Clip("bare.flv", false);
     EXPECT_EQ(Tool({"info", bare}).out.find("declared."), std::string::npos);
     EXPECT_EQ(Tool({"info", "--json", bare}).out.find("declared"), std::string::npos);
+}
+
+// An onMetaData of 16 MiB of empty names with null values (5.6 million
+// properties): info and check keep only the values they report, so what
+// they hold stays about the tag's own size, also four files at a time.
+TEST_F(UzerazFlvFacts, InfoAndCheckOfAMetadataBombStayNearItsSize)
+{
+    std::string body = Str("onMetaData") + std::string("\x08\0\0\0\0", 5);
+    const std::size_t entries = ((1u << 24) - 100) / 3;
+    body.reserve(body.size() + entries * 3 + 3);
+    for (std::size_t k = 0; k < entries; ++k)
+        body.append("\0\0\x05", 3);
+    body.append("\0\0\x09", 3);
+    FlvWriter w;
+    w.Tag(18, 0, FlvWriter::Bytes(body.begin(), body.end()));
+    for (int k = 0; k < 50; ++k)
+        w.Video(k * 40, k % 25 ? 0x22 : 0x12, Picture());
+    const std::string bomb = Write("bomb.flv", w);
+    const long budgetKib = 64 * 1024;
+    const std::vector<std::vector<std::string>> runs = {
+        {"info", bomb}, {"info", "--json", bomb}, {"check", bomb}, {"check", "--json", bomb}};
+    for (const auto& args : runs) {
+        const long peak = tooltest::PeakKib(args);
+        EXPECT_GT(peak, 0) << args[0] << " " << args[1];
+        EXPECT_LT(peak, budgetKib) << args[0] << " " << args[1];
+    }
+    std::filesystem::create_directory(m_dir.File("many"));
+    for (int k = 0; k < 8; ++k)
+        std::filesystem::copy_file(bomb, m_dir.File("many/" + std::to_string(k) + ".flv"));
+    const long many = tooltest::PeakKib({"check", "-j", "4", "-r", m_dir.File("many")});
+    EXPECT_GT(many, 0);
+    EXPECT_LT(many, 4 * budgetKib);
 }
 
 TEST_F(UzerazFlvFacts, CheckReportsEachFindingAndASummary)

@@ -99,7 +99,7 @@ int RunCheckCommand(const std::vector<std::string>& args)
     // Only the shape the run prints is made.
     const bool json = options.shape != OutputShape::Text;
     return RunArchive(paths, options, [json](const std::string& path) {
-        const flv::CheckReport report = flv::CheckFile(path);
+        const flv::CheckReport report = flv::CheckFile(path, false);
         FileOutcome out;
         out.status = CheckExitStatus(report);
         out.bytes = static_cast<std::uint64_t>(report.facts.record.fileSize);
