@@ -1,25 +1,12 @@
 #include "host/MovieRequest.h"
 
 #include "host/ResString.h"
-
-std::string EscapeXmlText(std::string_view text)
-{
-    std::string out;
-    out.reserve(text.size());
-    for (char c : text) {
-        if (c == '&')
-            out += "&amp;";
-        else if (c == '<')
-            out += "&lt;";
-        else
-            out += c;
-    }
-    return out;
-}
+#include "platform/flash/protocol/XmlEscape.h"
 
 std::string BuildTextRequest(unsigned id, std::string_view text)
 {
-    return FormatString(LoadResString(id).c_str(), EscapeXmlText(text).c_str());
+    return FormatString(LoadResString(id).c_str(),
+                        flash::EscapeXml(text, flash::XmlPlace::CharacterData).c_str());
 }
 
 std::string BuildNumberRequest(unsigned id, int n)

@@ -4,11 +4,9 @@
 #include <string>
 #include <string_view>
 
-// Text as XML character data for a request: "&" and "<" become entities,
-// everything else (backslashes, quotes, non-ASCII bytes) goes in unchanged.
-std::string EscapeXmlText(std::string_view text);
-
-// The template with that id, its one %s filled with the escaped text.
+// The template with that id, its one %s filled with the text as XML
+// character data: "&" and "<" become entities, everything else
+// (backslashes, quotes, non-ASCII bytes) goes in unchanged.
 std::string BuildTextRequest(unsigned id, std::string_view text);
 // The template with that id, its %d (or two) filled with the numbers.
 std::string BuildNumberRequest(unsigned id, int n);

@@ -2,6 +2,7 @@
 #include "res/ResourceIds.h"
 
 #include "ExternalInterfaceXml.h"
+#include "XmlEscape.h"
 
 #include <gtest/gtest.h>
 
@@ -21,7 +22,7 @@ TEST(EscapeXmlText, EscapesOnlyAmpersandAndLessThan)
         {"&&<<", "&amp;&amp;&lt;&lt;"},
     };
     for (const auto& [text, escaped] : cases)
-        EXPECT_EQ(EscapeXmlText(text), escaped) << text;
+        EXPECT_EQ(flash::EscapeXml(text, flash::XmlPlace::CharacterData), escaped) << text;
 }
 
 TEST(MovieRequest, FillsTemplatesExactly)

@@ -1,5 +1,7 @@
 #include "windows/player/PlayerProfile.h"
 
+#include "host/PathText.h"
+
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
@@ -17,8 +19,7 @@ namespace {
 // regular one. The test itself never waits: the open does not block.
 bool MayBeRead(const QString& path)
 {
-    const int fd =
-        ::open(QFile::encodeName(path).constData(), O_RDONLY | O_NONBLOCK | O_NOCTTY | O_CLOEXEC);
+    const int fd = ::open(PathBytes(path).c_str(), O_RDONLY | O_NONBLOCK | O_NOCTTY | O_CLOEXEC);
     if (fd < 0)
         return true; // missing, or unreadable: either way nothing waits on it
     struct stat st
@@ -105,8 +106,7 @@ QString PositionsFilePath()
 ResumeStore LoadPositions(const QString& path)
 {
     // Opened without waiting, and read only when it is a regular file.
-    const int fd =
-        ::open(QFile::encodeName(path).constData(), O_RDONLY | O_NONBLOCK | O_NOCTTY | O_CLOEXEC);
+    const int fd = ::open(PathBytes(path).c_str(), O_RDONLY | O_NONBLOCK | O_NOCTTY | O_CLOEXEC);
     if (fd < 0)
         return {};
     struct stat st

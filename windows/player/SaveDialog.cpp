@@ -1,6 +1,7 @@
 #include "windows/player/SaveDialog.h"
 
-#include <QFile>
+#include "host/PathText.h"
+
 #include <QFileDialog>
 #include <QFileInfo>
 #include <QStringList>
@@ -35,10 +36,10 @@ std::string AskSavePath(QWidget* owner, const char* objectName, const std::strin
                              dialog.setDefaultSuffix(QString::fromStdString(
                                  types[static_cast<std::size_t>(at)].extension));
                      });
-    const QFileInfo proposed(QFile::decodeName(QByteArray::fromStdString(defaultPath)));
+    const QFileInfo proposed(PathText(defaultPath));
     dialog.setDirectory(proposed.absolutePath());
     dialog.selectFile(proposed.fileName());
     if (dialog.exec() != QDialog::Accepted || dialog.selectedFiles().isEmpty())
         return {};
-    return QFile::encodeName(dialog.selectedFiles().constFirst()).toStdString();
+    return PathBytes(dialog.selectedFiles().constFirst());
 }

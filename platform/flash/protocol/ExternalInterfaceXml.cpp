@@ -1,5 +1,7 @@
 #include "ExternalInterfaceXml.h"
 
+#include "XmlEscape.h"
+
 #include <charconv>
 #include <cstdint>
 #include <limits>
@@ -344,32 +346,6 @@ private:
     std::size_t m_pos = 0;
 };
 
-void AppendEscaped(std::string& out, std::string_view text, bool attribute)
-{
-    for (char c : text) {
-        switch (c) {
-        case '&':
-            out += "&amp;";
-            break;
-        case '<':
-            out += "&lt;";
-            break;
-        case '>':
-            out += "&gt;";
-            break;
-        case '"':
-            // Inside a quoted attribute a bare quote would end the value.
-            if (attribute)
-                out += "&quot;";
-            else
-                out += c;
-            break;
-        default:
-            out += c;
-        }
-    }
-}
-
 void AppendValue(std::string& out, const Value& value)
 {
     switch (value.type) {
@@ -389,7 +365,7 @@ void AppendValue(std::string& out, const Value& value)
         break;
     case Value::Type::String:
         out += "<string>";
-        AppendEscaped(out, value.string, false);
+        AppendXmlEscaped(out, value.string, XmlPlace::Text);
         out += "</string>";
         break;
     case Value::Type::Array:
@@ -400,7 +376,7 @@ void AppendValue(std::string& out, const Value& value)
         out += '>';
         for (const auto& [id, member] : value.members) {
             out += "<property id=\"";
-            AppendEscaped(out, id, true);
+            AppendXmlEscaped(out, id, XmlPlace::Attribute);
             out += "\">";
             AppendValue(out, member);
             out += "</property>";
@@ -441,7 +417,7 @@ std::string SerializeValue(const Value& value)
 std::string SerializeInvoke(const Invoke& invoke)
 {
     std::string out = "<invoke name=\"";
-    AppendEscaped(out, invoke.name, true);
+    AppendXmlEscaped(out, invoke.name, XmlPlace::Attribute);
     out += "\" returntype=\"xml\"><arguments>";
     for (const auto& argument : invoke.arguments)
         AppendValue(out, argument);
