@@ -21,24 +21,37 @@ struct ScanCase
     flv::FlvInfo expected;
 };
 
-flv::FlvInfo Record(std::int64_t durationMs, std::uint8_t videoHeader, const char* videoCodec,
-                    std::int32_t frameRate100, std::int32_t videoBitRate, std::int32_t totalFrames,
-                    std::uint8_t audioHeader, const char* audioCodec, std::int32_t sampleRate,
-                    std::int32_t channels, std::int32_t audioBitRate)
+// The expected record, by name; what is not named is 0 or empty.
+struct Fields
+{
+    std::int64_t durationMs = 0;
+    std::uint8_t videoHeader = 0;
+    const char* videoCodec = "";
+    std::int32_t frameRate100 = 0;
+    std::int32_t videoBitRate = 0;
+    std::int32_t totalFrames = 0;
+    std::uint8_t audioHeader = 0;
+    const char* audioCodec = "";
+    std::int32_t sampleRate = 0;
+    std::int32_t channels = 0;
+    std::int32_t audioBitRate = 0;
+};
+
+flv::FlvInfo Record(const Fields& f)
 {
     flv::FlvInfo i;
     i.fileSize = -1;
-    i.durationMs = durationMs;
-    i.videoHeader = videoHeader;
-    i.videoCodec = videoCodec;
-    i.frameRate100 = frameRate100;
-    i.videoBitRate = videoBitRate;
-    i.totalFrames = totalFrames;
-    i.audioHeader = audioHeader;
-    i.audioCodec = audioCodec;
-    i.sampleRate = sampleRate;
-    i.channels = channels;
-    i.audioBitRate = audioBitRate;
+    i.durationMs = f.durationMs;
+    i.videoHeader = f.videoHeader;
+    i.videoCodec = f.videoCodec;
+    i.frameRate100 = f.frameRate100;
+    i.videoBitRate = f.videoBitRate;
+    i.totalFrames = f.totalFrames;
+    i.audioHeader = f.audioHeader;
+    i.audioCodec = f.audioCodec;
+    i.sampleRate = f.sampleRate;
+    i.channels = f.channels;
+    i.audioBitRate = f.audioBitRate;
     return i;
 }
 
@@ -90,7 +103,7 @@ const ScanCase kCases[] = {
      flv::ScanStatus::TooShort, Rejected()},
     {"TenBytesWithDataOffsetBeyondTheEnd",
      [] { return FlvWriter(FlvWriter::Empty{}).Header(1, 5, 1000, false).Truncate(990); },
-     flv::ScanStatus::Accepted, Record(0, 0, "", 0, 0, 0, 0, "", 0, 0, 0)},
+     flv::ScanStatus::Accepted, Record({})},
     {"Version0", [] { return FlvWriter(FlvWriter::Empty{}).Header(0).Audio(5000, 0x2F, {1}); },
      flv::ScanStatus::BadVersion, Rejected()},
     {"Version2", [] { return FlvWriter(FlvWriter::Empty{}).Header(2).Audio(5000, 0x2F, {1}); },
@@ -107,17 +120,38 @@ const ScanCase kCases[] = {
      // 2 frames 0.999 s apart: 1.00 a second, the last ending at 1.998 s;
      // 4 and 3 bytes of bodies over that.
      flv::ScanStatus::Accepted,
-     Record(1998, 0x22, "Sorenson H.263", 100, 16, 2, 0x2E, "MP3", 44100, 1, 12)},
+     Record({.durationMs = 1998,
+             .videoHeader = 0x22,
+             .videoCodec = "Sorenson H.263",
+             .frameRate100 = 100,
+             .videoBitRate = 16,
+             .totalFrames = 2,
+             .audioHeader = 0x2E,
+             .audioCodec = "MP3",
+             .sampleRate = 44100,
+             .channels = 1,
+             .audioBitRate = 12})},
     {"UnderOneMillisecondHasNoRates",
      [] {
          return FlvWriter().Video(0, 0x22, {1}).Audio(0, 0x2E, {1, 2}).Video(0, 0x22, {1});
      },
      flv::ScanStatus::Accepted,
-     Record(0, 0x22, "Sorenson H.263", 0, 0, 2, 0x2E, "MP3", 44100, 1, 0)},
+     Record({.videoHeader = 0x22,
+             .videoCodec = "Sorenson H.263",
+             .totalFrames = 2,
+             .audioHeader = 0x2E,
+             .audioCodec = "MP3",
+             .sampleRate = 44100,
+             .channels = 1})},
     {"RateIsFromThePicturesOwnTimes", ThreeHundredFifteenFrames, flv::ScanStatus::Accepted,
      // 314 steps in 10.5 s: 29.90 a second, the last frame ending 33 ms
      // after 10.5 s; 315 * 100 bytes * 8 over those 10.533 s.
-     Record(10533, 0x12, "Sorenson H.263", 2990, 23924, 315, 0, "", 0, 0, 0)},
+     Record({.durationMs = 10533,
+             .videoHeader = 0x12,
+             .videoCodec = "Sorenson H.263",
+             .frameRate100 = 2990,
+             .videoBitRate = 23924,
+             .totalFrames = 315})},
     {"OnlyTagsWithAPictureAreFrames",
      // AVC: sequence header, two pictures, end of sequence; then a command
      // frame (frame type 5). Enhanced: sequence start, metadata, coded
@@ -139,14 +173,26 @@ const ScanCase kCases[] = {
      },
      // 4 pictures from 0 to 0.16 s: 18.75 a second; the sequence end at 1 s
      // lasts a frame too; the 65 bytes of all twelve bodies.
-     flv::ScanStatus::Accepted, Record(1053, 0x17, "H.264/AVC", 1875, 493, 4, 0, "", 0, 0, 0)},
+     flv::ScanStatus::Accepted,
+     Record({.durationMs = 1053,
+             .videoHeader = 0x17,
+             .videoCodec = "H.264/AVC",
+             .frameRate100 = 1875,
+             .videoBitRate = 493,
+             .totalFrames = 4})},
     {"BitRatesCountWholeBodies",
      [] {
          return FlvWriter()
              .Audio(0, 0x2F, FlvWriter::Pattern(999))
              .Audio(2000, 0x2F, FlvWriter::Pattern(999));
      },
-     flv::ScanStatus::Accepted, Record(2000, 0, "", 0, 0, 0, 0x2F, "MP3", 44100, 2, 8000)},
+     flv::ScanStatus::Accepted,
+     Record({.durationMs = 2000,
+             .audioHeader = 0x2F,
+             .audioCodec = "MP3",
+             .sampleRate = 44100,
+             .channels = 2,
+             .audioBitRate = 8000})},
     {"CutInsideTheLastBodyCountsWhatIsThere",
      [] {
          return FlvWriter()
@@ -157,38 +203,85 @@ const ScanCase kCases[] = {
      // The pattern's first bytes read as a screen video header of 31 x 3677;
      // of the 6000 bytes the body declares, the 1004 the file holds count.
      flv::ScanStatus::Accepted,
-     Sized(Record(3000, 0x13, "Screen video", 0, 2677, 1, 0x2A, "MP3", 22050, 1, 2), 31, 3677)},
+     Sized(Record({.durationMs = 3000,
+                   .videoHeader = 0x13,
+                   .videoCodec = "Screen video",
+                   .videoBitRate = 2677,
+                   .totalFrames = 1,
+                   .audioHeader = 0x2A,
+                   .audioCodec = "MP3",
+                   .sampleRate = 22050,
+                   .channels = 1,
+                   .audioBitRate = 2}),
+           31, 3677)},
     {"CutTagHeaderEndsTheWalk",
      [] { return FlvWriter().Audio(1000, 0x2F, {1}).Video(9000, 0x12, {1}).Truncate(4 + 2 + 7); },
-     flv::ScanStatus::Accepted, Record(1000, 0, "", 0, 0, 0, 0x2F, "MP3", 44100, 2, 16)},
+     flv::ScanStatus::Accepted,
+     Record({.durationMs = 1000,
+             .audioHeader = 0x2F,
+             .audioCodec = "MP3",
+             .sampleRate = 44100,
+             .channels = 2,
+             .audioBitRate = 16})},
     {"ExtendedTimestampIsTheHighByte",
      // Two AVC sequence headers: no pictures.
      [] { return FlvWriter().Video(0, 0x17, {0}).Video(0x01000010, 0x27, {0}); },
-     flv::ScanStatus::Accepted, Record(0x01000010, 0x17, "H.264/AVC", 0, 0, 0, 0, "", 0, 0, 0)},
+     flv::ScanStatus::Accepted,
+     Record({.durationMs = 0x01000010, .videoHeader = 0x17, .videoCodec = "H.264/AVC"})},
     {"DurationIsTheLatestEndNotTheLastTag",
      [] { return FlvWriter().Audio(8000, 0x0E, {1}).Audio(2000, 0x0E, {1}); },
-     flv::ScanStatus::Accepted, Record(8000, 0, "", 0, 0, 0, 0x0E, "Uncompressed", 44100, 1, 4)},
+     flv::ScanStatus::Accepted,
+     Record({.durationMs = 8000,
+             .audioHeader = 0x0E,
+             .audioCodec = "Uncompressed",
+             .sampleRate = 44100,
+             .channels = 1,
+             .audioBitRate = 4})},
     {"ScriptTagsNeverSetTheDuration", [] { return FlvWriter().Audio(0, 0x1D, {1}).Script(4000); },
-     flv::ScanStatus::Accepted, Record(0, 0, "", 0, 0, 0, 0x1D, "ADPCM", 44100, 2, 0)},
+     flv::ScanStatus::Accepted,
+     Record({.audioHeader = 0x1D, .audioCodec = "ADPCM", .sampleRate = 44100, .channels = 2})},
     {"ZeroAudioHeaderIsDecodedAgain",
      [] { return FlvWriter().Audio(0, 0x00, {1}).Audio(1000, 0x66, {1}); },
-     flv::ScanStatus::Accepted, Record(1000, 0, "", 0, 0, 0, 0x66, "Nellymoser", 11025, 1, 32)},
+     flv::ScanStatus::Accepted,
+     Record({.durationMs = 1000,
+             .audioHeader = 0x66,
+             .audioCodec = "Nellymoser",
+             .sampleRate = 11025,
+             .channels = 1,
+             .audioBitRate = 32})},
     {"UnknownFormatStillDecodesRateAndType", [] { return FlvWriter().Audio(0, 0x95, {1}); },
-     flv::ScanStatus::Accepted, Record(0, 0, "", 0, 0, 0, 0x95, "Unknown", 11025, 2, 0)},
+     flv::ScanStatus::Accepted,
+     Record({.audioHeader = 0x95, .audioCodec = "Unknown", .sampleRate = 11025, .channels = 2})},
     {"DataOffsetIsTrusted",
      [] { return FlvWriter(FlvWriter::Empty{}).Header(1, 5, 20).Video(1000, 0x14, {1}); },
-     flv::ScanStatus::Accepted, Record(1000, 0x14, "On2 VP6", 0, 16, 1, 0, "", 0, 0, 0)},
+     flv::ScanStatus::Accepted,
+     Record({.durationMs = 1000,
+             .videoHeader = 0x14,
+             .videoCodec = "On2 VP6",
+             .videoBitRate = 16,
+             .totalFrames = 1})},
     {"DataSizeBeyondTheEndIsSteppedOver",
      // The tag that cannot be right is passed; the walk goes on at the next.
      [] { return FlvWriter().Tag(9, 1000, {0x15}, 0xFFFFFF).Video(7000, 0x12, {1}); },
-     flv::ScanStatus::Accepted, Record(7000, 0x12, "Sorenson H.263", 0, 2, 1, 0, "", 0, 0, 0)},
+     flv::ScanStatus::Accepted,
+     Record({.durationMs = 7000,
+             .videoHeader = 0x12,
+             .videoCodec = "Sorenson H.263",
+             .videoBitRate = 2,
+             .totalFrames = 1})},
     {"AacSequenceHeaderGivesRateAndChannels",
      // LC, 48 kHz, mono, although the header byte says 44.1 kHz stereo.
      [] {
          return FlvWriter().Audio(0, 0xAF, {0x00, 0x11, 0x88}).Audio(1000, 0xAF, {0x01, 7});
      },
      // The last frame lasts 1024 samples: to 1.021 s.
-     flv::ScanStatus::Accepted, Record(1021, 0, "", 0, 0, 0, 0xAF, "AAC", 48000, 1, 54)},
+     flv::ScanStatus::Accepted,
+     Record({.durationMs = 1021,
+             .audioHeader = 0xAF,
+             .audioCodec = "AAC",
+             .sampleRate = 48000,
+             .channels = 1,
+             .audioBitRate = 54})},
     {"AacRawFrameFirstWaitsForTheSequenceHeader",
      [] {
          return FlvWriter()
@@ -196,7 +289,13 @@ const ScanCase kCases[] = {
              .Audio(0, 0xAF, {0x00, 0x13, 0x90})
              .Audio(1000, 0xAF, {0x00, 0x11, 0x88});
      },
-     flv::ScanStatus::Accepted, Record(1046, 0, "", 0, 0, 0, 0xAF, "AAC", 22050, 2, 84)},
+     flv::ScanStatus::Accepted,
+     Record({.durationMs = 1046,
+             .audioHeader = 0xAF,
+             .audioCodec = "AAC",
+             .sampleRate = 22050,
+             .channels = 2,
+             .audioBitRate = 84})},
     {"EnhancedVideoNamesItsFourCc",
      // A sequence start (no picture), then coded frames.
      [] {
@@ -204,12 +303,25 @@ const ScanCase kCases[] = {
              .Video(0, 0x90, {'h', 'v', 'c', '1'})
              .Video(1000, 0x91, {'a', 'v', '0', '1'});
      },
-     flv::ScanStatus::Accepted, Record(1000, 0x90, "HEVC", 0, 80, 1, 0, "", 0, 0, 0)},
-    {"EnhancedVideoCutShortIsUnknown", [] { return FlvWriter().Video(0, 0x90, {'v', 'p'}); },
-     flv::ScanStatus::Accepted, Record(0, 0x90, "Unknown Video", 0, 0, 0, 0, "", 0, 0, 0)},
+     flv::ScanStatus::Accepted,
+     Record({.durationMs = 1000,
+             .videoHeader = 0x90,
+             .videoCodec = "HEVC",
+             .videoBitRate = 80,
+             .totalFrames = 1})},
+    {"EnhancedVideoCutShortIsUnknown",
+     [] {
+         return FlvWriter().Video(0, 0x90, {'v', 'p'});
+     },
+     flv::ScanStatus::Accepted, Record({.videoHeader = 0x90, .videoCodec = "Unknown Video"})},
     {"EmptyAudioBodyLeavesTheHeaderForTheNextTag",
      [] { return FlvWriter().Tag(8, 0, {}).Audio(1000, 0xB6, {1}); }, flv::ScanStatus::Accepted,
-     Record(1000, 0, "", 0, 0, 0, 0xB6, "Speex", 16000, 1, 16)},
+     Record({.durationMs = 1000,
+             .audioHeader = 0xB6,
+             .audioCodec = "Speex",
+             .sampleRate = 16000,
+             .channels = 1,
+             .audioBitRate = 16})},
 };
 
 class ScanCases : public ::testing::TestWithParam<ScanCase>

@@ -239,7 +239,7 @@ TEST(MovieHostDialog, MissingMovieKeepsTheTemplateSizeQuietly)
     other.resize(50, 50);
     ShowActive(other);
     ShowActive(w);
-    QTest::qWait(50);
+    Settle(50);
     EXPECT_TRUE(boxes.texts.isEmpty()) << boxes.texts.join('|').toStdString();
 }
 
@@ -268,7 +268,7 @@ TEST(MovieHostDialog, FileErrorBoxNamesTheFile)
         EXPECT_TRUE(boxes.texts.front().startsWith(c.expected))
             << boxes.texts.front().toStdString();
         w.hide();
-        QTest::qWait(30);
+        DrainEvents();
     }
 }
 
@@ -279,7 +279,7 @@ TEST(GuardedApplication, ControlErrorShowsTheBoxAndTheWindowStaysOpen)
     TestMovieWindow w(0);
     w.show();
     ASSERT_TRUE(QTest::qWaitForWindowExposed(&w));
-    QTest::qWait(30);
+    Settle(30);
     boxes.texts.clear();
     QTest::mousePress(w.windowHandle(), Qt::LeftButton, {}, QPoint(20, 10));
     QTRY_VERIFY(!boxes.texts.isEmpty());

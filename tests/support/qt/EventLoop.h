@@ -3,6 +3,7 @@
 
 #include <QCoreApplication>
 #include <QElapsedTimer>
+#include <QEventLoop>
 
 #include <functional>
 
@@ -17,6 +18,18 @@ inline bool WaitFor(const std::function<bool()>& done, int timeoutMs = 5000)
         QCoreApplication::processEvents(QEventLoop::AllEvents, 20);
     }
     return true;
+}
+
+// Delivers what is queued now, and what that queues in turn, without
+// waiting for more: for the effects of an input event just sent.
+inline void DrainEvents()
+{
+    QEventLoop loop;
+    for (int pass = 0; pass < 100; ++pass) {
+        QCoreApplication::sendPostedEvents();
+        if (!loop.processEvents(QEventLoop::AllEvents))
+            break;
+    }
 }
 
 // Processes events for ms milliseconds: for what must not happen meanwhile.

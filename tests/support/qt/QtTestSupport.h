@@ -9,6 +9,7 @@
 #include <QAbstractButton>
 #include <QApplication>
 #include <QFileDialog>
+#include <QImage>
 #include <QKeyEvent>
 #include <QLineEdit>
 #include <QMessageBox>
@@ -36,6 +37,22 @@ inline void ShowActive(QWidget& w)
     ASSERT_TRUE(QTest::qWaitForWindowExposed(&w));
     w.activateWindow();
     ASSERT_TRUE(QTest::qWaitForWindowActive(&w));
+}
+
+// Waits until the window's picture holds still (two grabs in a row alike):
+// its movie has drawn, and what it animates has come to rest.
+inline bool WaitForSteadyPicture(QWidget& w, int timeoutMs = 3000)
+{
+    QImage last = w.grab().toImage();
+    return WaitFor(
+        [&] {
+            Settle(20);
+            QImage now = w.grab().toImage();
+            const bool steady = now == last;
+            last = std::move(now);
+            return steady;
+        },
+        timeoutMs);
 }
 
 // Closes every message box as soon as it is up and keeps its text.
@@ -163,7 +180,7 @@ inline void ClickItem(MovieHostDialog& dialog, const QString& name)
     QWidget* releaseTo = grabber ? grabber : target;
     QTest::mouseRelease(releaseTo, Qt::LeftButton, {},
                         releaseTo->mapFromGlobal(target->mapToGlobal(at)));
-    QTest::qWait(5);
+    DrainEvents();
 }
 
 struct SeenMessage

@@ -153,7 +153,7 @@ TEST(AboutDialog, Screenshot)
 {
     AboutDialog about;
     ShowActive(about);
-    QTest::qWait(100);
+    ASSERT_TRUE(WaitForSteadyPicture(about));
     QImage shot = about.grab().toImage();
     ASSERT_EQ(shot.size(), QSize(320, 220));
     ASSERT_TRUE(QDir().mkpath(UZERAZ_SCREENSHOT_DIR));

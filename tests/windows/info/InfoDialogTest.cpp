@@ -28,7 +28,7 @@ std::map<std::string, std::string> OpenAndRead(flv::FlvInfo& info, QWidget* owne
     InfoDialog dialog(owner);
     dialog.m_info = &info;
     dialog.show();
-    QTest::qWait(20);
+    EXPECT_TRUE(QTest::qWaitForWindowExposed(&dialog));
     std::map<std::string, std::string> values;
     for (const flv::FlvInfoField& field : flv::InfoFields()) {
         const std::string name = field.variable;
@@ -153,14 +153,14 @@ TEST(InfoDialog, StandsOnePixelRightOfItsOwner)
     QWidget owner;
     owner.setGeometry(100, 100, 330, 306);
     owner.show();
-    QTest::qWait(10);
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(&owner));
     const QRect frame = owner.frameGeometry();
 
     flv::FlvInfo info;
     InfoDialog dialog(&owner);
     dialog.m_info = &info;
     dialog.show();
-    QTest::qWait(20);
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(&dialog));
     EXPECT_EQ(dialog.x(), frame.x() + frame.width() + 1);
     EXPECT_EQ(dialog.y(), frame.y());
     EXPECT_EQ(dialog.size(), QSize(280, 320));
@@ -173,7 +173,7 @@ TEST(InfoDialog, TheCloseButtonClosesIt)
     dialog.m_info = &info;
     QSignalSpy finished(&dialog, &QDialog::finished);
     dialog.show();
-    QTest::qWait(20);
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(&dialog));
     ASSERT_TRUE(dialog.isVisible());
     ClickItem(dialog, QStringLiteral("CloseBut"));
     EXPECT_TRUE(finished.wait(1000) || finished.count() == 1);
@@ -226,12 +226,12 @@ TEST(InfoDialog, Screenshots)
     InfoDialog dialog;
     dialog.m_info = &info;
     dialog.show();
-    QTest::qWait(50);
+    ASSERT_TRUE(WaitForSteadyPicture(dialog));
     QDir().mkpath(QStringLiteral(UZERAZ_SCREENSHOT_DIR));
     const QImage first = dialog.grab().toImage();
     EXPECT_TRUE(first.save(QStringLiteral(UZERAZ_SCREENSHOT_DIR "/info-page1.png")));
     ClickItem(dialog, QStringLiteral("ExtendInfoTab"));
-    QTest::qWait(300); // let the tabs' colour change finish
+    ASSERT_TRUE(WaitForSteadyPicture(dialog)); // the tabs' colour change is animated
     const QImage second = dialog.grab().toImage();
     EXPECT_TRUE(second.save(QStringLiteral(UZERAZ_SCREENSHOT_DIR "/info-page2.png")));
     EXPECT_NE(first, second);
@@ -258,7 +258,7 @@ SecondPage OpenSecondPage(flv::FlvInfo& info, const std::vector<std::string>& di
     dialog.m_info = &info;
     dialog.m_disagreements = disagreements;
     dialog.show();
-    QTest::qWait(20);
+    EXPECT_TRUE(QTest::qWaitForWindowExposed(&dialog));
     ClickItem(dialog, QStringLiteral("ExtendInfoTab"));
     SecondPage page;
     auto* block = qobject_cast<QQuickItem*>(MovieItem(dialog, QStringLiteral("DisagreementsText")));

@@ -21,7 +21,7 @@ protected:
     void SetUp() override
     {
         m_dialog.show();
-        QTest::qWait(20);
+        ASSERT_TRUE(QTest::qWaitForWindowExposed(&m_dialog));
     }
     // A property of a movie item on the current page; a missing item fails
     // the test instead of crashing it.
@@ -182,7 +182,7 @@ TEST_F(InfoMovie, SetWindowActiveChangesTheCaptionBarsLook)
         m_dialog.flash().CallFunction(std::string("<invoke name=\"SetWindowActive\" "
                                                   "returntype=\"xml\"><arguments>") +
                                       (active ? "<true/>" : "<false/>") + "</arguments></invoke>");
-        QTest::qWait(250); // the colour change is animated
+        EXPECT_TRUE(WaitForSteadyPicture(m_dialog)); // the colour change is animated
     };
     setActive(true);
     const QImage active = captionImage();
@@ -271,7 +271,7 @@ TEST_F(InfoMovie, DraggingTheSliderScrollsTheText)
         }
     }
     QTest::mouseRelease(target, Qt::LeftButton, {}, QPoint(268, 400));
-    QTest::qWait(5);
+    DrainEvents();
     EXPECT_DOUBLE_EQ(SliderY(), 242); // bounded
     EXPECT_DOUBLE_EQ(Scroll(), MaxScroll());
     // Released outside, the drag is over: moves no longer carry the slider.
@@ -286,12 +286,12 @@ TEST_F(InfoMovie, ATabChangesThePageOnlyWhenReleasedOnIt)
     const QPoint on = tab->mapToScene(QPointF(tab->width() / 2, tab->height() / 2)).toPoint();
     QWidget* target = m_dialog.flash().widget();
     QTest::mousePress(target, Qt::LeftButton, {}, on);
-    QTest::qWait(5);
+    DrainEvents();
     EXPECT_NE(MovieItem(m_dialog, QStringLiteral("field_duration")), nullptr)
         << "a press alone leaves the page";
     QTest::mouseMove(target, QPoint(140, 200));
     QTest::mouseRelease(target, Qt::LeftButton, {}, QPoint(140, 200));
-    QTest::qWait(5);
+    DrainEvents();
     EXPECT_NE(MovieItem(m_dialog, QStringLiteral("field_duration")), nullptr)
         << "a release off the tab leaves the page";
     ClickItem(m_dialog, QStringLiteral("ExtendInfoTab"));
@@ -316,7 +316,7 @@ TEST_F(InfoMovie, TheScrollArrowsActOnlyWhenReleasedOnThem)
     QTest::mousePress(target, Qt::LeftButton, {}, on);
     QTest::mouseMove(target, QPoint(140, 200));
     QTest::mouseRelease(target, Qt::LeftButton, {}, QPoint(140, 200));
-    QTest::qWait(5);
+    DrainEvents();
     EXPECT_DOUBLE_EQ(SliderY(), 52) << "a press dragged off the arrow does nothing";
     ReleaseDown(1);
     EXPECT_DOUBLE_EQ(SliderY(), 62);
@@ -327,7 +327,10 @@ TEST_F(InfoMovie, ACutShortNameShowsWholeUnderThePointer)
     const std::string name =
         "/videos/a folder with a long name/and another one inside it/the clip itself.flv";
     m_dialog.flash().SetVariable("flv_name", name);
-    QTest::qWait(20);
+    ASSERT_TRUE(WaitFor([&] {
+        QObject* shown = MovieItem(m_dialog, QStringLiteral("field_flv_name"));
+        return shown && shown->property("truncated").toBool();
+    }));
     auto* field = qobject_cast<QQuickItem*>(MovieItem(m_dialog, QStringLiteral("field_flv_name")));
     ASSERT_NE(field, nullptr);
     ASSERT_TRUE(field->property("truncated").toBool());
@@ -340,7 +343,7 @@ TEST_F(InfoMovie, ACutShortNameShowsWholeUnderThePointer)
     EXPECT_EQ(Property("fullTextLabel_flv_name", "text").toString().toStdString(), name);
     // A name that fits needs no more.
     m_dialog.flash().SetVariable("flv_name", "clip.flv");
-    QTest::qWait(20);
+    ASSERT_TRUE(WaitFor([&] { return !field->property("truncated").toBool(); }));
     EXPECT_FALSE(qobject_cast<QQuickItem*>(MovieItem(m_dialog, "fullText_flv_name"))->isVisible());
 }
 
