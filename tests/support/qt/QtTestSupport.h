@@ -9,7 +9,6 @@
 #include <QAbstractButton>
 #include <QApplication>
 #include <QFileDialog>
-#include <QImage>
 #include <QKeyEvent>
 #include <QLineEdit>
 #include <QMessageBox>
@@ -37,22 +36,6 @@ inline void ShowActive(QWidget& w)
     ASSERT_TRUE(QTest::qWaitForWindowExposed(&w));
     w.activateWindow();
     ASSERT_TRUE(QTest::qWaitForWindowActive(&w));
-}
-
-// Waits until the window's picture holds still (two grabs in a row alike):
-// its movie has drawn, and what it animates has come to rest.
-inline bool WaitForSteadyPicture(QWidget& w, int timeoutMs = 3000)
-{
-    QImage last = w.grab().toImage();
-    return WaitFor(
-        [&] {
-            Settle(20);
-            QImage now = w.grab().toImage();
-            const bool steady = now == last;
-            last = std::move(now);
-            return steady;
-        },
-        timeoutMs);
 }
 
 // Closes every message box as soon as it is up and keeps its text.
@@ -157,6 +140,43 @@ inline QObject* FindMovieObject(QObject* from, const QString& name)
 inline QObject* MovieItem(MovieHostDialog& dialog, const QString& name)
 {
     return FindMovieObject(MovieRoot(dialog), name);
+}
+
+// Whether any of the movie's animations runs (a Behavior's included: its
+// animation is a plain child object, not an item).
+inline bool AnyAnimationRunning(QObject* from)
+{
+    if (!from)
+        return false;
+    if (from->inherits("QQuickAbstractAnimation") && from->property("running").toBool())
+        return true;
+    for (QObject* child : from->children())
+        if (AnyAnimationRunning(child))
+            return true;
+    if (auto* item = qobject_cast<QQuickItem*>(from))
+        for (QQuickItem* child : item->childItems())
+            if (AnyAnimationRunning(child))
+                return true;
+    return false;
+}
+
+// Waits until what the movie animates (a colour change, a slide) is over,
+// and a frame has been drawn since: a grab shows the last frame drawn.
+inline bool WaitForMovieAtRest(MovieHostDialog& dialog, int timeoutMs = 5000)
+{
+    if (!WaitFor([&] { return !AnyAnimationRunning(MovieRoot(dialog)); }, timeoutMs))
+        return false;
+    auto* view = qobject_cast<QQuickWidget*>(dialog.flash().widget());
+    if (!view || !view->quickWindow())
+        return true;
+    int frames = 0;
+    const QMetaObject::Connection counted = QObject::connect(
+        view->quickWindow(), &QQuickWindow::afterRendering, view, [&] { ++frames; },
+        Qt::DirectConnection);
+    view->quickWindow()->update();
+    const bool drawn = WaitFor([&] { return frames > 0; }, timeoutMs);
+    QObject::disconnect(counted);
+    return drawn;
 }
 
 inline QString ItemText(MovieHostDialog& dialog, const QString& name)

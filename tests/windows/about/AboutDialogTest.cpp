@@ -153,7 +153,7 @@ TEST(AboutDialog, Screenshot)
 {
     AboutDialog about;
     ShowActive(about);
-    ASSERT_TRUE(WaitForSteadyPicture(about));
+    ASSERT_TRUE(WaitForMovieAtRest(about));
     QImage shot = about.grab().toImage();
     ASSERT_EQ(shot.size(), QSize(320, 220));
     ASSERT_TRUE(QDir().mkpath(UZERAZ_SCREENSHOT_DIR));

@@ -226,12 +226,13 @@ TEST(InfoDialog, Screenshots)
     InfoDialog dialog;
     dialog.m_info = &info;
     dialog.show();
-    ASSERT_TRUE(WaitForSteadyPicture(dialog));
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(&dialog));
+    ASSERT_TRUE(WaitForMovieAtRest(dialog));
     QDir().mkpath(QStringLiteral(UZERAZ_SCREENSHOT_DIR));
     const QImage first = dialog.grab().toImage();
     EXPECT_TRUE(first.save(QStringLiteral(UZERAZ_SCREENSHOT_DIR "/info-page1.png")));
     ClickItem(dialog, QStringLiteral("ExtendInfoTab"));
-    ASSERT_TRUE(WaitForSteadyPicture(dialog)); // the tabs' colour change is animated
+    ASSERT_TRUE(WaitForMovieAtRest(dialog)); // the tabs' colour change is animated
     const QImage second = dialog.grab().toImage();
     EXPECT_TRUE(second.save(QStringLiteral(UZERAZ_SCREENSHOT_DIR "/info-page2.png")));
     EXPECT_NE(first, second);

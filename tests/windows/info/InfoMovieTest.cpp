@@ -182,7 +182,7 @@ TEST_F(InfoMovie, SetWindowActiveChangesTheCaptionBarsLook)
         m_dialog.flash().CallFunction(std::string("<invoke name=\"SetWindowActive\" "
                                                   "returntype=\"xml\"><arguments>") +
                                       (active ? "<true/>" : "<false/>") + "</arguments></invoke>");
-        EXPECT_TRUE(WaitForSteadyPicture(m_dialog)); // the colour change is animated
+        EXPECT_TRUE(WaitForMovieAtRest(m_dialog)); // the colour change is animated
     };
     setActive(true);
     const QImage active = captionImage();
