@@ -287,6 +287,81 @@ class PlayerEndToEnd(unittest.TestCase):
         self.assertIsNone(process.poll())
         self.close_with_escape(process, window)
 
+    def test_a_copy_shows_its_progress_only_while_it_runs(self):
+        """A short copy ends with its message and nothing after it; one that
+        runs longer than half a second shows its progress, with Cancel."""
+        folder = os.environ.get("UZERAZ_SCREENSHOT_DIR", os.path.join(self.s.root, "shots"))
+        os.makedirs(folder, exist_ok=True)
+        # Its MP3 track of 240 kB is more than a pipe holds.
+        clip = make_flv(os.path.join(self.media, "half minute.flv"), 640, 360, seconds=30)
+        self.addCleanup(os.remove, clip)
+        process, window = self.start_player(clip)
+        self.assertIsNotNone(self.s.wait_for_size(window, 650, 426))
+        # Save Copy As of the clip is over in a blink.
+        copy = os.path.join(self.media, "half minute.mkv")
+        self.addCleanup(lambda: os.path.exists(copy) and os.remove(copy))
+        self.s.key(window, "ctrl+shift+s")
+        save = wait_until(lambda: self.s.windows(title="Save As"), 10)
+        self.assertTrue(save, "no save dialog")
+        self.assertTrue(self.s.wait_for_focus(save[0]))
+        self.s.xdotool("key", "Return")
+        message = wait_until(lambda: self.others(window), 10)
+        self.assertTrue(message, "no message")
+        self.assertTrue(os.path.getsize(copy) > 0)
+        self.assertTrue(self.s.wait_for_focus(message[0]))
+        self.s.screenshot(os.path.join(folder, "copy-short-message.png"))
+        self.s.xdotool("key", "Return")
+        self.assertTrue(wait_until(lambda: not self.others(window), 10))
+        # A progress kept alive by its own timer came up half a second after
+        # the copy began, over or after the message: watch well past that.
+        watched = time.monotonic() + 1.5
+        while time.monotonic() < watched:
+            self.assertEqual(self.others(window), [], "a window came up after the copy")
+            time.sleep(0.05)
+
+        # The MP3 track into a pipe that is read only once the progress shows.
+        pipe = os.path.join(self.media, "piped.mp3")
+        os.mkfifo(pipe)
+        self.addCleanup(lambda: os.path.exists(pipe) and os.remove(pipe))
+        reader = os.open(pipe, os.O_RDONLY | os.O_NONBLOCK)
+        self.addCleanup(os.close, reader)
+        self.s.key(window, "ctrl+e")
+        save = wait_until(lambda: self.s.windows(title="Save As"), 10)
+        self.assertTrue(save, "no save dialog")
+        self.assertTrue(self.s.wait_for_focus(save[0]))
+        self.s.xdotool("key", "ctrl+a")
+        self.s.xdotool("type", pipe)
+        self.s.xdotool("key", "Return")
+        # "piped.mp3 already exists": replace it.
+        asked = wait_until(lambda: [w for w in self.others(window) if w not in save], 10)
+        self.assertTrue(asked, "no question before replacing")
+        self.s.key(asked[0], "alt+y")
+        started = time.monotonic()
+        gone = set(save) | set(asked)
+        progress = wait_until(lambda: [w for w in self.others(window) if w not in gone], 10)
+        self.assertTrue(progress, "no progress while the copy waits on its pipe")
+        self.assertGreaterEqual(time.monotonic() - started, 0.45)
+        time.sleep(0.3)
+        self.s.screenshot(os.path.join(folder, "copy-progress.png"))
+        os.set_blocking(reader, True)
+        got = 0
+        while True:
+            chunk = os.read(reader, 65536)
+            if not chunk:
+                break
+            got += len(chunk)
+        self.assertGreater(got, 65536)
+        # The progress goes with the copy; its message says it was saved.
+        message = wait_until(
+            lambda: [w for w in self.others(window) if w not in progress and w not in gone], 10)
+        self.assertTrue(message, "no message after the copy")
+        self.assertTrue(wait_until(lambda: all(w not in self.others(window) for w in progress),
+                                   10), "the progress stayed")
+        self.s.key(message[0], "Return")
+        self.assertTrue(wait_until(lambda: not self.others(window), 10))
+        self.assertIsNone(process.poll())
+        self.close_with_escape(process, window)
+
     def test_screenshots_of_the_window(self):
         """Pictures to look at: no file, the context menu, playing, full screen."""
         folder = os.environ.get("UZERAZ_SCREENSHOT_DIR", os.path.join(self.s.root, "shots"))
