@@ -26,6 +26,12 @@ bool JobResult::aboutInput() const
            status == JobStatus::ReadFailed || status == JobStatus::InputChanged;
 }
 
+bool JobResult::aboutOutput() const
+{
+    return status == JobStatus::SameFile || status == JobStatus::CannotCreateOutput ||
+           status == JobStatus::WriteFailed;
+}
+
 std::string ReasonText(const JobResult& result)
 {
     // What the system says of the error, after the job's words when it has some.

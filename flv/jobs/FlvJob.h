@@ -50,8 +50,10 @@ struct JobResult
     // The file written (the default name when none was given).
     std::string outputPath;
     bool ok() const { return status == JobStatus::Ok; }
-    // The failure is the input's (named by its path) rather than the output's.
+    // The failure is the input's (named by its path).
     bool aboutInput() const;
+    // The failure is the output's (named by its path, not the input's).
+    bool aboutOutput() const;
 };
 
 // The one line, without the file's name, that tells why a job failed:

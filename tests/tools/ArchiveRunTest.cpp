@@ -115,18 +115,18 @@ TEST_F(ArchiveRun, FoldersAreWalkedAndEveryFileReportedAsJsonLines)
         {{top},
          {top + "/BROKEN.FLV\tnot FLV", top + "/a.flv\tok", top + "/b.dat\tok",
           top + "/dangling.flv\t" + noFile, top + "/self\t" + loop},
-         1},
+         3},
         {{"-r", top},
          {top + "/BROKEN.FLV\tnot FLV", top + "/a.flv\tok", top + "/b.dat\tok",
           top + "/dangling.flv\t" + noFile, top + "/self\t" + loop, sub + "/c.flv\tok"},
-         1},
+         3},
         // Entered from below, the loop leads to top once, and from there not
         // back into sub.
         {{"-r", sub},
          {sub + "/c.flv\tok", sub + "/loop/BROKEN.FLV\tnot FLV", sub + "/loop/a.flv\tok",
           sub + "/loop/b.dat\tok", sub + "/loop/dangling.flv\t" + noFile,
           sub + "/loop/self\t" + loop},
-         1},
+         3},
         // A trailing slash gives no double slashes; a folder named twice is
         // walked once.
         {{"-r", File("good/"), File("good")}, {File("good/a.flv") + "\tok"}, 0},
@@ -134,7 +134,7 @@ TEST_F(ArchiveRun, FoldersAreWalkedAndEveryFileReportedAsJsonLines)
         {{top + "/notes.txt", File("good"), top + "/a.flv"},
          {top + "/notes.txt\tshorter than 10 bytes", File("good/a.flv") + "\tok",
           top + "/a.flv\tok"},
-         1},
+         3},
         {{File("good/empty")}, {}, 0},
     };
     for (const auto& c : cases) {
@@ -153,7 +153,7 @@ TEST_F(ArchiveRun, AFolderPrintsAsItsFilesNamedOneByOne)
     ProcessResult folder = Tool({"info", "-r", File("top")});
     ProcessResult named =
         Tool({"info", File("top/a.flv"), File("top/b.dat"), File("top/sub/c.flv")});
-    EXPECT_EQ(folder.exitCode, 1);
+    EXPECT_EQ(folder.exitCode, 3);
     EXPECT_EQ(folder.out, named.out);
     EXPECT_EQ(folder.err, "uzeraz-flv: " + File("top/BROKEN.FLV") + ": not FLV\n" +
                               "uzeraz-flv: " + File("top/dangling.flv") +
@@ -190,7 +190,7 @@ TEST_F(ArchiveRun, UnreadableFoldersAndFilesAreReportedAndTheRunGoesOn)
     }
     ProcessResult r = testsupport::RunProcess(args);
     chmod(File("good/locked").c_str(), 0755);
-    EXPECT_EQ(r.exitCode, 1);
+    EXPECT_EQ(r.exitCode, 3);
     const std::string denied = "Permission denied";
     EXPECT_EQ(ParseJsonLines(r.out),
               (std::vector<std::string>{File("good/a.flv") + "\tok",
@@ -216,8 +216,8 @@ TEST_F(ArchiveRun, OneWorkerAndEightPrintTheSameBytes)
         SCOPED_TRACE(shape);
         ProcessResult one = Tool({"info", shape, "-j", "1", File("many")});
         ProcessResult eight = Tool({"info", shape, "-j8", File("many")});
-        EXPECT_EQ(one.exitCode, 1);
-        EXPECT_EQ(eight.exitCode, 1);
+        EXPECT_EQ(one.exitCode, 3);
+        EXPECT_EQ(eight.exitCode, 3);
         EXPECT_EQ(one.out, eight.out);
         EXPECT_EQ(one.err, eight.err);
         if (std::string(shape) == "--jsonl") {

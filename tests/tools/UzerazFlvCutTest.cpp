@@ -318,13 +318,14 @@ TEST_F(UzerazFlvFiles, InputsThatAreNotFilesAreRefusedAtOnce)
     for (const auto& [path, reason] : cases) {
         std::vector<std::vector<std::string>> runs{{"extract-mp3", path, m_dir.File("out.mp3")},
                                                    {"extract-audio", path, m_dir.File("out.mp3")},
-                                                   {"remux", path, m_dir.File("out.mkv")}};
+                                                   {"remux", path, m_dir.File("out.mkv")},
+                                                   {"fix", path, m_dir.File("out.flv")}};
         // info walks a folder it is given; anything else it refuses as extract-mp3 does.
         if (path != m_dir.path())
             runs.push_back({"info", path});
         for (const std::vector<std::string>& args : runs) {
             ToolRun run(args, m_logs.path());
-            ASSERT_EQ(run.Wait(std::chrono::seconds(5)), 1) << args[0] << " " << path;
+            ASSERT_EQ(run.Wait(std::chrono::seconds(5)), 3) << args[0] << " " << path;
             EXPECT_EQ(run.err(), "uzeraz-flv: " + path + ": " + reason + "\n");
             EXPECT_EQ(run.out(), "");
         }
@@ -347,9 +348,11 @@ TEST_F(UzerazFlvFiles, RejectionsReadTheSameInEveryCommand)
         for (std::vector<std::string> args : {std::vector<std::string>{"info", bad},
                                               {"extract-mp3", bad, "-"},
                                               {"extract-audio", bad, m_dir.File("out.mp3")},
-                                              {"remux", bad, m_dir.File("out.mkv")}}) {
+                                              {"remux", bad, m_dir.File("out.mkv")},
+                                              {"fix", bad, m_dir.File("out.flv")},
+                                              {"thumbnail", bad, m_dir.File("out.png")}}) {
             ToolRun run(args, m_logs.path());
-            ASSERT_EQ(run.Wait(), 1);
+            ASSERT_EQ(run.Wait(), 3) << args[0];
             EXPECT_EQ(run.err(), "uzeraz-flv: " + bad + ": " + reason + "\n") << args[0];
         }
     }

@@ -64,6 +64,70 @@ TEST_F(UzerazFlvMedia, UsageErrors)
     EXPECT_NE(help.out.find("uzeraz-flv remux FILE OUT.mp4|OUT.mkv"), std::string::npos);
 }
 
+// One parser and one exit-status table for every command: an unknown option
+// is a usage error, "--" ends the options, and an input that is not there
+// is status 3, whichever command is given it.
+TEST_F(UzerazFlvMedia, EveryCommandReadsItsArgumentsTheSameWay)
+{
+    const std::string gone = m_dir.File("gone.flv");
+    const std::string dashed = "-gone.flv"; // a name like an option, in the test's folder
+    const std::vector<std::vector<std::string>> commands = {
+        {"info"},
+        {"check"},
+        {"extract-mp3", "OUT.mp3"},
+        {"fix", "OUT.flv"},
+        {"extract-audio", "OUT.mp3"},
+        {"remux", "OUT.mkv"},
+        {"thumbnail", "OUT.png"},
+        {"sheet", "OUT.png"},
+    };
+    for (const std::vector<std::string>& c : commands) {
+        SCOPED_TRACE(c[0]);
+        auto with = [&](std::vector<std::string> head, const std::string& input) {
+            head.insert(head.begin(), c[0]);
+            head.push_back(input);
+            if (c.size() > 1)
+                head.push_back(m_dir.File(c[1]));
+            return head;
+        };
+        ProcessResult bogus = Tool(with({"--bogus"}, gone));
+        EXPECT_EQ(bogus.exitCode, 2);
+        EXPECT_EQ(bogus.out, "");
+        EXPECT_EQ(bogus.err, "uzeraz-flv: unknown option --bogus (try --help)\n");
+
+        ProcessResult missing = Tool(with({}, gone));
+        EXPECT_EQ(missing.exitCode, 3);
+        EXPECT_EQ(missing.err,
+                  "uzeraz-flv: " + gone + ": cannot open: No such file or directory\n");
+
+        ProcessResult ended = Tool(with({"--"}, dashed));
+        EXPECT_EQ(ended.exitCode, 3);
+        EXPECT_EQ(ended.err,
+                  "uzeraz-flv: " + dashed + ": cannot open: No such file or directory\n");
+    }
+    EXPECT_EQ(FolderNames(m_dir.path()), std::vector<std::string>{});
+    ProcessResult help = Tool({"--help"});
+    EXPECT_NE(help.out.find("  3  an input cannot be read or is not FLV\n"), std::string::npos);
+}
+
+// FFmpeg's own lines come out as ours: errors only, each naming the file.
+TEST_F(UzerazFlvMedia, FfmpegSpeaksThroughOurMessages)
+{
+    FlvWriter w;
+    for (std::uint32_t k = 0; k < 10; ++k)
+        w.Video(k * 40, 0x12, FlvWriter::Pattern(500, static_cast<std::uint8_t>(k + 3)));
+    const std::string file = m_dir.File("garbage.flv");
+    ASSERT_TRUE(w.WriteFile(file));
+    ProcessResult r = Tool({"thumbnail", file, m_dir.File("g.png")});
+    EXPECT_EQ(r.exitCode, 1);
+    const std::vector<std::string> lines = testsupport::Lines(r.err);
+    ASSERT_GT(lines.size(), 1u) << r.err;
+    for (const std::string& line : lines) {
+        EXPECT_EQ(line.rfind("uzeraz-flv: " + file + ": ", 0), 0u) << line;
+        EXPECT_EQ(line.find(" @ 0x"), std::string::npos) << line;
+    }
+}
+
 TEST_F(UzerazFlvMedia, ThumbnailWordsAndExitCodes)
 {
     std::string clip = Make("clip.flv", {"-c:v", "flv", "-c:a", "libmp3lame"});
@@ -180,7 +244,7 @@ TEST_F(UzerazFlvMedia, RemuxMessagesAndExitCodes)
     // Not a terminal: no progress line.
     EXPECT_EQ(r.err.find('\r'), std::string::npos);
     r = Tool({"remux", m_dir.File("missing.flv"), m_dir.File("m.mkv")});
-    EXPECT_EQ(r.exitCode, 1);
+    EXPECT_EQ(r.exitCode, 3);
     EXPECT_EQ(r.err, "uzeraz-flv: " + m_dir.File("missing.flv") +
                          ": cannot open: No such file or directory\n");
     std::string device = m_dir.File("device.flv");

@@ -69,7 +69,7 @@ TEST_F(UzerazFlv, FilesAreSeparatedAndRejectionsReported)
     std::string v2 = Write("v2.flv", FlvWriter(FlvWriter::Empty{}).Header(2));
     std::string missing = m_dir.File("missing.flv");
     ProcessResult r = Tool({"info", m_clip, shortFile, notFlv, v2, missing, m_clip});
-    EXPECT_EQ(r.exitCode, 1);
+    EXPECT_EQ(r.exitCode, 3);
     EXPECT_EQ(r.err, "uzeraz-flv: " + shortFile + ": shorter than 10 bytes\n" + "uzeraz-flv: " +
                          notFlv + ": not FLV\n" + "uzeraz-flv: " + v2 + ": version 2\n" +
                          "uzeraz-flv: " + missing + ": cannot open: No such file or directory\n");
@@ -93,7 +93,7 @@ TEST_F(UzerazFlv, JsonIsOneArray)
     EXPECT_EQ(r.out.substr(r.out.size() - 4), "}\n]\n");
 
     ProcessResult none = Tool({"info", "--json", m_dir.File("missing")});
-    EXPECT_EQ(none.exitCode, 1);
+    EXPECT_EQ(none.exitCode, 3);
     EXPECT_EQ(none.out, "[]\n");
 }
 
@@ -146,6 +146,49 @@ TEST_F(UzerazFlv, ExtractWritesTheMp3Stream)
     EXPECT_EQ(Tool({"extract-mp3", mp38k, "-"}).out, "\x07\x08");
 }
 
+TEST_F(UzerazFlv, ExtractOfAudioThatChangesFormatStopsAtTheChangeAndSaysSo)
+{
+    FlvWriter::Bytes a = FlvWriter::Pattern(249, 1), b = FlvWriter::Pattern(249, 2);
+    std::string mixed = Write("mixed.flv", FlvWriter().Audio(0, 0x2B, a).Audio(26, 0x1B, b));
+    ProcessResult r = Tool({"extract-mp3", mixed, m_dir.File("mixed.mp3")});
+    EXPECT_EQ(r.exitCode, 0);
+    EXPECT_EQ(ReadFileBytes(m_dir.File("mixed.mp3")), std::string(a.begin(), a.end()));
+    EXPECT_EQ(r.err, "uzeraz-flv: " + mixed +
+                         ": audio changes from MP3 to ADPCM, 22050 Hz, stereo at 0.026 s: 1 audio "
+                         "tag up to 0.026 s left out\n");
+}
+
+// "| head": the tool ends at the closed pipe without a word, as cat does.
+TEST_F(UzerazFlv, AClosedPipeEndsTheToolQuietly)
+{
+    FlvWriter w;
+    for (std::uint32_t k = 0; k < 2000; ++k)
+        w.Audio(k * 26, 0x2F, FlvWriter::Pattern(4000, static_cast<std::uint8_t>(k)));
+    const std::string big = Write("big.flv", w);
+    const std::string err = m_dir.File("err");
+    ProcessResult r = testsupport::RunProcess(
+        {"bash", "-c",
+         "\"$0\" extract-mp3 \"$1\" - 2>\"$2\" | head -c 1 >/dev/null; echo ${PIPESTATUS[0]}",
+         UZERAZ_FLV_TOOL, big, err});
+    EXPECT_EQ(r.out, "141\n"); // ended by SIGPIPE
+    EXPECT_EQ(ReadFileBytes(err), "");
+}
+
+TEST_F(UzerazFlv, ControlCharactersInNamesAreEscaped)
+{
+    std::string bad = Write("a\nb\x01\\.flv", FlvWriter(FlvWriter::Empty{}).Raw({'N', 'O'}));
+    ProcessResult r = Tool({"info", bad});
+    EXPECT_EQ(r.exitCode, 3);
+    EXPECT_EQ(r.err,
+              "uzeraz-flv: " + m_dir.path() + "/a\\nb\\x01\\\\.flv: shorter than 10 bytes\n");
+    std::string tabbed = Write("c\td.flv", FlvWriter().Audio(0, 0x2F, {1}));
+    ProcessResult info = Tool({"info", tabbed});
+    EXPECT_EQ(info.out.rfind("path=" + m_dir.path() + "/c\\td.flv\n", 0), 0u) << info.out;
+    ProcessResult check = Tool({"check", bad});
+    EXPECT_EQ(check.err.find('\x01'), std::string::npos) << check.err;
+    EXPECT_EQ(testsupport::Lines(check.err).size(), 1u) << check.err;
+}
+
 TEST_F(UzerazFlv, ExtractErrors)
 {
     std::string aac = Write("aac.flv", FlvWriter().Audio(0, 0xAF, {0, 0x12, 0x10}));
@@ -156,22 +199,25 @@ TEST_F(UzerazFlv, ExtractErrors)
     {
         std::vector<std::string> args;
         std::string err;
+        int exitCode;
     } cases[] = {
-        {{notFlv, "-"}, notFlv + ": not FLV"},
-        {{silent, "-"}, silent + ": no audio"},
-        {{aac, "-"}, aac + ": audio is AAC, not MP3"},
-        {{m_clip, m_clip}, m_clip + ": output is the input"},
-        {{m_clip, "/dev/full"}, "/dev/full: write failed: No space left on device"},
+        {{notFlv, "-"}, notFlv + ": not FLV", 3},
+        {{silent, "-"}, silent + ": no audio", 1},
+        {{aac, "-"}, aac + ": audio is AAC, not MP3", 1},
+        {{m_clip, m_clip}, m_clip + ": output is the input", 1},
+        {{m_clip, "/dev/full"}, "/dev/full: write failed: No space left on device", 1},
         {{m_clip, m_dir.File("no/dir/a.mp3")},
-         m_dir.File("no/dir/a.mp3") + ": cannot create output: No such file or directory"},
+         m_dir.File("no/dir/a.mp3") + ": cannot create output: No such file or directory",
+         1},
         {{m_dir.File("gone.flv"), "-"},
-         m_dir.File("gone.flv") + ": cannot open: No such file or directory"},
+         m_dir.File("gone.flv") + ": cannot open: No such file or directory",
+         3},
     };
     for (const auto& c : cases) {
         std::vector<std::string> args{"extract-mp3"};
         args.insert(args.end(), c.args.begin(), c.args.end());
         ProcessResult r = Tool(args);
-        EXPECT_EQ(r.exitCode, 1) << c.err;
+        EXPECT_EQ(r.exitCode, c.exitCode) << c.err;
         EXPECT_EQ(r.err, "uzeraz-flv: " + c.err + "\n");
         EXPECT_EQ(r.out, "");
     }

@@ -12,16 +12,6 @@
 
 namespace {
 
-// A failure of the input itself (not there, not FLV) is status 3, as for
-// every command; what the picture could not be made of is 1.
-int PictureStatus(const std::string& file, const flv::JobResult& result)
-{
-    int status = ReportJob(file, result);
-    if (result.status == flv::JobStatus::NotFlv || result.status == flv::JobStatus::CannotOpenInput)
-        return kExitUnreadable;
-    return status;
-}
-
 bool ParseCount(const std::string& text, int low, int high, int& value)
 {
     char* end = nullptr;
@@ -66,85 +56,44 @@ bool ParseTimeMs(const std::string& text, long long& ms)
     return true;
 }
 
-int RunThumbnail(const std::vector<std::string>& args)
+int RunThumbnail(const CommandArgs& args)
 {
-    std::vector<std::string> files;
     flv::media::ThumbnailOptions options;
-    bool optionsEnded = false;
-    for (std::size_t i = 0; i < args.size(); ++i) {
-        const std::string& a = args[i];
-        if (optionsEnded || a.empty() || a[0] != '-' || a == "-") {
-            files.push_back(a);
-        } else if (a == "--") {
-            optionsEnded = true;
-        } else if ((a == "-s" || a == "-t") && i + 1 < args.size()) {
-            const std::string& v = args[++i];
-            long long ms = 0;
-            if (a == "-s" && !ParseCount(v, 1, 4096, options.size)) {
-                PrintError("thumbnail: -s takes a size from 1 to 4096, not " + v);
-                return kExitUsage;
-            }
-            if (a == "-t") {
-                if (!ParseTimeMs(v, ms)) {
-                    PrintError("thumbnail: -t takes a time such as 83.5 or 1:23.5, not " + v);
-                    return kExitUsage;
-                }
-                options.timeMs = ms;
-            }
-        } else {
-            PrintError("thumbnail: unknown option " + a + " (try uzeraz-flv --help)");
-            return kExitUsage;
-        }
+    if (const std::string* v = args.Value("-s"); v && !ParseCount(*v, 1, 4096, options.size))
+        return UsageError("thumbnail: -s takes a size from 1 to 4096, not " + *v);
+    if (const std::string* v = args.Value("-t")) {
+        long long ms = 0;
+        if (!ParseTimeMs(*v, ms))
+            return UsageError("thumbnail: -t takes a time such as 83.5 or 1:23.5, not " + *v);
+        options.timeMs = ms;
     }
-    if (files.size() != 2) {
-        PrintError("thumbnail needs IN and OUT.png (try uzeraz-flv --help)");
-        return kExitUsage;
-    }
+    const std::string& in = args.operands[0];
+    const std::string& out = args.operands[1];
     flv::JobResult result;
     {
-        JobConsole console("thumbnail " + files[0]);
-        result = flv::media::Thumbnail(files[0], files[1], options, console.control());
+        JobConsole console("thumbnail " + NameText(in));
+        result = flv::media::Thumbnail(in, out, options, console.control());
     }
-    return PictureStatus(files[0], result);
+    return ReportJob(in, out, result);
 }
 
-int RunSheet(const std::vector<std::string>& args)
+int RunSheet(const CommandArgs& args)
 {
-    std::vector<std::string> files;
     flv::media::SheetOptions options;
-    bool optionsEnded = false;
-    for (std::size_t i = 0; i < args.size(); ++i) {
-        const std::string& a = args[i];
-        if (optionsEnded || a.empty() || a[0] != '-' || a == "-") {
-            files.push_back(a);
-        } else if (a == "--") {
-            optionsEnded = true;
-        } else if (a == "--grid" && i + 1 < args.size()) {
-            const std::string& v = args[++i];
-            const std::size_t x = v.find('x');
-            if (x == std::string::npos || !ParseCount(v.substr(0, x), 1, 16, options.columns) ||
-                !ParseCount(v.substr(x + 1), 1, 16, options.rows)) {
-                PrintError("sheet: --grid takes COLUMNSxROWS, each 1 to 16, not " + v);
-                return kExitUsage;
-            }
-        } else if (a == "-w" && i + 1 < args.size()) {
-            if (!ParseCount(args[++i], 160, 8192, options.width)) {
-                PrintError("sheet: -w takes a width from 160 to 8192, not " + args[i]);
-                return kExitUsage;
-            }
-        } else {
-            PrintError("sheet: unknown option " + a + " (try uzeraz-flv --help)");
-            return kExitUsage;
-        }
+    if (const std::string* v = args.Value("--grid")) {
+        const std::size_t x = v->find('x');
+        if (x == std::string::npos || !ParseCount(v->substr(0, x), 1, 16, options.columns) ||
+            !ParseCount(v->substr(x + 1), 1, 16, options.rows))
+            return UsageError("sheet: --grid takes COLUMNSxROWS, each 1 to 16, not " + *v);
     }
-    if (files.size() != 2) {
-        PrintError("sheet needs IN and OUT.png (try uzeraz-flv --help)");
-        return kExitUsage;
-    }
+    if (const std::string* v = args.Value("-w"); v && !ParseCount(*v, 160, 8192, options.width))
+        return UsageError("sheet: -w takes a width from 160 to 8192, not " + *v);
+    const std::string& in = args.operands[0];
+    const std::string& out = args.operands[1];
     flv::JobResult result;
     {
-        JobConsole console("sheet " + files[0]);
-        result = flv::media::Sheet(files[0], files[1], options, console.control());
+        JobConsole console("sheet " + NameText(in));
+        result = flv::media::Sheet(in, out, options, console.control());
     }
-    return PictureStatus(files[0], result);
+    return ReportJob(in, out, result);
 }

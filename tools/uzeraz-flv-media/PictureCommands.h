@@ -2,11 +2,12 @@
 // the contact sheet.
 #pragma once
 
-#include <string>
-#include <vector>
+#include "uzeraz-flv/CommandLine.h"
 
-int RunThumbnail(const std::vector<std::string>& args);
-int RunSheet(const std::vector<std::string>& args);
+#include <string>
+
+int RunThumbnail(const CommandArgs& args);
+int RunSheet(const CommandArgs& args);
 
 // A time as the player writes it or as seconds: "83.5", "1:23.5",
 // "0:01:23.5"; false when it is none of these.

@@ -1,6 +1,7 @@
 // uzeraz-flv-media: the commands of uzeraz-flv that need FFmpeg's
 // libraries, run by uzeraz-flv with its own arguments. It speaks as
-// uzeraz-flv, whose commands these are.
+// uzeraz-flv, whose commands these are, and reads their arguments with the
+// same parser and table.
 #include "PictureCommands.h"
 #include "uzeraz-flv/Commands.h"
 #include "uzeraz-flv/JobConsole.h"
@@ -11,6 +12,7 @@ extern "C" {
 #include <libavutil/log.h>
 }
 
+#include <cstdarg>
 #include <cstdio>
 #include <cstring>
 #include <signal.h>
@@ -24,64 +26,91 @@ void PrintError(const std::string& what)
 
 namespace {
 
-int ExtractAudio(const std::vector<std::string>& args)
+// The input the running command reads, which FFmpeg's messages are about.
+std::string g_input;
+
+// FFmpeg's own lines, errors only, as ours: "uzeraz-flv: FILE: what".
+void OnFfmpegLog(void* object, int level, const char* format, va_list args)
 {
-    if (args.empty() || args.size() > 2) {
-        PrintError("extract-audio needs FILE and at most one OUT (try uzeraz-flv --help)");
-        return kExitUsage;
-    }
+    if (level > AV_LOG_ERROR)
+        return;
+    char line[1024];
+    int prefix = 0; // FFmpeg's "[mp4 @ 0x...] ": ours names the file instead
+    av_log_format_line2(nullptr, level, format, args, line, sizeof line, &prefix);
+    (void)object;
+    std::string text = line;
+    while (!text.empty() && (text.back() == '\n' || text.back() == '\r'))
+        text.pop_back();
+    if (!text.empty())
+        PrintFileError(g_input, text);
+}
+
+int ExtractAudio(const CommandArgs& args)
+{
+    const std::string& in = args.operands[0];
+    const std::string out = args.operands.size() == 2 ? args.operands[1] : "";
     flv::JobResult result;
     {
-        JobConsole console("extract-audio " + args[0]);
-        result =
-            flv::media::ExtractAudio(args[0], args.size() == 2 ? args[1] : "", console.control());
+        JobConsole console("extract-audio " + NameText(in));
+        result = flv::media::ExtractAudio(in, out, console.control());
     }
-    int status = ReportJob(args[0], result);
-    if (status == kExitOk && args.size() == 1)
-        std::printf("%s\n", result.outputPath.c_str());
+    int status = ReportJob(in, out, result);
+    if (status == kExitOk && out.empty())
+        std::printf("%s\n", NameText(result.outputPath).c_str());
     return status;
 }
 
-int Remux(const std::vector<std::string>& args)
+int Remux(const CommandArgs& args)
 {
-    if (args.size() != 2) {
-        PrintError("remux needs FILE and OUT (try uzeraz-flv --help)");
-        return kExitUsage;
-    }
+    const std::string& in = args.operands[0];
+    const std::string& out = args.operands[1];
     flv::JobResult result;
     {
-        JobConsole console("remux " + args[0]);
-        result = flv::media::Remux(args[0], args[1], console.control());
+        JobConsole console("remux " + NameText(in));
+        result = flv::media::Remux(in, out, console.control());
     }
-    return ReportJob(args[0], result);
+    return ReportJob(in, out, result);
 }
+
+struct MediaCommand
+{
+    const char* name;
+    int (*run)(const CommandArgs& args);
+};
+
+const MediaCommand kMediaCommands[] = {
+    {"extract-audio", ExtractAudio},
+    {"remux", Remux},
+    {"thumbnail", RunThumbnail},
+    {"sheet", RunSheet},
+};
 
 } // namespace
 
 int main(int argc, char** argv)
 {
-    signal(SIGPIPE, SIG_IGN);
-    // The jobs say what went wrong in their own words; FFmpeg's own
-    // messages are for what they cannot say.
+    // A closed pipe ends the program quietly, as it ends other tools.
+    signal(SIGPIPE, SIG_DFL);
+    // The jobs say what went wrong in their own words; FFmpeg's messages are
+    // for what they cannot say.
     av_log_set_level(AV_LOG_ERROR);
+    av_log_set_callback(OnFfmpegLog);
     std::vector<std::string> args(argv + 1, argv + argc);
-    if (args.empty()) {
-        PrintError("uzeraz-flv-media is run by uzeraz-flv (try uzeraz-flv --help)");
-        return kExitUsage;
-    }
+    if (args.empty())
+        return UsageError("uzeraz-flv-media is run by uzeraz-flv");
     const std::string command = args.front();
     args.erase(args.begin());
-    int status = kExitUsage;
-    if (command == "extract-audio")
-        status = ExtractAudio(args);
-    else if (command == "remux")
-        status = Remux(args);
-    else if (command == "thumbnail")
-        status = RunThumbnail(args);
-    else if (command == "sheet")
-        status = RunSheet(args);
-    else
-        PrintError("unknown command " + command + " (try uzeraz-flv --help)");
+    const MediaCommand* row = nullptr;
+    for (const MediaCommand& c : kMediaCommands)
+        if (command == c.name)
+            row = &c;
+    if (!row)
+        return UsageError("unknown command " + command);
+    CommandArgs parsed;
+    if (!ParseCommandArgs(command, args, parsed))
+        return kExitUsage;
+    g_input = parsed.operands.front();
+    const int status = row->run(parsed);
     if (std::fflush(stdout) != 0)
         return kExitFailed;
     return status;

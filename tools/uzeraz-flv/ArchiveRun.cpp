@@ -128,7 +128,7 @@ private:
         // What went to standard output before the message is shown before it.
         if (m_stdoutIsTerminal)
             std::fflush(stdout);
-        PrintError(path + ": " + error);
+        PrintFileError(path, error);
     }
 
     const ArchiveOptions& m_options;
@@ -283,65 +283,20 @@ private:
 
 } // namespace
 
-OptionParse ParseArchiveOption(const std::vector<std::string>& args, std::size_t& i,
-                               ArchiveOptions& options, std::string& error)
+bool ArchiveOptionsFrom(const CommandArgs& args, ArchiveOptions& options)
 {
-    const std::string& a = args[i];
-    if (a == "-r" || a == "--recursive") {
-        options.recursive = true;
-    } else if (a == "--json") {
-        options.shape = OutputShape::JsonArray;
-    } else if (a == "--jsonl") {
-        options.shape = OutputShape::JsonLines;
-    } else if (a == "-j" || a == "--jobs" || a.rfind("-j", 0) == 0 || a.rfind("--jobs=", 0) == 0) {
-        std::string value;
-        if (a == "-j" || a == "--jobs") {
-            if (i + 1 >= args.size()) {
-                error = a + " needs a number of workers";
-                return OptionParse::Bad;
-            }
-            value = args[++i];
-        } else {
-            value = a.substr(a[1] == 'j' ? 2 : 7);
+    for (const auto& [name, value] : args.options) {
+        if (name == "-r") {
+            options.recursive = true;
+        } else if (name == "--json") {
+            options.shape = OutputShape::JsonArray;
+        } else if (name == "--jsonl") {
+            options.shape = OutputShape::JsonLines;
+        } else if (name == "-j" && !ParseJobs(value, options.jobs)) {
+            UsageError("workers must be a number from 1 to " + std::to_string(kMaxJobs) + ", not " +
+                       value);
+            return false;
         }
-        if (!ParseJobs(value, options.jobs)) {
-            error =
-                "workers must be a number from 1 to " + std::to_string(kMaxJobs) + ", not " + value;
-            return OptionParse::Bad;
-        }
-    } else {
-        return OptionParse::NotMine;
-    }
-    return OptionParse::Taken;
-}
-
-bool ParseArchiveArgs(const std::string& command, const std::vector<std::string>& args,
-                      ArchiveOptions& options, std::vector<std::string>& paths,
-                      const std::function<bool(const std::string&)>& own)
-{
-    bool optionsDone = false;
-    for (std::size_t i = 0; i < args.size(); ++i) {
-        const std::string& a = args[i];
-        if (optionsDone || a.size() < 2 || a[0] != '-') {
-            paths.push_back(a);
-            continue;
-        }
-        if (a == "--") {
-            optionsDone = true;
-            continue;
-        }
-        if (own && own(a))
-            continue;
-        std::string error;
-        const OptionParse parsed = ParseArchiveOption(args, i, options, error);
-        if (parsed == OptionParse::Taken)
-            continue;
-        PrintError((parsed == OptionParse::Bad ? error : "unknown option " + a) + " (try --help)");
-        return false;
-    }
-    if (paths.empty()) {
-        PrintError(command + " needs at least one FILE or FOLDER (try --help)");
-        return false;
     }
     return true;
 }

@@ -5,11 +5,12 @@
 // is a terminal it shows a progress line there (files done, total, MB/s).
 //
 //   ArchiveOptions options;
-//   std::vector<std::string> paths;
-//   if (!ParseArchiveArgs("info", args, options, paths))
+//   if (!ArchiveOptionsFrom(args, options))
 //       return kExitUsage;
-//   return RunArchive(paths, options, [](const std::string& path) { ... });
+//   return RunArchive(args.operands, options, [](const std::string& path) { ... });
 #pragma once
+
+#include "CommandLine.h"
 
 #include <cstdint>
 #include <functional>
@@ -48,28 +49,13 @@ struct ArchiveOptions
     // Worker threads; 0: one for each core this process may run on.
     unsigned jobs = 0;
     // The status of an entry the walk could not read (a folder, a broken link).
-    int unreadableStatus = 1;
+    int unreadableStatus = kExitUnreadable;
     const char* textSeparator = "\n";
 };
 
-enum class OptionParse
-{
-    NotMine, // args[i] is not an archive option
-    Taken,   // args[i] (and its value, i now points at it) were taken
-    Bad,     // an archive option with a bad or missing value: see error
-};
-
-// Takes -r/--recursive, --json, --jsonl and -j N (-jN, --jobs N, --jobs=N).
-OptionParse ParseArchiveOption(const std::vector<std::string>& args, std::size_t& i,
-                               ArchiveOptions& options, std::string& error);
-
-// Reads a per-file command's arguments: the archive options, those the
-// command itself takes (`own` answers true for them), and the paths (every
-// word after "--", and "-" alone). False, the usage error printed, on an
-// unknown or bad option or when no path is given.
-bool ParseArchiveArgs(const std::string& command, const std::vector<std::string>& args,
-                      ArchiveOptions& options, std::vector<std::string>& paths,
-                      const std::function<bool(const std::string&)>& own = nullptr);
+// Takes -r, --json, --jsonl and -j N from a per-file command's arguments;
+// false, the usage error printed, for a bad number of workers.
+bool ArchiveOptionsFrom(const CommandArgs& args, ArchiveOptions& options);
 
 // Runs `run` once for each file of the walk; the exit status of the run.
 int RunArchive(const std::vector<std::string>& paths, const ArchiveOptions& options,

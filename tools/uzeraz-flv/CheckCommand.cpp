@@ -31,7 +31,7 @@ std::string Counts(const flv::CheckReport& r)
 
 std::string FormatCheckLines(const flv::CheckReport& r)
 {
-    const std::string prefix = r.facts.record.path + ": ";
+    const std::string prefix = NameText(r.facts.record.path) + ": ";
     if (!r.readable())
         return prefix + "unreadable: " + Failure(r) + "\n";
     std::string out;
@@ -86,19 +86,17 @@ int CheckExitStatus(const flv::CheckReport& r)
     return r.sound() ? kExitOk : kExitFailed;
 }
 
-int RunCheckCommand(const std::vector<std::string>& args)
+int RunCheckCommand(const CommandArgs& args)
 {
-    ArchiveOptions options;
     // The worst file decides: unreadable over damaged over sound.
-    options.unreadableStatus = kExitUnreadable;
+    ArchiveOptions options;
     // One summary line a file already tells the files apart.
     options.textSeparator = "";
-    std::vector<std::string> paths;
-    if (!ParseArchiveArgs("check", args, options, paths))
+    if (!ArchiveOptionsFrom(args, options))
         return kExitUsage;
     // Only the shape the run prints is made.
     const bool json = options.shape != OutputShape::Text;
-    return RunArchive(paths, options, [json](const std::string& path) {
+    return RunArchive(args.operands, options, [json](const std::string& path) {
         const flv::CheckReport report = flv::CheckFile(path, false);
         FileOutcome out;
         out.status = CheckExitStatus(report);

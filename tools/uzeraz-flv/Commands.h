@@ -1,7 +1,9 @@
-// The subcommands of uzeraz-flv. Each returns the process's exit status:
-// 0 success, 1 a file was rejected or a copy failed (check: damaged), 2 a
-// usage error, 3 (check and fix) a file that cannot be read or is not FLV.
+// The subcommands of uzeraz-flv. Each takes its arguments as the one parser
+// read them (CommandLine.h) and returns the process's exit status by the one
+// table there.
 #pragma once
+
+#include "CommandLine.h"
 
 #include <string>
 #include <vector>
@@ -12,19 +14,14 @@ struct FlvFacts;
 struct ScanResult;
 } // namespace flv
 
-inline constexpr int kExitOk = 0;
-inline constexpr int kExitFailed = 1;
-inline constexpr int kExitUsage = 2;
-inline constexpr int kExitUnreadable = 3;
-
-int RunInfoCommand(const std::vector<std::string>& args);
-int RunExtractCommand(const std::vector<std::string>& args);
-int RunExtractAudioCommand(const std::vector<std::string>& args);
-int RunRemuxCommand(const std::vector<std::string>& args);
-int RunCheckCommand(const std::vector<std::string>& args);
-int RunFixCommand(const std::vector<std::string>& args);
-int RunThumbnailCommand(const std::vector<std::string>& args);
-int RunSheetCommand(const std::vector<std::string>& args);
+int RunInfoCommand(const CommandArgs& args);
+int RunExtractCommand(const CommandArgs& args);
+int RunExtractAudioCommand(const CommandArgs& args);
+int RunRemuxCommand(const CommandArgs& args);
+int RunCheckCommand(const CommandArgs& args);
+int RunFixCommand(const CommandArgs& args);
+int RunThumbnailCommand(const CommandArgs& args);
+int RunSheetCommand(const CommandArgs& args);
 
 // What info prints for one file: name=value lines, one JSON object (without
 // a line end), or the Information window's texts.

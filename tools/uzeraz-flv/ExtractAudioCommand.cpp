@@ -8,30 +8,26 @@
 #include <cstdio>
 #include <unistd.h>
 
-int RunExtractAudioCommand(const std::vector<std::string>& args)
+int RunExtractAudioCommand(const CommandArgs& args)
 {
-    if (args.empty() || args.size() > 2) {
-        PrintError("extract-audio needs FILE and at most one OUT (try --help)");
-        return kExitUsage;
-    }
-    const std::string& file = args[0];
-    const std::string out = args.size() == 2 ? args[1] : "";
+    const std::string& file = args.operands[0];
+    const std::string out = args.operands.size() == 2 ? args.operands[1] : "";
     flv::AudioPlan plan;
     flv::JobResult planned = flv::PlanAudioExtraction(file, out, plan);
     if (!planned.ok())
-        return ReportJob(file, planned);
+        return ReportJob(file, out, planned);
     // MP4 audio and decoded audio are written with FFmpeg's libraries.
     if (plan.target.needsMedia)
-        return RunMediaCompanion("extract-audio", args);
+        return RunMediaCompanion("extract-audio", args.given);
     flv::JobResult result;
     {
         JobConsole console("extract-audio " + file);
         result =
             flv::ExtractAudioTrack(file, plan, console.control(), out == "-" ? STDOUT_FILENO : -1);
     }
-    int status = ReportJob(file, result);
+    int status = ReportJob(file, plan.outPath, result);
     // A name the user did not give is told, so a script can pick it up.
     if (status == kExitOk && out.empty())
-        std::printf("%s\n", plan.outPath.c_str());
+        std::printf("%s\n", NameText(plan.outPath).c_str());
     return status;
 }

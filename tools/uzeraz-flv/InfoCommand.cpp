@@ -126,7 +126,7 @@ FileOutcome InfoFile(const std::string& file, bool texts, bool json)
     flv::FlvFacts facts;
     const flv::ScanResult r = flv::ReadFacts(file, facts);
     if (!r.accepted()) {
-        out.status = kExitFailed;
+        out.status = kExitUnreadable;
         out.error = flv::ReasonText(r);
         return out;
     }
@@ -144,7 +144,7 @@ std::string FormatInfoLines(const flv::FlvFacts& facts)
 {
     std::string out;
     for (const Field& f : RecordFields(facts))
-        out += f.name + "=" + f.value + "\n";
+        out += f.name + "=" + (f.name == "path" ? NameText(f.value) : f.value) + "\n";
     if (!facts.hasMetaData)
         return out;
     std::map<std::string, std::string> disagrees;
@@ -191,21 +191,14 @@ std::string FormatInfoTexts(const flv::FlvFacts& facts)
     return out;
 }
 
-int RunInfoCommand(const std::vector<std::string>& args)
+int RunInfoCommand(const CommandArgs& args)
 {
     ArchiveOptions options;
-    bool texts = false;
-    std::vector<std::string> paths;
-    const auto own = [&texts](const std::string& a) {
-        if (a != "--texts")
-            return false;
-        texts = true;
-        return true;
-    };
-    if (!ParseArchiveArgs("info", args, options, paths, own))
+    if (!ArchiveOptionsFrom(args, options))
         return kExitUsage;
+    const bool texts = args.Has("--texts");
     const bool json = options.shape != OutputShape::Text;
-    return RunArchive(paths, options, [texts, json](const std::string& path) {
+    return RunArchive(args.operands, options, [texts, json](const std::string& path) {
         return InfoFile(path, texts, json);
     });
 }

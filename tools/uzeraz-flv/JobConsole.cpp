@@ -48,12 +48,20 @@ void JobConsole::Show(std::uint64_t done, std::uint64_t total)
     std::fflush(stderr);
 }
 
-int ReportJob(const std::string& file, const flv::JobResult& result)
+int ReportJob(const std::string& input, const std::string& output, const flv::JobResult& result)
 {
     for (const std::string& note : result.notes)
-        PrintError(file + ": " + note);
+        PrintFileError(input, note);
     if (result.ok())
         return kExitOk;
-    PrintError(file + ": " + flv::ReasonText(result));
-    return kExitFailed;
+    if (!result.aboutOutput())
+        PrintFileError(input, flv::ReasonText(result));
+    else if (output == "-")
+        PrintError("standard output: " + flv::ReasonText(result));
+    else
+        PrintFileError(!output.empty()              ? output
+                       : !result.outputPath.empty() ? result.outputPath
+                                                    : input,
+                       flv::ReasonText(result));
+    return ExitStatusOf(result);
 }

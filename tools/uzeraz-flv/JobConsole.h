@@ -28,6 +28,8 @@ private:
     flv::JobControl m_control;
 };
 
-// Prints a job's notes and its failure as "uzeraz-flv: FILE: text" lines;
-// the exit status for its result.
-int ReportJob(const std::string& file, const flv::JobResult& result);
+// Prints a job's notes and its failure as "uzeraz-flv: FILE: text" lines,
+// naming the output for a failure of the output ("-": standard output, an
+// empty name: the one the job chose, else the input); the exit status of
+// its result.
+int ReportJob(const std::string& input, const std::string& output, const flv::JobResult& result);

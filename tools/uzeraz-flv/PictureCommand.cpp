@@ -3,12 +3,12 @@
 #include "Commands.h"
 #include "MediaCompanion.h"
 
-int RunThumbnailCommand(const std::vector<std::string>& args)
+int RunThumbnailCommand(const CommandArgs& args)
 {
-    return RunMediaCompanion("thumbnail", args);
+    return RunMediaCompanion("thumbnail", args.given);
 }
 
-int RunSheetCommand(const std::vector<std::string>& args)
+int RunSheetCommand(const CommandArgs& args)
 {
-    return RunMediaCompanion("sheet", args);
+    return RunMediaCompanion("sheet", args.given);
 }

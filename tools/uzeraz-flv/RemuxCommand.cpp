@@ -2,11 +2,7 @@
 #include "Commands.h"
 #include "MediaCompanion.h"
 
-int RunRemuxCommand(const std::vector<std::string>& args)
+int RunRemuxCommand(const CommandArgs& args)
 {
-    if (args.size() != 2) {
-        PrintError("remux needs FILE and OUT (try --help)");
-        return kExitUsage;
-    }
-    return RunMediaCompanion("remux", args);
+    return RunMediaCompanion("remux", args.given);
 }

@@ -19,7 +19,7 @@ struct ToolCommand
     const char* name;
     const char* usage;
     const char* help;
-    int (*run)(const std::vector<std::string>& args);
+    int (*run)(const CommandArgs& args);
 };
 
 const ToolCommand kCommands[] = {
@@ -88,8 +88,12 @@ std::string Usage()
             help.insert(at + 1, indent);
         text += name + help + "\n";
     }
-    text += "\nExit status: 0 success, 1 a file was rejected or the copy failed (check: a file\n"
-            "is damaged), 2 usage error, 3 (check, fix) a file is unreadable or not FLV.\n";
+    text += "\nOptions may stand anywhere among the operands; '--' ends them.\n"
+            "Exit status, the same for every command:\n"
+            "  0  done\n"
+            "  1  done with damage (check), or an output refused or failed\n"
+            "  2  usage error: an unknown command or option, a missing or bad argument\n"
+            "  3  an input cannot be read or is not FLV\n";
     return text;
 }
 
@@ -119,8 +123,9 @@ void PrintError(const std::string& what)
 
 int main(int argc, char** argv)
 {
-    // A closed pipe on standard output shows as a write error, not a signal.
-    signal(SIGPIPE, SIG_IGN);
+    // A closed pipe ("| head") ends the program quietly, as it ends other
+    // tools; a copy to a pipe leaves no file behind to take back.
+    signal(SIGPIPE, SIG_DFL);
     HoldClosedStandardDescriptors();
     std::vector<std::string> args(argv + 1, argv + argc);
     if (args.empty()) {
@@ -139,11 +144,12 @@ int main(int argc, char** argv)
     } else {
         const auto row = std::find_if(std::begin(kCommands), std::end(kCommands),
                                       [&](const ToolCommand& c) { return command == c.name; });
-        if (row == std::end(kCommands)) {
-            PrintError("unknown command " + command + " (try --help)");
+        if (row == std::end(kCommands))
+            return UsageError("unknown command " + command);
+        CommandArgs parsed;
+        if (!ParseCommandArgs(command, args, parsed))
             return kExitUsage;
-        }
-        status = row->run(args);
+        status = row->run(parsed);
     }
     if (std::fflush(stdout) != 0 || std::ferror(stdout)) {
         PrintError(std::string("standard output: ") + std::strerror(errno));
