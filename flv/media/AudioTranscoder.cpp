@@ -51,7 +51,10 @@ JobResult AudioTranscoder::Open(AVCodecID decoderId, int sampleRate, int channel
     return {};
 }
 
-JobResult AudioTranscoder::QueueSilence(std::int64_t samples)
+// Encoded a chunk at a time as it is queued: a jump in the times is written
+// as it is filled, so the buffer holds at most a chunk of it whatever the
+// times say (a tag stamped 24.8 days ahead held 2 GB of silence).
+JobResult AudioTranscoder::QueueSilence(std::int64_t samples, const PacketSink& sink)
 {
     const int channels = m_encoder->ch_layout.nb_channels;
     std::vector<std::int16_t> zeros(static_cast<std::size_t>(m_chunk) * channels, 0);
@@ -62,11 +65,14 @@ JobResult AudioTranscoder::QueueSilence(std::int64_t samples)
             return AvFailure("out of memory", AVERROR(ENOMEM));
         samples -= n;
         m_queued += n;
+        JobResult r = Encode(false, sink);
+        if (!r.ok())
+            return r;
     }
     return {};
 }
 
-JobResult AudioTranscoder::Queue(AVFrame* frame, std::int64_t tagMs)
+JobResult AudioTranscoder::Queue(AVFrame* frame, std::int64_t tagMs, const PacketSink& sink)
 {
     if (!m_resampler) {
         int e = swr_alloc_set_opts2(&m_resampler, &m_encoder->ch_layout, m_encoder->sample_fmt,
@@ -80,7 +86,7 @@ JobResult AudioTranscoder::Queue(AVFrame* frame, std::int64_t tagMs)
     if (m_start < 0) {
         m_start = at;
     } else if (at - m_start > m_queued) {
-        JobResult r = QueueSilence(at - m_start - m_queued);
+        JobResult r = QueueSilence(at - m_start - m_queued, sink);
         if (!r.ok())
             return r;
     }
@@ -138,7 +144,7 @@ JobResult AudioTranscoder::Receive(std::int64_t tagMs, const PacketSink& sink)
             return Encode(false, sink);
         if (e < 0)
             return AvFailure("decoding failed", e);
-        JobResult r = Queue(frame, tagMs);
+        JobResult r = Queue(frame, tagMs, sink);
         av_frame_unref(frame);
         if (!r.ok())
             return r;

@@ -1,7 +1,7 @@
 // Audio that no container carries as it is (ADPCM, Nellymoser), decoded by
 // libavcodec and encoded again without loss: FLAC or 16-bit PCM. Gaps that
-// the tags' times show are filled with silence, so the sound keeps its
-// place beside the picture.
+// the tags' times show are filled with silence as they are written, so the
+// sound keeps its place beside the picture.
 #pragma once
 
 #include "AudioClock.h"
@@ -41,8 +41,8 @@ public:
 
 private:
     JobResult Receive(std::int64_t tagMs, const PacketSink& sink);
-    JobResult Queue(AVFrame* frame, std::int64_t tagMs);
-    JobResult QueueSilence(std::int64_t samples);
+    JobResult Queue(AVFrame* frame, std::int64_t tagMs, const PacketSink& sink);
+    JobResult QueueSilence(std::int64_t samples, const PacketSink& sink);
     JobResult Encode(bool final, const PacketSink& sink);
 
     CodecPair m_codecs;

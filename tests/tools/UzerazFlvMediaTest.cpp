@@ -229,6 +229,37 @@ TEST_F(UzerazFlvMedia, DecodedAudioRunsInTheCompanionAndSaysSo)
                             ": Nellymoser audio is written only to a file (.wav or .flac)\n");
 }
 
+// The last audio tag of a second of ADPCM stamped two hours on: the copy
+// fills the jump with silence as it writes it, so what it holds stays small
+// (the whole silence in memory would be 300 MiB), and the sound keeps its
+// place: the file lasts the two hours.
+TEST_F(UzerazFlvMedia, AJumpInDecodedAudioIsFilledAsItIsWritten)
+{
+    const std::string clip = Make("jump.flv", {"-vn", "-c:a", "adpcm_swf"});
+    std::string bytes = ReadFileBytes(clip);
+    std::size_t last = 0;
+    auto byte = [&](std::size_t k) { return std::size_t{static_cast<unsigned char>(bytes[k])}; };
+    for (std::size_t at = 13; at + 11 <= bytes.size();) {
+        if (byte(at) == 8)
+            last = at;
+        at += 11 + (byte(at + 1) << 16 | byte(at + 2) << 8 | byte(at + 3)) + 4;
+    }
+    ASSERT_GT(last, 0u);
+    const std::uint32_t ms = 2 * 3600 * 1000;
+    bytes[last + 4] = static_cast<char>(ms >> 16);
+    bytes[last + 5] = static_cast<char>(ms >> 8);
+    bytes[last + 6] = static_cast<char>(ms);
+    std::ofstream(clip, std::ios::binary | std::ios::trunc) << bytes;
+    const std::string out = m_dir.File("jump.flac");
+    const long peak = tooltest::PeakKib({"extract-audio", clip, out});
+    EXPECT_GT(peak, 0);
+    EXPECT_LT(peak, 64 * 1024);
+    const ProcessResult probe = testsupport::RunProcess(
+        {"ffprobe", "-v", "error", "-show_entries", "format=duration", "-of", "csv=p=0", out});
+    ASSERT_EQ(probe.exitCode, 0) << probe.err;
+    EXPECT_NEAR(std::stod(probe.out), 7200, 1);
+}
+
 TEST_F(UzerazFlvMedia, RemuxMessagesAndExitCodes)
 {
     std::string clip = Make("c.flv", {"-c:v", "flv", "-c:a", "adpcm_swf"});
