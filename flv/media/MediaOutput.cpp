@@ -7,6 +7,7 @@
 
 #include <cerrno>
 #include <cstring>
+#include <fcntl.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -124,6 +125,97 @@ JobResult MediaOutput::Finish()
     avio_flush(m_context->pb);
     if (m_writeFailed || m_context->pb->error < 0)
         return Failure("writing failed", m_context->pb->error);
+    return ReadBack();
+}
+
+namespace {
+
+struct WrittenFile
+{
+    int fd = -1;
+    std::int64_t at = 0;
+};
+
+int ReadWritten(void* opaque, std::uint8_t* data, int size)
+{
+    auto* file = static_cast<WrittenFile*>(opaque);
+    ssize_t n;
+    do
+        n = pread(file->fd, data, static_cast<std::size_t>(size), static_cast<off_t>(file->at));
+    while (n < 0 && errno == EINTR);
+    if (n < 0)
+        return AVERROR(errno);
+    if (n == 0)
+        return AVERROR_EOF;
+    file->at += n;
+    return static_cast<int>(n);
+}
+
+std::int64_t SeekWritten(void* opaque, std::int64_t offset, int whence)
+{
+    auto* file = static_cast<WrittenFile*>(opaque);
+    struct stat st;
+    if (fstat(file->fd, &st) != 0)
+        return AVERROR(errno);
+    whence &= ~AVSEEK_FORCE;
+    if (whence == AVSEEK_SIZE)
+        return st.st_size;
+    const std::int64_t base = whence == SEEK_CUR ? file->at : whence == SEEK_END ? st.st_size : 0;
+    if (whence != SEEK_SET && whence != SEEK_CUR && whence != SEEK_END)
+        return AVERROR(EINVAL);
+    file->at = base + offset;
+    return file->at;
+}
+
+} // namespace
+
+// The copy is done only when what was written reads back: the container
+// opens and holds the streams that were written, of their codecs (a muxer
+// can end without error and leave a file no player opens, an MP4 without
+// its moov). A pipe cannot be read back; what went into it stands.
+JobResult MediaOutput::ReadBack() const
+{
+    if (!(m_context->pb->seekable & AVIO_SEEKABLE_NORMAL))
+        return {};
+    // The output is open for writing only: the same file again, for reading.
+    const std::string self = "/proc/self/fd/" + std::to_string(m_file->fd());
+    WrittenFile file{::open(self.c_str(), O_RDONLY | O_CLOEXEC), 0};
+    if (file.fd < 0)
+        return AvFailure("the copy cannot be read back", AVERROR(errno));
+    struct Closer
+    {
+        int fd;
+        ~Closer() { ::close(fd); }
+    } closer{file.fd};
+    auto* buffer = static_cast<unsigned char*>(av_malloc(kIoBufferSize));
+    if (!buffer)
+        return AvFailure("out of memory", AVERROR(ENOMEM));
+    AVIOContext* io =
+        avio_alloc_context(buffer, kIoBufferSize, 0, &file, ReadWritten, nullptr, SeekWritten);
+    if (!io) {
+        av_free(buffer);
+        return AvFailure("out of memory", AVERROR(ENOMEM));
+    }
+    AVFormatContext* in = avformat_alloc_context();
+    int e = AVERROR(ENOMEM);
+    if (in) {
+        in->pb = io;
+        in->flags |= AVFMT_FLAG_CUSTOM_IO;
+        e = avformat_open_input(&in, nullptr, nullptr, nullptr); // frees in on failure
+    }
+    bool same = false;
+    if (e >= 0) {
+        same = in->nb_streams == m_context->nb_streams;
+        for (unsigned k = 0; same && k < in->nb_streams; ++k)
+            same = in->streams[k]->codecpar->codec_id == m_context->streams[k]->codecpar->codec_id;
+        avformat_close_input(&in);
+    }
+    av_freep(&io->buffer);
+    avio_context_free(&io);
+    if (e < 0)
+        return AvFailure("the copy does not read back", e);
+    if (!same)
+        return AvFailure("the copy does not read back with its streams", AVERROR_INVALIDDATA);
     return {};
 }
 

@@ -37,13 +37,15 @@ public:
     // Packets come in the order the FLV file holds them, which interleaves
     // the streams by time already.
     JobResult Write(AVPacket* pkt, AVRational from);
-    // Writes the trailer; the file is complete once it is committed.
+    // Writes the trailer and reads the file back; the file is complete once
+    // it is committed.
     JobResult Finish();
 
 private:
     static int WriteCallback(void* opaque, std::uint8_t* data, int size);
     static std::int64_t SeekCallback(void* opaque, std::int64_t offset, int whence);
     JobResult Failure(const std::string& what, int error) const;
+    JobResult ReadBack() const;
 
     AVFormatContext* m_context = nullptr;
     FlvOutputFile* m_file = nullptr;

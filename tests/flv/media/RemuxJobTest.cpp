@@ -5,6 +5,7 @@
 #include "support/FfmpegFixture.h"
 #include "support/FlvWriter.h"
 
+#include <functional>
 #include <gtest/gtest.h>
 
 #include <algorithm>
@@ -249,6 +250,74 @@ INSTANTIATE_TEST_SUITE_P(Headers, RemuxEnhanced, ::testing::ValuesIn(kEnhancedRo
                          [](const ::testing::TestParamInfo<EnhancedRow>& info) {
                              return std::string(info.param.name);
                          });
+
+// Damaged AV1: the configuration record spoiled, cut or gone, or every
+// picture spoiled. Whatever the copy makes of it, it says done only of a
+// file that reads back with streams, and leaves nothing otherwise.
+TEST(Remux, DamagedAv1IsDoneOnlyWhenTheCopyReadsBack)
+{
+    TempDir dir;
+    const EnhancedRow& av1 = kEnhancedRows[2];
+    std::string mp4 = Make(dir, "av1.mp4", av1.video, {"-c:a", "aac"}, 44100);
+    std::string whole = dir.File("av1.flv");
+    ASSERT_TRUE(mediatest::FlvFromMp4(mp4, whole, av1.style));
+    const std::vector<mediatest::FlvTag> tags = mediatest::ReadFlvTags(whole);
+    struct Damage
+    {
+        const char* name;
+        std::function<void(std::vector<mediatest::FlvTag>&)> spoil;
+    };
+    auto videoTags = [](std::vector<mediatest::FlvTag>& t) {
+        std::vector<mediatest::FlvTag*> v;
+        for (auto& tag : t)
+            if (tag.type == 9)
+                v.push_back(&tag);
+        return v;
+    };
+    const Damage damages[] = {
+        {"configuration zeroed",
+         [&](auto& t) {
+             auto v = videoTags(t);
+             std::fill(v[0]->body.begin() + 5, v[0]->body.end(), 0);
+         }},
+        {"configuration cut",
+         [&](auto& t) {
+             auto v = videoTags(t);
+             v[0]->body.resize(6);
+         }},
+        {"no configuration",
+         [&](auto& t) {
+             auto v = videoTags(t);
+             v[0]->body.resize(5);
+         }},
+        {"pictures zeroed",
+         [&](auto& t) {
+             for (auto* tag : videoTags(t))
+                 if (tag != videoTags(t)[0])
+                     std::fill(tag->body.begin() + 5, tag->body.end(), 0xFF);
+         }},
+    };
+    for (const Damage& d : damages) {
+        std::vector<mediatest::FlvTag> spoiled = tags;
+        d.spoil(spoiled);
+        FlvWriter w;
+        mediatest::AppendTags(w, spoiled);
+        const std::string in = dir.File("damaged.flv");
+        ASSERT_TRUE(w.WriteFile(in));
+        for (const char* ext : {"mp4", "mkv"}) {
+            const std::string out = dir.File(std::string("damaged.") + ext);
+            std::filesystem::remove(out);
+            flv::JobResult r = flv::media::Remux(in, out);
+            if (!r.ok()) {
+                EXPECT_FALSE(std::filesystem::exists(out)) << d.name << " " << ext;
+                continue;
+            }
+            Probed got = Probe(out);
+            EXPECT_TRUE(got.ok) << d.name << " " << ext;
+            EXPECT_FALSE(got.streams.empty()) << d.name << " " << ext;
+        }
+    }
+}
 
 // B-frames: each picture keeps its presentation time through the copy.
 TEST(Remux, CompositionOffsetsSurvive)
