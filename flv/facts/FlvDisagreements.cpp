@@ -37,6 +37,13 @@ std::int64_t Ms(double seconds)
     return static_cast<std::int64_t>(std::llround(seconds * 1000));
 }
 
+// A declared time as a duration text; one that is no number says so, where
+// it read as 00:00.000.
+std::string DeclaredTime(double seconds)
+{
+    return std::isnan(seconds) ? std::string("no number") : FormatDuration(Ms(seconds));
+}
+
 std::int64_t Whole(double v)
 {
     if (!(v > -1e18 && v < 1e18))
@@ -79,7 +86,7 @@ public:
         const double endSeconds = endMs / 1000.0;
         if (auto v = d.Number("duration"); v && !Within(*v, endSeconds, 1.0, 0.02))
             Add("duration", "holds " + Num(endSeconds),
-                "Duration: says " + FormatDuration(Ms(*v)) + ", holds " + FormatDuration(endMs) +
+                "Duration: says " + DeclaredTime(*v) + ", holds " + FormatDuration(endMs) +
                     CutReason(*v > endSeconds));
         // The last timestamp is the latest audio or video tag's own.
         const std::int64_t heldMs = m.maxTimestamp;
@@ -112,8 +119,8 @@ public:
                     (m.keyFrames > 0 ? std::to_string(m.keyFrames) : "none"));
         if (auto v = d.Number("lasttimestamp"); v && !Within(*v, seconds, 1.0, 0.02))
             Add("lasttimestamp", "holds " + Num(seconds),
-                "Last timestamp: says " + FormatDuration(Ms(*v)) + ", holds " +
-                    FormatDuration(heldMs) + CutReason(*v > seconds));
+                "Last timestamp: says " + DeclaredTime(*v) + ", holds " + FormatDuration(heldMs) +
+                    CutReason(*v > seconds));
         CompareIndex();
         return std::move(m_out);
     }

@@ -5,6 +5,8 @@
 #include "flv/bitstream/FlvCodecs.h"
 #include "flv/jobs/FlvJobOutput.h"
 
+#include <algorithm>
+#include <cctype>
 #include <cstring>
 
 namespace flv::media {
@@ -136,6 +138,20 @@ JobResult SurveyStreams(FlvByteSource& source, RemuxPlan& plan)
     return {};
 }
 
+namespace {
+
+// "Screen video" is already video: the kind is said once.
+std::string VideoKind(const std::string& name)
+{
+    const std::string word = " video";
+    const bool said = name.size() >= word.size() &&
+                      std::equal(word.begin(), word.end(), name.end() - word.size(),
+                                 [](char a, char b) { return std::tolower(a) == std::tolower(b); });
+    return said ? name : name + word;
+}
+
+} // namespace
+
 JobResult CheckContainer(const RemuxPlan& plan, Container container)
 {
     const char* name = container == Container::Mp4 ? "MP4" : "Matroska";
@@ -152,13 +168,13 @@ JobResult CheckContainer(const RemuxPlan& plan, Container container)
                               " audio, even decoded: use .mkv");
     if (plan.video.mode == StreamMode::Copy && !CarriesVideo(container, plan.video.codec))
         return JobFailure(JobStatus::WrongContainer, std::string(name) + " cannot carry " +
-                                                         plan.video.key.Name() +
-                                                         " video: use .mkv");
+                                                         VideoKind(plan.video.key.Name()) +
+                                                         ": use .mkv");
     if (plan.video.mode == StreamMode::Transcode &&
         !CarriesVideo(container, LosslessReplacement(plan.video.codec)))
         return JobFailure(JobStatus::WrongContainer, std::string(name) + " cannot carry " +
-                                                         plan.video.key.Name() +
-                                                         " video: use .mkv");
+                                                         VideoKind(plan.video.key.Name()) +
+                                                         ": use .mkv");
     return {};
 }
 

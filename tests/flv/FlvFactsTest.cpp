@@ -7,6 +7,7 @@
 #include "flv/facts/FlvFacts.h"
 #include "flv/facts/FlvInfoTexts.h"
 
+#include <cmath>
 #include <gtest/gtest.h>
 
 using namespace amf0bytes;
@@ -95,6 +96,7 @@ TEST(FlvFacts, EachDisagreementIsOneLine)
         std::string line;
     } cases[] = {
         {"duration", Num(3.5), "duration", "Duration: says 00:03.500, holds 00:02.000"},
+        {"duration", Num(std::nan("")), "duration", "Duration: says no number, holds 00:02.000"},
         {"filesize", Num(1e6), "filesize", ""}, // checked by its prefix below
         {"width", Num(640), "width", "Dimension: says 640 x 240, holds 320 x 240"},
         {"height", Num(480), "height", "Dimension: says 320 x 480, holds 320 x 240"},

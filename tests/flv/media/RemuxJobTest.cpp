@@ -462,6 +462,7 @@ TEST(Remux, Refusals)
     std::string sorenson = Make(dir, "s.flv", {"-c:v", "flv"}, {"-c:a", "libmp3lame"});
     std::string speex = Make(dir, "x.flv", kX264, {"-c:a", "libspeex"}, 16000);
     std::string nelly = Make(dir, "n.flv", kX264, {"-c:a", "nellymoser"});
+    std::string screen = Make(dir, "v.flv", {"-c:v", "flashsv"}, {"-an"});
     std::filesystem::create_hard_link(sorenson, dir.File("link.mkv"));
     std::string nothing = dir.File("empty.flv");
     ASSERT_TRUE(FlvWriter().Script(0).WriteFile(nothing));
@@ -477,6 +478,8 @@ TEST(Remux, Refusals)
          "MP4 cannot carry Speex audio: use .mkv"},
         {nelly, dir.File("o.mp4"), flv::JobStatus::WrongContainer,
          "MP4 cannot carry Nellymoser audio, even decoded: use .mkv"},
+        {screen, dir.File("o.mp4"), flv::JobStatus::WrongContainer,
+         "MP4 cannot carry Screen video: use .mkv"},
         {sorenson, dir.File("o.avi"), flv::JobStatus::WrongContainer,
          "the output's name must end in .mp4 or .mkv"},
         {sorenson, dir.File("link.mkv"), flv::JobStatus::SameFile, "output is the input"},
@@ -487,7 +490,7 @@ TEST(Remux, Refusals)
         EXPECT_EQ(r.status, c.status) << c.message;
         EXPECT_EQ(flv::ReasonText(r), c.message);
     }
-    EXPECT_EQ(FileCount(dir.path()), 5u);
+    EXPECT_EQ(FileCount(dir.path()), 6u);
 
     std::vector<std::string> extensions;
     ASSERT_TRUE(flv::media::RemuxExtensions(sorenson, extensions).ok());
