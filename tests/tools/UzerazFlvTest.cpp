@@ -82,7 +82,7 @@ TEST_F(UzerazFlv, JsonIsOneArray)
     std::string odd = Write("a \"q\"\\\xff\xc3\xa9.flv", FlvWriter().Audio(0, 0x2F, {1}));
     ProcessResult r = Tool({"info", "--json", odd, m_clip});
     EXPECT_EQ(r.exitCode, 0);
-    std::string escaped = m_dir.path() + "/a \\\"q\\\"\\\\\\u00ff\xc3\xa9.flv";
+    std::string escaped = m_dir.path() + "/a \\\"q\\\"\\\\\\udcff\xc3\xa9.flv";
     std::string first = "{\"path\": \"" + escaped +
                         "\", \"durationMs\": 0, \"fileSize\": 30, \"videoHeader\": 0, "
                         "\"videoCodec\": \"\", \"width\": 0, \"height\": 0, \"frameRate100\": 0, "
@@ -91,6 +91,13 @@ TEST_F(UzerazFlv, JsonIsOneArray)
                         "\"audioBitRate\": 0}";
     ASSERT_EQ(r.out.rfind("[\n  " + first + ",\n  {\"path\": \"" + m_clip + "\"", 0), 0u) << r.out;
     EXPECT_EQ(r.out.substr(r.out.size() - 4), "}\n]\n");
+    // The byte that is no UTF-8 comes back as it was: the name names the file.
+    const ProcessResult back = testsupport::RunProcess(
+        {"python3", "-c",
+         "import json, os, sys; "
+         "print(os.path.exists(os.fsencode(json.load(sys.stdin)[0]['path'])))"},
+        r.out);
+    EXPECT_EQ(back.out, "True\n") << back.err;
 
     ProcessResult none = Tool({"info", "--json", m_dir.File("missing")});
     EXPECT_EQ(none.exitCode, 3);

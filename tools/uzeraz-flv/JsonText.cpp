@@ -43,7 +43,10 @@ std::string JsonString(const std::string& bytes)
         } else if (c >= 0x80) {
             std::size_t len = Utf8Length(bytes, i);
             if (len == 0) {
-                std::snprintf(esc, sizeof esc, "\\u%04x", c);
+                // A byte that is no UTF-8 becomes a lone low surrogate,
+                // U+DC80 plus the byte, as Python's surrogateescape writes
+                // it: the line stays JSON and the exact name comes back.
+                std::snprintf(esc, sizeof esc, "\\u%04x", 0xDC00 + c);
                 out += esc;
                 ++i;
             } else {
