@@ -484,18 +484,17 @@ JobResult PlanAudioExtraction(const std::string& inPath, const std::string& outP
     return {};
 }
 
-JobResult ExtractAudioTrack(const std::string& inPath, const AudioPlan& plan,
-                            const JobControl& control, int outFd)
+namespace {
+
+// The extraction from an input already open.
+JobResult ExtractFrom(FlvFileReader& reader, const AudioPlan& plan, const JobControl& control,
+                      int outFd)
 {
     if (plan.target.needsMedia)
         return JobFailure(JobStatus::UnsupportedFormat,
                           "this output is written by the media library");
-    FlvFileReader reader;
-    JobResult result = OpenJobInput(inPath, reader);
-    if (!result.ok())
-        return result;
     FlvOutputFile file;
-    result = OpenJobOutput(reader.fd(), plan.outPath, outFd, file);
+    JobResult result = OpenJobOutput(reader.fd(), plan.outPath, outFd, file);
     if (!result.ok())
         return result;
     // Headers that hold sizes get them from a first walk, unless the output
@@ -567,27 +566,38 @@ JobResult ExtractAudioTrack(const std::string& inPath, const AudioPlan& plan,
     return EndAudioCopy(result, file, track, meter, writer->cutPackets > 0, plan.outPath);
 }
 
+} // namespace
+
+JobResult ExtractAudioTrack(const std::string& inPath, const AudioPlan& plan,
+                            const JobControl& control, int outFd)
+{
+    FlvFileReader reader;
+    JobResult opened = OpenJobInput(inPath, reader);
+    if (!opened.ok())
+        return opened;
+    return ExtractFrom(reader, plan, control, outFd);
+}
+
 JobResult ExtractMp3(const std::string& inPath, const std::string& outPath,
                      const JobControl& control, int outFd)
 {
+    FlvFileReader reader;
+    JobResult opened = OpenJobInput(inPath, reader);
+    if (!opened.ok())
+        return opened;
     AudioPlan plan;
-    {
-        FlvFileReader reader;
-        JobResult opened = OpenJobInput(inPath, reader);
-        if (!opened.ok())
-            return opened;
-        JobResult found = FirstAudioHeader(reader, plan.header);
-        if (!found.ok()) {
-            if (found.status == JobStatus::ReadFailed)
-                found.errorNumber = reader.errorNumber();
-            return found;
-        }
+    JobResult found = FirstAudioHeader(reader, plan.header);
+    if (!found.ok()) {
+        if (found.status == JobStatus::ReadFailed)
+            found.errorNumber = reader.errorNumber();
+        return found;
     }
     if (!IsMp3AudioHeader(plan.header))
         return NotMp3(plan.header >> 4);
     plan.target = AudioTargetsFor(plan.header >> 4).front();
     plan.outPath = outPath;
-    return ExtractAudioTrack(inPath, plan, control, outFd);
+    // The same open file: the copy walks it again from its start.
+    return ExtractFrom(reader, plan, control, outFd);
 }
 
 JobResult CopyMp3Stretch(FlvByteSource& in, std::span<std::uint8_t> buffer, const PayloadSink& sink)

@@ -4,17 +4,18 @@
 #include "JsonText.h"
 
 #include "flv/check/CheckReport.h"
+#include "flv/jobs/FlvJob.h"
 
 #include <cstdio>
-#include <cstring>
 
 namespace {
 
+// Why a file could not be checked, in the words every command uses.
 std::string Failure(const flv::CheckReport& r)
 {
     if (!r.scan.accepted())
         return flv::ReasonText(r.scan);
-    return std::string("read failed: ") + std::strerror(r.errorNumber);
+    return flv::ReasonText(flv::JobFailure(flv::JobStatus::ReadFailed, {}, r.errorNumber));
 }
 
 std::string Counts(const flv::CheckReport& r)
