@@ -33,6 +33,8 @@ CheckReport CheckSource(FlvByteSource& source, bool keepProperties, std::stop_to
     report.totalFindings = findings.total();
     for (std::size_t k = 0; k < kFindingKinds; ++k)
         report.counts[k] = findings.count(static_cast<FindingKind>(k));
+    for (std::size_t l = 0; l < kFindingLevels; ++l)
+        report.levels[l] = findings.count(static_cast<FindingLevel>(l));
     report.facts = walk.facts();
     return report;
 }

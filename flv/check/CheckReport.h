@@ -27,12 +27,19 @@ struct CheckReport
         findings; // in file order; beyond FindingList::kKept of a kind, counted only
     std::uint64_t totalFindings = 0;
     std::array<std::uint64_t, kFindingKinds> counts{};
-    std::uint64_t tags = 0; // tags found
-    FlvFacts facts;         // what the readable tags hold, and the metadata; the path
-    bool stopped = false;   // asked to stop before the end: the report is partial
+    std::array<std::uint64_t, kFindingLevels> levels{}; // findings of each level
+    std::uint64_t tags = 0;                             // tags found
+    FlvFacts facts;       // what the readable tags hold, and the metadata; the path
+    bool stopped = false; // asked to stop before the end: the report is partial
 
     bool readable() const { return scan.accepted() && !readFailed; }
     bool sound() const { return readable() && totalFindings == 0; }
+    // An error was found: damage, not only advice or a file that plays.
+    bool damaged() const { return levels[static_cast<std::size_t>(FindingLevel::Error)] > 0; }
+    std::uint64_t count(FindingLevel level) const
+    {
+        return levels[static_cast<std::size_t>(level)];
+    }
 };
 
 // Without keepProperties, facts.declared.properties stays empty: a report

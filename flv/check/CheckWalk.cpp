@@ -128,7 +128,9 @@ std::uint32_t CheckWalk::Retime(Track* track, const CheckedTag& tag)
                    " to " + Seconds(raw);
         });
     else if (t.hasRaw && raw - t.lastRaw > kLargestStep)
-        m_findings.AddMade(tag.offset, FindingKind::Timestamp, [&] {
+        // A track may pause (a slide show, video that stops under the
+        // audio): a jump is surprising, not damage.
+        m_findings.AddMade(tag.offset, FindingKind::Timestamp, FindingLevel::Warning, [&] {
             return std::string(t.name) + " timestamp jumps " + Seconds(raw - t.lastRaw) +
                    ", from " + Seconds(t.lastRaw) + " to " + Seconds(raw);
         });
@@ -285,7 +287,7 @@ void CheckWalk::Finish()
         m_findings.Add(5, FindingKind::DataOffset,
                        "DataOffset is " + std::to_string(header.dataOffset) + ", not 9");
     if (m_chain.previousTagSize0() != 0)
-        m_findings.Add(m_chain.bodyStart(), FindingKind::PreviousTagSize,
+        m_findings.Add(m_chain.bodyStart(), FindingKind::PreviousTagSize, FindingLevel::Warning,
                        "PreviousTagSize0 is " + std::to_string(m_chain.previousTagSize0()) +
                            ", not 0");
 
@@ -310,7 +312,7 @@ void CheckWalk::Finish()
                            std::to_string(m_facts.index.entries) +
                            " positions of the keyframe index are not key frames");
     else if (!declared.present && m_facts.measured.keyFrames > 0)
-        m_findings.Add(where, FindingKind::KeyframeIndex,
+        m_findings.Add(where, FindingKind::KeyframeIndex, FindingLevel::Note,
                        "no keyframe index: players can seek only by reading the file");
     for (const Disagreement& d : FindDisagreements(m_facts)) {
         if (d.line.empty())

@@ -13,12 +13,44 @@ const char* FindingName(FindingKind kind)
     return kNames[static_cast<std::size_t>(kind)];
 }
 
-void FindingList::Add(std::uint64_t offset, FindingKind kind, std::string detail)
+const char* LevelName(FindingLevel level)
+{
+    static const char* const kNames[kFindingLevels] = {"error", "warning", "note"};
+    return kNames[static_cast<std::size_t>(level)];
+}
+
+FindingLevel LevelOf(FindingKind kind)
+{
+    switch (kind) {
+    case FindingKind::PreviousTagSize:
+    case FindingKind::Cut:
+    case FindingKind::Unreadable:
+    case FindingKind::TagType:
+    case FindingKind::Encrypted:
+    case FindingKind::Timestamp:
+    case FindingKind::Script:
+        return FindingLevel::Error;
+    case FindingKind::MetaData:
+        return FindingLevel::Note;
+    case FindingKind::HeaderFlags:
+    case FindingKind::DataOffset:
+    case FindingKind::StreamId:
+    case FindingKind::CodecChange:
+    case FindingKind::KeyframeIndex:
+    case FindingKind::Declared:
+        break;
+    }
+    return FindingLevel::Warning;
+}
+
+void FindingList::Add(std::uint64_t offset, FindingKind kind, FindingLevel level,
+                      std::string detail)
 {
     std::uint64_t& count = m_counts[static_cast<std::size_t>(kind)];
     if (count < kKept)
-        m_list.push_back({offset, kind, std::move(detail)});
+        m_list.push_back({offset, kind, std::move(detail), level});
     ++count;
+    ++m_levels[static_cast<std::size_t>(level)];
     ++m_total;
 }
 

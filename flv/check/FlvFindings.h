@@ -1,10 +1,15 @@
-// The damage the report names: one finding a fault, with where it is.
+// What the report names: one finding a fault, with where it is and how much
+// it matters: an error is damage (a cut, a broken chain, a tag that cannot
+// be read, times that go back), a warning a file that plays but is wrong or
+// surprising (metadata that lies, an index that points elsewhere, a codec
+// that changes), a note advice (no keyframe index, no onMetaData).
 #pragma once
 
 #include <array>
 #include <cstddef>
 #include <cstdint>
 #include <string>
+#include <utility>
 #include <vector>
 
 namespace flv {
@@ -31,11 +36,25 @@ inline constexpr std::size_t kFindingKinds = 14;
 // The kind's name in the report: "previous-tag-size", "cut".
 const char* FindingName(FindingKind kind);
 
+enum class FindingLevel
+{
+    Error,
+    Warning,
+    Note,
+};
+inline constexpr std::size_t kFindingLevels = 3;
+
+// "error", "warning", "note".
+const char* LevelName(FindingLevel level);
+// The level a finding of the kind has unless its place says otherwise.
+FindingLevel LevelOf(FindingKind kind);
+
 struct Finding
 {
     std::uint64_t offset = 0;
     FindingKind kind = FindingKind::Unreadable;
     std::string detail;
+    FindingLevel level = FindingLevel::Error;
 };
 
 // Findings as a walk makes them. A damaged file can have a fault at every
@@ -45,22 +64,36 @@ class FindingList
 public:
     static constexpr std::size_t kKept = 100;
 
-    void Add(std::uint64_t offset, FindingKind kind, std::string detail);
+    void Add(std::uint64_t offset, FindingKind kind, std::string detail)
+    {
+        Add(offset, kind, LevelOf(kind), std::move(detail));
+    }
+    void Add(std::uint64_t offset, FindingKind kind, FindingLevel level, std::string detail);
     // The same, the detail made only when it is kept: for the faults that
     // can come at every tag, whose texts would otherwise be made for each.
     template <class MakeDetail>
+    void AddMade(std::uint64_t offset, FindingKind kind, FindingLevel level, MakeDetail&& make)
+    {
+        Add(offset, kind, level, count(kind) < kKept ? make() : std::string());
+    }
+    template <class MakeDetail>
     void AddMade(std::uint64_t offset, FindingKind kind, MakeDetail&& make)
     {
-        Add(offset, kind, count(kind) < kKept ? make() : std::string());
+        AddMade(offset, kind, LevelOf(kind), std::forward<MakeDetail>(make));
     }
     // In file order (by offset; equal offsets in the order they were made).
     std::vector<Finding> Sorted() const;
     std::uint64_t total() const { return m_total; }
     std::uint64_t count(FindingKind kind) const { return m_counts[static_cast<std::size_t>(kind)]; }
+    std::uint64_t count(FindingLevel level) const
+    {
+        return m_levels[static_cast<std::size_t>(level)];
+    }
 
 private:
     std::vector<Finding> m_list;
     std::array<std::uint64_t, kFindingKinds> m_counts{};
+    std::array<std::uint64_t, kFindingLevels> m_levels{};
     std::uint64_t m_total = 0;
 };
 

@@ -128,23 +128,62 @@ TEST_F(UzerazFlvFacts, CheckReportsEachFindingAndASummary)
     ProcessResult r = Tool({"check", damaged});
     EXPECT_EQ(r.exitCode, 1);
     EXPECT_EQ(r.err, "");
+    const std::string cutLine =
+        damaged + ": " + last + ": error: cut: the file ends inside this tag, 10 bytes missing\n";
+    const std::string summary =
+        damaged + ": damaged, 1 error, 1 note (1 cut, 1 keyframe-index), 4 tags\n";
     EXPECT_EQ(r.out, damaged +
-                         ": 13: keyframe-index: no keyframe index: players can seek only by "
-                         "reading the file\n" +
-                         damaged + ": " + last +
-                         ": cut: the file ends inside this tag, 10 bytes missing\n" + damaged +
-                         ": damaged, 2 findings (1 cut, 1 keyframe-index), 4 tags\n");
+                         ": 13: note: keyframe-index: no keyframe index: players can seek only "
+                         "by reading the file\n" +
+                         cutLine + summary);
+    // Only errors printed; the summary still counts every level.
+    for (const char* level : {"--level=error", "--level"}) {
+        std::vector<std::string> args{"check", level};
+        if (std::string(level) == "--level")
+            args.push_back("warning");
+        args.push_back(damaged);
+        ProcessResult only = Tool(args);
+        EXPECT_EQ(only.exitCode, 1);
+        EXPECT_EQ(only.out, cutLine + summary);
+    }
 
     ProcessResult json = Tool({"check", "--json", damaged});
     EXPECT_EQ(json.exitCode, 1);
-    EXPECT_EQ(json.out, "[\n  {\"path\": \"" + damaged +
-                            "\", \"status\": \"damaged\", \"tags\": 4, \"total\": 2, \"counts\": "
-                            "{\"cut\": 1, \"keyframe-index\": 1}, \"findings\": [{\"offset\": 13, "
-                            "\"kind\": \"keyframe-index\", \"detail\": \"no keyframe index: "
-                            "players can seek only by reading the file\"}, {\"offset\": " +
-                            last +
-                            ", \"kind\": \"cut\", \"detail\": \"the file ends inside this tag, 10 "
-                            "bytes missing\"}]}\n]\n");
+    EXPECT_EQ(json.out,
+              "[\n  {\"path\": \"" + damaged +
+                  "\", \"status\": \"damaged\", \"tags\": 4, \"total\": 2, \"levels\": "
+                  "{\"error\": 1, \"warning\": 0, \"note\": 1}, \"counts\": "
+                  "{\"cut\": 1, \"keyframe-index\": 1}, \"findings\": [{\"offset\": 13, "
+                  "\"level\": \"note\", \"kind\": \"keyframe-index\", \"detail\": \"no "
+                  "keyframe index: players can seek only by reading the file\"}, {\"offset\": " +
+                  last +
+                  ", \"level\": \"error\", \"kind\": \"cut\", \"detail\": \"the file ends "
+                  "inside this tag, 10 bytes missing\"}]}\n]\n");
+}
+
+TEST_F(UzerazFlvFacts, CheckCallsAFileThatPlaysSound)
+{
+    // What ffmpeg writes without a keyframe index, and a file without
+    // onMetaData: advice, not damage.
+    const std::string plain = m_dir.File("plain.flv");
+    ASSERT_TRUE(
+        testsupport::RunFfmpeg(
+            {"-f", "lavfi", "-i", "testsrc=size=64x48:rate=10:duration=1", "-c:v", "flv", plain})
+            .ok());
+    ProcessResult r = Tool({"check", plain});
+    EXPECT_EQ(r.exitCode, 0);
+    EXPECT_NE(r.out.find(": note: keyframe-index: no keyframe index"), std::string::npos) << r.out;
+    EXPECT_NE(r.out.find(plain + ": sound, with 1 note (1 keyframe-index), "), std::string::npos)
+        << r.out;
+    const std::string bare = Clip("bare.flv", false);
+    ProcessResult noMeta = Tool({"check", "--level", "warning", bare});
+    EXPECT_EQ(noMeta.exitCode, 0);
+    EXPECT_EQ(noMeta.out,
+              bare + ": sound, with 2 notes (1 metadata, 1 keyframe-index), 100 tags\n");
+    // Metadata that lies plays: a warning.
+    ProcessResult lies = Tool({"check", Clip("lies.flv")});
+    EXPECT_EQ(lies.exitCode, 0);
+    EXPECT_NE(lies.out.find(": warning: declared: Duration: says"), std::string::npos) << lies.out;
 }
 
 TEST_F(UzerazFlvFacts, CheckExitStatuses)
@@ -165,7 +204,10 @@ TEST_F(UzerazFlvFacts, CheckExitStatuses)
         int exitCode;
     } cases[] = {
         {{sound, sound}, 0},
-        {{sound, clip}, 1},
+        // The clip's metadata lies and it has no index: it plays.
+        {{sound, clip}, 0},
+        {{sound, Write("cut.flv", FlvWriter().Audio(0, 0x2E, FlvWriter::Pattern(30)).Truncate(9))},
+         1},
         {{clip, text, sound}, 3},
         {{m_dir.File("missing.flv")}, 3},
     };
@@ -182,6 +224,8 @@ TEST_F(UzerazFlvFacts, CheckExitStatuses)
                             "\", \"status\": \"unreadable\", \"error\": \"not FLV\"}\n]\n");
     for (const std::vector<std::string>& usage : {std::vector<std::string>{"check"},
                                                   {"check", "--bogus", sound},
+                                                  {"check", "--level", "all", sound},
+                                                  {"check", sound, "--level"},
                                                   {"fix", clip},
                                                   {"fix", clip, "a", "b"},
                                                   {"fix", "--bogus", clip, "a"}}) {
@@ -244,7 +288,8 @@ TEST_F(UzerazFlvFacts, HelpNamesTheNewCommands)
 {
     ProcessResult help = Tool({"--help"});
     EXPECT_EQ(help.exitCode, 0);
-    EXPECT_NE(help.out.find("uzeraz-flv check [-r] [-j N] [--json | --jsonl] FILE|FOLDER..."),
+    EXPECT_NE(help.out.find("uzeraz-flv check [-r] [-j N] [--json | --jsonl] [--level "
+                            "note|warning|error] FILE|FOLDER..."),
               std::string::npos);
     EXPECT_NE(help.out.find("uzeraz-flv fix IN OUT"), std::string::npos);
 }

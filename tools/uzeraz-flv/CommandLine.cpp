@@ -9,11 +9,9 @@
 
 namespace {
 
-const OptionSyntax kArchiveOptions[] = {
-    {"-r", "--recursive", false},
-    {"-j", "--jobs", true},
-    {"--json", nullptr, false},
-    {"--jsonl", nullptr, false},
+const OptionSyntax kCheckOptions[] = {
+    {"-r", "--recursive", false}, {"-j", "--jobs", true},     {"--json", nullptr, false},
+    {"--jsonl", nullptr, false},  {"--level", nullptr, true},
 };
 const OptionSyntax kInfoOptions[] = {
     {"-r", "--recursive", false}, {"-j", "--jobs", true},      {"--json", nullptr, false},
@@ -27,7 +25,7 @@ constexpr std::size_t kAny = ~std::size_t{0};
 const CommandSyntax kSyntax[] = {
     {"info", kInfoOptions, 1, kAny, "at least one FILE or FOLDER"},
     {"extract-mp3", {}, 2, 2, "FILE and OUT"},
-    {"check", kArchiveOptions, 1, kAny, "at least one FILE or FOLDER"},
+    {"check", kCheckOptions, 1, kAny, "at least one FILE or FOLDER"},
     {"fix", {}, 2, 2, "IN and OUT"},
     {"extract-audio", {}, 1, 2, "FILE and at most one OUT"},
     {"remux", {}, 2, 2, "FILE and OUT"},

@@ -4,6 +4,7 @@
 #pragma once
 
 #include "CommandLine.h"
+#include "flv/check/FlvFindings.h"
 
 #include <string>
 #include <vector>
@@ -29,10 +30,13 @@ std::string FormatInfoLines(const flv::FlvFacts& facts);
 std::string FormatInfoJson(const flv::FlvFacts& facts);
 std::string FormatInfoTexts(const flv::FlvFacts& facts);
 
-// What check prints for one file (a line per finding and the summary line,
-// or one JSON object), and the exit status that one file alone gives.
-std::string FormatCheckLines(const flv::CheckReport& report);
-std::string FormatCheckJson(const flv::CheckReport& report);
+// What check prints for one file (a line per finding of `least` and the
+// levels above it, and the summary line, or one JSON object), and the exit
+// status that one file alone gives.
+std::string FormatCheckLines(const flv::CheckReport& report,
+                             flv::FindingLevel least = flv::FindingLevel::Note);
+std::string FormatCheckJson(const flv::CheckReport& report,
+                            flv::FindingLevel least = flv::FindingLevel::Note);
 int CheckExitStatus(const flv::CheckReport& report);
 
 // "uzeraz-flv: <what>" on standard error.

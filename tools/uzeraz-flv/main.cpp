@@ -36,11 +36,15 @@ const ToolCommand kCommands[] = {
      RunInfoCommand},
     {"extract-mp3", "extract-mp3 FILE OUT",
      "copies the MP3 audio track of FILE to OUT ('-': standard output).", RunExtractCommand},
-    {"check", "check [-r] [-j N] [--json | --jsonl] FILE|FOLDER...",
-     "reports the damage of each FLV file: a line per finding (byte\n"
-     "offset, kind, detail) and a summary line; --json prints one JSON\n"
-     "array, --jsonl one JSON object a line; folders as for info.\n"
-     "Exit status 0 sound, 1 damaged, 3 unreadable or not FLV.",
+    {"check", "check [-r] [-j N] [--json | --jsonl] [--level note|warning|error] FILE|FOLDER...",
+     "reports the faults of each FLV file: a line per finding (byte\n"
+     "offset, level, kind, detail) and a summary line. An error is damage\n"
+     "(a cut, a broken chain, a tag that cannot be read, times that go\n"
+     "back), a warning a file that plays but is wrong or surprising, a note\n"
+     "advice (no keyframe index, no onMetaData); --level prints only that\n"
+     "level and those above it. --json prints one JSON array, --jsonl one\n"
+     "JSON object a line; folders as for info.\n"
+     "Exit status 0 no error, 1 damaged, 3 unreadable or not FLV.",
      RunCheckCommand},
     {"fix", "fix IN OUT",
      "writes a repaired copy of IN to OUT ('-': standard output) that\n"
