@@ -295,6 +295,7 @@ void CheckWalk::Finish()
     // A file cut while it was read is reported as the file it now is.
     m_facts.record.fileSize = static_cast<std::int64_t>(m_source.Size());
     m_facts.measured = m_measure.facts();
+    m_index.Finish(m_source.Size());
     m_facts.index = m_index.result();
 
     const std::uint64_t where = m_facts.hasMetaData ? m_facts.metaDataOffset : m_chain.bodyStart();
@@ -306,11 +307,9 @@ void CheckWalk::Finish()
         m_findings.Add(where, FindingKind::KeyframeIndex,
                        "the keyframe index cannot be read (filepositions and times are not "
                        "two arrays of numbers of one length)");
-    else if (declared.present && m_facts.index.elsewhere() > 0)
+    else if (declared.present && m_facts.index.elsewhere() + m_facts.index.pastEnd > 0)
         m_findings.Add(where, FindingKind::KeyframeIndex,
-                       std::to_string(m_facts.index.elsewhere()) + " of " +
-                           std::to_string(m_facts.index.entries) +
-                           " positions of the keyframe index are not key frames");
+                       "keyframe index: " + IndexMissText(m_facts.index));
     else if (!declared.present && m_facts.measured.keyFrames > 0)
         m_findings.Add(where, FindingKind::KeyframeIndex, FindingLevel::Note,
                        "no keyframe index: players can seek only by reading the file");

@@ -196,10 +196,9 @@ private:
             return;
         }
         const IndexCheckResult& i = m_f.index;
-        if (i.elsewhere() == 0)
+        if (i.elsewhere() == 0 && i.pastEnd == 0)
             return;
-        std::string text = std::to_string(i.elsewhere()) + " of " + std::to_string(i.entries) +
-                           (i.entries == 1 ? " position is" : " positions are") + " not key frames";
+        const std::string text = IndexMissText(i);
         Add("keyframes", text, "Key frame index: " + text);
     }
 
@@ -209,6 +208,21 @@ private:
 };
 
 } // namespace
+
+std::string IndexMissText(const IndexCheckResult& index)
+{
+    const std::string of = " of " + std::to_string(index.entries);
+    auto part = [&](std::uint64_t n, const char* what) {
+        return std::to_string(n) + of + (index.entries == 1 ? " position is " : " positions are ") +
+               what;
+    };
+    std::string text;
+    if (index.elsewhere() > 0)
+        text = part(index.elsewhere(), "not key frames");
+    if (index.pastEnd > 0)
+        text += (text.empty() ? "" : "; ") + part(index.pastEnd, "past the end of the file");
+    return text;
+}
 
 bool LooksCut(const FlvFacts& facts)
 {

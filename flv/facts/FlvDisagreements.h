@@ -31,6 +31,11 @@ std::vector<Disagreement> FindDisagreements(const FlvFacts& facts);
 // metadata agrees with the file or there is none.
 std::vector<std::string> DisagreementLines(const FlvFacts& facts);
 
+// How many positions of a declared keyframe index miss a key frame, and how
+// many lie past the end of the file (a cut one): "2 of 3 positions are not
+// key frames; 1 of 3 positions are past the end of the file".
+std::string IndexMissText(const IndexCheckResult& index);
+
 // The file holds less than its metadata says it should: it was cut short.
 bool LooksCut(const FlvFacts& facts);
 

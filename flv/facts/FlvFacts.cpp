@@ -67,6 +67,7 @@ ScanResult ScanTags(FlvByteSource& source, FlvInfo& record, FlvFacts* facts)
     record.fileSize = static_cast<std::int64_t>(source.Size());
     if (facts) {
         facts->measured = measure.facts();
+        index.Finish(source.Size());
         facts->index = index.result();
         facts->missingBytes = walker.MissingBytes();
         facts->skippedBytes = walker.SkippedBytes();

@@ -51,4 +51,10 @@ void FlvIndexCheck::KeyFrame(std::uint64_t offset)
     }
 }
 
+void FlvIndexCheck::Finish(std::uint64_t fileSize)
+{
+    const auto from = std::lower_bound(m_positions.begin(), m_positions.end(), fileSize);
+    m_result.pastEnd = static_cast<std::uint64_t>(m_positions.end() - from);
+}
+
 } // namespace flv

@@ -17,7 +17,8 @@ struct IndexCheckResult
 {
     std::uint64_t entries = 0;     // positions declared
     std::uint64_t atKeyFrames = 0; // of them, at a key frame tag
-    std::uint64_t elsewhere() const { return entries - atKeyFrames; }
+    std::uint64_t pastEnd = 0;     // of them, at or past the end of the file (a cut one)
+    std::uint64_t elsewhere() const { return entries - atKeyFrames - pastEnd; }
 };
 
 // Fed by every walk that measures a file, the scan and the check alike.
@@ -30,6 +31,9 @@ public:
     // that came before that tag are found again by a walk of source up to
     // it, which moves the source: a walk of its own goes on with Resume().
     void Begin(const KeyframeIndex& index, FlvByteSource& source, std::uint64_t metaDataOffset);
+    // Once the walk is over: the positions at or past the end of the file,
+    // which no tag can be at, are counted apart from those that miss a tag.
+    void Finish(std::uint64_t fileSize);
     const IndexCheckResult& result() const { return m_result; }
 
 private:

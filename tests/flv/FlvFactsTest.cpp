@@ -177,7 +177,8 @@ TEST(FlvFacts, KeyframeIndexAgainstTheKeyFrames)
         {"past the end and not whole",
          {k0, 1e9, k1 + 0.5},
          1,
-         "Key frame index: 2 of 3 positions are not key frames"},
+         "Key frame index: 1 of 3 positions are not key frames; 1 of 3 positions are past the "
+         "end of the file"},
     };
     for (const auto& c : cases) {
         const flv::FlvFacts facts = Facts(Clip(withIndex(c.positions)));
@@ -190,6 +191,16 @@ TEST(FlvFacts, KeyframeIndexAgainstTheKeyFrames)
             EXPECT_TRUE(lines.empty()) << c.what;
         }
     }
+    // A download cut right before the second key frame: its positions are
+    // past the end of what the file holds, not positions that miss a key frame.
+    FlvWriter cut = Clip(withIndex({k0, k1, k1}));
+    cut.Truncate(cut.size() - static_cast<std::size_t>(k1));
+    const flv::FlvFacts cutFacts = Facts(cut);
+    EXPECT_EQ(cutFacts.index.pastEnd, 2u);
+    EXPECT_EQ(cutFacts.index.elsewhere(), 0u);
+    const std::vector<std::string> cutLines = flv::DisagreementLines(cutFacts);
+    ASSERT_FALSE(cutLines.empty());
+    EXPECT_EQ(cutLines.back(), "Key frame index: 2 of 3 positions are past the end of the file");
     const flv::FlvFacts broken =
         Facts(Clip(With(kTruthful, "keyframes", factsfixtures::Keyframes({k0, k1, k1}, {0}))));
     EXPECT_EQ(flv::DisagreementLines(broken),
