@@ -431,9 +431,8 @@ JobResult FirstAudioHeader(FlvByteSource& source, std::uint8_t& header)
 
 JobResult NotMp3(unsigned format)
 {
-    return JobFailure(JobStatus::WrongContainer, std::string(AudioCodecName(format)) +
-                                                     " audio cannot be written as .mp3: use " +
-                                                     DescribeExtensions(format));
+    return JobFailure(JobStatus::WrongContainer,
+                      std::string("audio is ") + AudioCodecName(format) + ", not MP3");
 }
 
 } // namespace

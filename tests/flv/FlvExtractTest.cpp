@@ -284,8 +284,7 @@ TEST_F(ExtractFiles, AudioThatIsNotMp3OrNoneIsRefusedAndLeavesNothing)
     } cases[] = {
         {"video.flv", FlvWriter().Video(0, 0x12, kC), flv::JobStatus::NoAudio, "no audio"},
         {"adpcm.flv", FlvWriter().Audio(0, 0x1F, kA).Audio(26, 0x2F, kB),
-         flv::JobStatus::WrongContainer,
-         "ADPCM audio cannot be written as .mp3: use .wav or .flac"},
+         flv::JobStatus::WrongContainer, "audio is ADPCM, not MP3"},
     };
     for (const auto& c : cases) {
         ASSERT_TRUE(c.file.WriteFile(m_dir.File(c.name)));
