@@ -2,6 +2,7 @@
 
 #include "platform/desktop/CopyDataClient.h"
 #include "platform/desktop/NamedMutex.h"
+#include "platform/desktop/RuntimeDirectory.h"
 #include "platform/desktop/WireMessage.h"
 #include "res/MovieContract.h"
 
@@ -53,7 +54,9 @@ std::string SingleInstanceOffText(const std::string& path, int error)
     {
     };
     if (path.empty())
-        why = "no private runtime folder";
+        why = "no private runtime folder: " +
+              desktop::PrivateTempDirectoryName(desktop::TempDirectory(), ::geteuid()) +
+              " is not this user's own";
     else if (::lstat(path.c_str(), &st) == 0 && S_ISLNK(st.st_mode))
         why = path + " is a symbolic link";
     else if (::lstat(path.c_str(), &st) == 0 && S_ISDIR(st.st_mode))

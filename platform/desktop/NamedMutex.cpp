@@ -12,7 +12,7 @@ namespace desktop {
 NamedMutex::NamedMutex(std::string name, std::string directory)
 {
     if (directory.empty())
-        directory = RuntimeDirectory();
+        directory = SharedRuntimeDirectory();
     if (!directory.empty() && name.find('/') == std::string::npos)
         m_path = directory + "/" + name + ".lock";
 }

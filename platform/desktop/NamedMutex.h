@@ -15,7 +15,7 @@ class NamedMutex
 {
 public:
     // name is used as the lock file's name ("<name>.lock"); directory defaults
-    // to RuntimeDirectory().
+    // to SharedRuntimeDirectory(), where every instance looks.
     explicit NamedMutex(std::string name, std::string directory = {});
     ~NamedMutex();
     NamedMutex(const NamedMutex&) = delete;

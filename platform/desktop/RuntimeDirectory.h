@@ -1,4 +1,5 @@
-// Where this user's instance lock and copy-data socket live.
+// Where this user's instance lock and copy-data socket live, and where this
+// process keeps its private files.
 #pragma once
 
 #include <string>
@@ -7,10 +8,21 @@
 
 namespace desktop {
 
-// $XDG_RUNTIME_DIR when set and not empty; otherwise a private folder
-// "uzeraz-<uid>" under the temp dir ($TMPDIR, else /tmp), created 0700 when
-// missing. Empty when that folder cannot be made or is not safe to use.
+// The folder every instance of this user finds: $XDG_RUNTIME_DIR when set
+// and not empty; otherwise a private folder "uzeraz-<uid>" under the temp dir
+// ($TMPDIR, else /tmp), created 0700 when missing. Empty when that folder
+// cannot be made or is not safe to use: the instance lock and the copy-data
+// socket then have no place, and single instance is off.
+std::string SharedRuntimeDirectory();
+
+// Where this process keeps its private files: SharedRuntimeDirectory(), or,
+// when anyone else took that name in the shared temp dir, a fresh private
+// folder of a name nobody can guess (made once a process, removed at exit
+// when what it holds is gone). Empty only when even that cannot be made.
 std::string RuntimeDirectory();
+
+// The temp dir: $TMPDIR when set and not empty, else /tmp.
+std::string TempDirectory();
 
 // Whether the entry lstat() described is a real folder (not a link) owned by
 // uid and open to nobody else: a shared temp dir lets anyone create our
@@ -22,11 +34,18 @@ bool IsPrivateDirectory(const struct stat& st, uid_t uid);
 // else stands there).
 int MakePrivateDirectory(const std::string& dir, uid_t uid);
 
+// The private folder's name under tempDir for uid.
+std::string PrivateTempDirectoryName(const std::string& tempDir, uid_t uid);
+
 // The private folder under tempDir for uid, created when missing; empty when
 // it exists in any unsafe shape.
 std::string PrivateTempDirectory(const std::string& tempDir, uid_t uid);
 
-// The copy-data socket's path in RuntimeDirectory(); empty with no folder.
+// A new private folder under tempDir whose name ends in random characters
+// (mkdtemp), "uzeraz-<uid>-XXXXXX"; empty when it cannot be made.
+std::string FreshPrivateDirectory(const std::string& tempDir, uid_t uid);
+
+// The copy-data socket's path in SharedRuntimeDirectory(); empty with none.
 std::string DefaultSocketPath();
 
 } // namespace desktop

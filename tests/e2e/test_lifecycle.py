@@ -149,6 +149,46 @@ class Lifecycle(unittest.TestCase):
         private = os.path.join(shared, f"uzeraz-{os.getuid()}", "uzeraz-movies")
         self.assertEqual(os.listdir(private), [])
 
+    def test_a_private_folder_name_taken_by_another_locks_nobody_out(self):
+        # No runtime folder, and someone made our folder's name in the shared
+        # temp folder first, in each shape: the player goes on in a fresh
+        # private folder, without single instance, and plays.
+        shared = os.path.join(self.s.root, "shared-tmp")
+        os.makedirs(shared)
+        os.chmod(shared, 0o1777)
+        taken = os.path.join(shared, f"uzeraz-{os.getuid()}")
+        elsewhere = os.path.join(self.s.root, "elsewhere")
+        os.makedirs(elsewhere)
+        shapes = (("open folder", lambda: (os.mkdir(taken), os.chmod(taken, 0o755))),
+                  ("symbolic link", lambda: os.symlink(elsewhere, taken)),
+                  ("file", lambda: open(taken, "w").close()))
+        for shape, make in shapes:
+            with self.subTest(shape=shape):
+                make()
+                env = {"TMPDIR": shared, "XDG_RUNTIME_DIR": ""}
+                process, window = self.playing(self.clip, env=env)
+                fresh = [n for n in os.listdir(shared) if n.startswith(f"uzeraz-{os.getuid()}-")]
+                self.assertEqual(len(fresh), 1, fresh)
+                folder = os.path.join(shared, fresh[0])
+                self.assertEqual(os.stat(folder).st_mode & 0o7777, 0o700)
+                # The movie was made there and plays: its file is in the fresh folder.
+                self.assertEqual(len(os.listdir(os.path.join(folder, "uzeraz-movies"))), 1)
+                self.assertEqual(self.s.windows(title="uzeraz"), [], "an error box came up")
+                self.s.key(window, "Escape")
+                self.assertEqual(self.ended(process), 0)
+                said = [line for line in process.stderr.read().decode().splitlines()
+                        if "single instance is off" in line]
+                self.assertEqual(len(said), 1, said)
+                self.assertIn(taken, said[0])
+                # Nothing of ours is left, and what was taken stays as it was.
+                self.assertFalse(os.path.exists(folder))
+                self.assertTrue(os.path.lexists(taken))
+                self.assertEqual(os.listdir(elsewhere), [])
+                if os.path.isdir(taken) and not os.path.islink(taken):
+                    os.rmdir(taken)
+                else:
+                    os.remove(taken)
+
     def handed_over(self, path):
         """Hands path to the running player as a second start; its exit status."""
         status, _, _ = self.s.run(path, timeout=10)

@@ -125,7 +125,52 @@ TEST(RuntimeDirectory, FollowsXdgRuntimeDirElseThePrivateTempFolder)
     {
         ScopedEnv runtime("XDG_RUNTIME_DIR", nullptr);
         EXPECT_EQ(RuntimeDirectory(), fallback);
+        EXPECT_EQ(SharedRuntimeDirectory(), fallback);
+        EXPECT_EQ(DefaultSocketPath(), fallback + "/uzeraz-copydata.socket");
     }
+}
+
+TEST(RuntimeDirectory, FreshFoldersArePrivateAndNeverTheSame)
+{
+    testsupport::TempDir tmp;
+    const std::string first = FreshPrivateDirectory(tmp.path(), geteuid());
+    const std::string second = FreshPrivateDirectory(tmp.path(), geteuid());
+    const std::string prefix = tmp.File("uzeraz-" + std::to_string(geteuid()) + "-");
+    for (const std::string& dir : {first, second}) {
+        ASSERT_EQ(dir.rfind(prefix, 0), 0u) << dir;
+        EXPECT_EQ(dir.size(), prefix.size() + 6) << dir;
+        struct stat st
+        {
+        };
+        ASSERT_EQ(lstat(dir.c_str(), &st), 0);
+        EXPECT_TRUE(IsPrivateDirectory(st, geteuid())) << dir;
+    }
+    EXPECT_NE(first, second);
+    EXPECT_EQ(FreshPrivateDirectory(tmp.File("missing"), geteuid()), "");
+}
+
+// Anyone may make the private folder's name first in a shared temp dir: the
+// lock and the socket then have no place, but the process still gets a
+// private folder of its own, the same one every time it asks.
+TEST(RuntimeDirectory, ANameTakenByAnotherGivesAFreshFolderAndNoSharedOne)
+{
+    testsupport::TempDir tmp;
+    ScopedEnv tmpdir("TMPDIR", tmp.path().c_str());
+    ScopedEnv runtime("XDG_RUNTIME_DIR", nullptr);
+    const std::string taken = tmp.File("uzeraz-" + std::to_string(geteuid()));
+    ASSERT_EQ(symlink(tmp.path().c_str(), taken.c_str()), 0);
+    EXPECT_EQ(SharedRuntimeDirectory(), "");
+    EXPECT_EQ(DefaultSocketPath(), "");
+    const std::string fresh = RuntimeDirectory();
+    ASSERT_EQ(fresh.rfind(taken + "-", 0), 0u) << fresh;
+    EXPECT_EQ(RuntimeDirectory(), fresh);
+    struct stat st
+    {
+    };
+    ASSERT_EQ(lstat(fresh.c_str(), &st), 0);
+    EXPECT_TRUE(IsPrivateDirectory(st, geteuid()));
+    ASSERT_EQ(lstat(taken.c_str(), &st), 0);
+    EXPECT_TRUE(S_ISLNK(st.st_mode));
 }
 
 } // namespace
