@@ -10,6 +10,7 @@
 #include "host/ResString.h"
 #include "res/ResourceIds.h"
 #include "shell/FlvAssociation.h"
+#include "windows/player/PlayerDesktop.h"
 #include "windows/player/PlayerDialog.h"
 #include "windows/player/PlayerProfile.h"
 
@@ -52,6 +53,8 @@ void RunPlayer(const std::string& filePath, const std::vector<std::string>& file
     });
     if (!service.offReason().empty())
         PrintNotice(service.offReason());
+    // The media keys, the shell's player controls, and the screen kept on.
+    PlayerDesktop desktop(dialog);
     dialog.exec();
     // The window is gone: a start from now on is the new instance at once,
     // while this process still lets go of its movie and engine.

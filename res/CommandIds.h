@@ -65,6 +65,17 @@ inline constexpr unsigned kMaxPlaylistItems = 40;
 // The subtitle tracks, in the movie's order: kCmdSubtitleTrack + 0 to + 19.
 inline constexpr unsigned kCmdSubtitleTrack = 32900;
 inline constexpr unsigned kMaxSubtitleTracks = 20;
+// What the media keys and the desktop's player controls ask for beside the
+// menu's commands: play and pause apart, stop, bring the window forward; and
+// with a value, a time, a volume, a speed, a file to open.
+inline constexpr unsigned kCmdPlay = 32970;
+inline constexpr unsigned kCmdPause = 32971;
+inline constexpr unsigned kCmdStop = 32972;
+inline constexpr unsigned kCmdRaise = 32973;
+inline constexpr unsigned kCmdSeekTo = 32975;
+inline constexpr unsigned kCmdSetVolume = 32976;
+inline constexpr unsigned kCmdSetSpeed = 32977;
+inline constexpr unsigned kCmdOpenPath = 32978;
 
 // The player's context menu and its keyboard table.
 inline constexpr int kMenuPlayerContext = 130;

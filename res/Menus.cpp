@@ -140,6 +140,14 @@ constexpr MenuItem kPlayerKeysOnly[] = {
     {kCmdEscape, "", Key(Qt::Key_Escape), {}},     {kCmdJumpForward, "", Key(Qt::Key_Right), {}},
     {kCmdJumpBackward, "", Key(Qt::Key_Left), {}}, {kCmdGoToStart, "", Char(Qt::Key_0), {}},
     {kCmdFullScreen, "", Key(Qt::Key_F), {}},      {kCmdClose, "", Key(Qt::Key_Q), {}},
+    // The keyboard's media keys (XF86AudioPlay and the rest); most have one
+    // key for play and pause.
+    {kCmdPlayPause, "", Key(Qt::Key_MediaPlay), {}},
+    {kCmdPlayPause, "", Key(Qt::Key_MediaTogglePlayPause), {}},
+    {kCmdPause, "", Key(Qt::Key_MediaPause), {}},
+    {kCmdStop, "", Key(Qt::Key_MediaStop), {}},
+    {kCmdNextFile, "", Key(Qt::Key_MediaNext), {}},
+    {kCmdPreviousFile, "", Key(Qt::Key_MediaPrevious), {}},
 };
 
 constexpr std::size_t CountShortcuts(std::span<const MenuItem> items)

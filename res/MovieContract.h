@@ -42,10 +42,18 @@ inline constexpr char kPlayToolsBarHeight[] = "PlayToolsBarHeight";
 // The Information movie's lines of where the metadata and the file disagree,
 // one a line; empty when they agree.
 inline constexpr char kDisagreements[] = "Disagreements";
+// What the player plays at: the volume its slider shows (0-100, whether or
+// not muted), the mute flag ("true", "false"), the speed, the length in
+// seconds (empty while unknown). The desktop's controls show them.
+inline constexpr char kSoundVolume[] = "SoundVolume";
+inline constexpr char kIsMuting[] = "isMuting";
+inline constexpr char kPlaybackSpeed[] = "PlaybackSpeed";
+inline constexpr char kVideoDuration[] = "videoDuration";
 inline constexpr std::string_view kAll[] = {
     kFlashWidth,     kFlashHeight,      kPlayingState,       kIsFullScreen,
     kAspectRatio,    kVideoWidth,       kVideoHeight,        kProductName,
     kProductVersion, kCaptionBarHeight, kPlayToolsBarHeight, kDisagreements,
+    kSoundVolume,    kIsMuting,         kPlaybackSpeed,      kVideoDuration,
 };
 } // namespace var
 
@@ -75,12 +83,14 @@ inline constexpr char kToggleSubtitles[] = "ToggleSubtitles";
 inline constexpr char kShiftSubtitles[] = "ShiftSubtitles";
 inline constexpr char kGetSubtitles[] = "GetSubtitles";
 inline constexpr char kAbLoop[] = "AbLoop";
+// To a time in the file, in milliseconds.
+inline constexpr char kSeekTo[] = "SeekTo";
 inline constexpr std::string_view kAll[] = {
     kOpenFLV,         kPausePlay,      kResetLayout,     kMovieSeeking,   kMute,
     kVolumeChanging,  kPtInRect,       kSetWindowActive, kSetZoomRate,    kOnAppMessage,
     kSeekToPercent,   kStepFrame,      kChangeSpeed,     kSaveScreenshot, kSetMeasuredDuration,
     kResumeAt,        kGetPosition,    kShowMessage,     kLoadSubtitles,  kSelectSubtitles,
-    kToggleSubtitles, kShiftSubtitles, kGetSubtitles,    kAbLoop,
+    kToggleSubtitles, kShiftSubtitles, kGetSubtitles,    kAbLoop,         kSeekTo,
 };
 } // namespace callback
 
@@ -97,14 +107,18 @@ inline constexpr char kOnDuration[] = "onDuration";
 inline constexpr char kOnStatus[] = "onStatus";
 // The file could not be opened or played on; the argument says why.
 inline constexpr char kPlayFailed[] = "PlayFailed";
+// The playing state, the volume, the mute flag or the speed changed.
+inline constexpr char kOnPlayback[] = "onPlayback";
 inline constexpr std::string_view kAll[] = {
-    kCloseWindow, kMiniWindow, kOpenFLV,    kFullScreen, kSetZoom,
-    kOnDimension, kOnMetaInfo, kOnDuration, kOnStatus,   kPlayFailed,
+    kCloseWindow, kMiniWindow, kOpenFLV,  kFullScreen, kSetZoom,    kOnDimension,
+    kOnMetaInfo,  kOnDuration, kOnStatus, kPlayFailed, kOnPlayback,
 };
 } // namespace command
 
-// The stream's status at the end of a file, as onStatus passes it on.
+// The stream's status at the end of a file, and after a jump, as onStatus
+// passes them on.
 inline constexpr char kStatusPlayStop[] = "NetStream.Play.Stop";
+inline constexpr char kStatusSeekNotify[] = "NetStream.Seek.Notify";
 
 // The texts of onAppMessage, around the context menu (Contract.js: AppMessage).
 inline constexpr char kShowMenu[] = "show_menu";
@@ -216,6 +230,7 @@ inline constexpr Request kRequests[] = {
     {res::kReqShiftSubtitles, callback::kShiftSubtitles},
     {res::kReqGetSubtitles, callback::kGetSubtitles},
     {res::kReqAbLoop, callback::kAbLoop},
+    {res::kReqSeekTo, callback::kSeekTo},
 };
 
 } // namespace contract

@@ -62,6 +62,7 @@ constexpr Entry kStrings[] = {
     {kReqGetPosition, "<invoke name=\"GetPosition\"></invoke>"},
     {kReqShowMessage,
      "<invoke name=\"ShowMessage\"><arguments><string>%s</string></arguments></invoke>"},
+    {kReqSeekTo, "<invoke name=\"SeekTo\"><arguments><number>%d</number></arguments></invoke>"},
     {kMsgOpenFailed, "\"%s\" cannot be opened: %s"},
     {kStrNoSuchFile, "there is no such file."},
     {kStrCannotRead, "it cannot be read (%s)."},

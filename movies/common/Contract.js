@@ -18,7 +18,11 @@ var Variable = {
     product_version: "product_version",
     CaptionBarHeight: "CaptionBarHeight",
     PlayToolsBarHeight: "PlayToolsBarHeight",
-    Disagreements: "Disagreements"
+    Disagreements: "Disagreements",
+    SoundVolume: "SoundVolume",
+    isMuting: "isMuting",
+    PlaybackSpeed: "PlaybackSpeed",
+    videoDuration: "videoDuration"
 };
 
 // Functions the host calls (ExternalInterface callbacks).
@@ -46,7 +50,8 @@ var Callback = {
     ToggleSubtitles: "ToggleSubtitles",
     ShiftSubtitles: "ShiftSubtitles",
     GetSubtitles: "GetSubtitles",
-    AbLoop: "AbLoop"
+    AbLoop: "AbLoop",
+    SeekTo: "SeekTo"
 };
 
 // Commands the movies send (fscommand); the host ignores onDuration and onStatus.
@@ -60,7 +65,8 @@ var Command = {
     onMetaInfo: "onMetaInfo",
     onDuration: "onDuration",
     onStatus: "onStatus",
-    PlayFailed: "PlayFailed"
+    PlayFailed: "PlayFailed",
+    onPlayback: "onPlayback"
 };
 
 // The texts of onAppMessage, around the host's context menu.

@@ -181,6 +181,11 @@ function speedStep(current, arg)
                 return Speeds[i];
         return Speeds[0];
     }
+    // Any other speed asked for by number (the desktop's media controls),
+    // within the slowest and the fastest step.
+    var asked = Number(arg);
+    if (arg !== "" && isFinite(asked))
+        return Math.min(Math.max(asked, Speeds[0]), Speeds[Speeds.length - 1]);
     return current;
 }
 

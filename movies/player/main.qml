@@ -100,7 +100,13 @@ Stage {
         var listeners = stateListener.slice();
         for (var i = 0; i < listeners.length; ++i)
             listeners[i](n);
+        playbackChanged();
         return n;
+    }
+    // The host follows the playing state, the volume, the mute flag and the
+    // speed for the desktop (its media controls, the screen saver).
+    function playbackChanged() {
+        Movie.fscommand(Contract.Command.onPlayback, "");
     }
 
     function openFLV(path) {
@@ -230,7 +236,9 @@ Stage {
     function changeSpeed(arg) {
         var s = Logic.speedStep(ns.speed, String(arg));
         ns.speed = s;
+        _root[Contract.Variable.PlaybackSpeed] = s;
         osd.show(Logic.speedText(s));
+        playbackChanged();
         return s;
     }
     function saveScreenshot(path) {
@@ -310,6 +318,7 @@ Stage {
         var d = knownDuration();
         if (d !== undefined)
             _root.videoDuration = Logic.effectiveDuration(d, measuredDuration);
+        playbackChanged();
     }
     // Where the open file is to start: applied once its stream has started.
     function resumeAt(ms) {
@@ -320,6 +329,15 @@ Stage {
         } else {
             pendingResume = t;
         }
+    }
+    // To ms milliseconds into the file, within it.
+    function seekTo(ms) {
+        var d = knownDuration();
+        if (d === undefined || num(_root[Contract.Variable.PlayingState]) < Contract.Playing.Playing)
+            return;
+        var target = Math.min(Math.max(num(ms) / 1000, 0), d);
+        ns.seek(target);
+        osd.show(Logic.seekText(target, d));
     }
     // What the host did, said the same way as what the movie does.
     function showMessage(text) {
@@ -390,6 +408,8 @@ Stage {
     function setVolume(v) {
         lastVolume = v;
         snd.volume = muted ? 0 : v;
+        _root[Contract.Variable.SoundVolume] = v;
+        playbackChanged();
     }
     function volumeChanging(arg) {
         var from = getMCVolume ? getMCVolume() : (muted ? lastVolume : snd.volume);
@@ -405,7 +425,7 @@ Stage {
     }
     function mute() {
         muted = !muted;
-        _root.isMuting = muted;
+        _root[Contract.Variable.isMuting] = muted;
         if (setMuteLook)
             setMuteLook(muted);
         setVolume(getMCVolume ? getMCVolume() : lastVolume);
@@ -450,8 +470,10 @@ Stage {
             // No duration in the metadata: what the file holds, or else the
             // stream's own.
             d = seekableDuration();
-            if (d !== undefined)
+            if (d !== undefined) {
                 _root.videoDuration = d;
+                playbackChanged();
+            }
         }
         if (d !== undefined) {
             _root.Position = positionText = Logic.time2Str(ns.time) + "/" + Logic.time2Str(d);
@@ -507,8 +529,10 @@ Stage {
         _root[Contract.Variable.PlayingState] = Contract.Playing.NoFile;
         _root[Contract.Variable.isFullScreen] = 0;
         _root[Contract.Variable.AspectRatio] = Contract.Aspect.Original;
-        _root.isMuting = false;
+        _root[Contract.Variable.isMuting] = false;
         lastVolume = snd.volume;
+        _root[Contract.Variable.SoundVolume] = snd.volume;
+        _root[Contract.Variable.PlaybackSpeed] = ns.speed;
 
         ExternalInterface.addCallback(Contract.Callback.OpenFLV, openFLV);
         ExternalInterface.addCallback(Contract.Callback.PausePlay, pausePlay);
@@ -534,6 +558,7 @@ Stage {
         ExternalInterface.addCallback(Contract.Callback.ShiftSubtitles, shiftSubtitles);
         ExternalInterface.addCallback(Contract.Callback.GetSubtitles, getSubtitles);
         ExternalInterface.addCallback(Contract.Callback.AbLoop, abLoop);
+        ExternalInterface.addCallback(Contract.Callback.SeekTo, seekTo);
     }
 
     NetStream {

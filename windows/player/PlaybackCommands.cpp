@@ -6,11 +6,48 @@
 #include "res/ResourceIds.h"
 #include "windows/player/PlayerMovie.h"
 
+#include <QByteArray>
+
 #include <string>
 
 void PlaybackCommands::PlayPause()
 {
     m_movie.Send(BuildRequest(res::kReqPausePlay));
+}
+
+void PlaybackCommands::Play()
+{
+    if (m_movie.PlayingState() == contract::kPaused)
+        PlayPause();
+}
+
+void PlaybackCommands::Pause()
+{
+    if (m_movie.PlayingState() == contract::kPlaying)
+        PlayPause();
+}
+
+void PlaybackCommands::Stop()
+{
+    Pause();
+    SeekTo(0);
+}
+
+void PlaybackCommands::SeekTo(int milliseconds)
+{
+    m_movie.Send(BuildNumberRequest(res::kReqSeekTo, milliseconds));
+}
+
+void PlaybackCommands::SetVolume(int volume)
+{
+    m_movie.Send(BuildNumberRequest(res::kReqVolumeNumber, volume));
+}
+
+void PlaybackCommands::SetSpeed(double rate)
+{
+    // The movie reads the text as C does, whatever the locale.
+    m_movie.Send(
+        BuildTextRequest(res::kReqChangeSpeed, QByteArray::number(rate, 'g', 6).toStdString()));
 }
 
 void PlaybackCommands::Jump(int seconds)

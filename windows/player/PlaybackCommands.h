@@ -11,6 +11,17 @@ public:
     explicit PlaybackCommands(PlayerMovie& movie) : m_movie(movie) {}
 
     void PlayPause();
+    // Apart, as media keys and the desktop's controls have them: each does
+    // nothing when the file already is so.
+    void Play();
+    void Pause();
+    // Paused at the start: a play starts the file over.
+    void Stop();
+    // To a time in the file (milliseconds), within it.
+    void SeekTo(int milliseconds);
+    // A volume of 0 to 100; a speed (a rate, 1 the file's own) by number.
+    void SetVolume(int volume);
+    void SetSpeed(double rate);
     void Jump(int seconds);
     void GoToPercent(int percent);
     void StepFrame(int frames);

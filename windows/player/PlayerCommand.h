@@ -5,6 +5,7 @@
 #pragma once
 
 #include <span>
+#include <string>
 
 class PlayerDialog;
 
@@ -41,6 +42,18 @@ struct PlayerCommand
 
 // Every command with a handler, one row a command.
 std::span<const PlayerCommand> PlayerCommands();
+
+// Commands that carry a value, as the desktop's media controls ask for them:
+// a time, a volume, a speed, a file. The value is text, as a movie
+// command's arguments are; each row says what it holds.
+struct PlayerValueCommand
+{
+    unsigned id;
+    CommandNeeds needs;
+    void (*run)(PlayerDialog&, const std::string& value);
+};
+
+std::span<const PlayerValueCommand> PlayerValueCommands();
 
 // The Aspect Ratio items: each sets the movie's AspectRatio to its value, and
 // the menu ticks the one whose value the movie holds. They need nothing.

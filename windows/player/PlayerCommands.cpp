@@ -20,6 +20,9 @@
 #include <QWindow>
 
 #include <algorithm>
+#include <charconv>
+#include <cmath>
+#include <optional>
 #include <string>
 
 namespace {
@@ -167,8 +170,65 @@ std::span<const PlayerCommand> PlayerCommands()
         {res::kCmdEscape, CommandNeeds::Nothing, [](D& d) { d.OnEscape(); }},
         {res::kCmdClose, CommandNeeds::Nothing, [](D& d) { d.PostClose(); }},
         {res::kCmdClearRecentFiles, CommandNeeds::Nothing, [](D& d) { d.m_files.ClearRecent(); }},
+        // The media keys' and the desktop's player controls'.
+        {res::kCmdPlay, CommandNeeds::File, [](D& d) { d.m_playback.Play(); }},
+        {res::kCmdPause, CommandNeeds::File, [](D& d) { d.m_playback.Pause(); }},
+        {res::kCmdStop, CommandNeeds::File, [](D& d) { d.m_playback.Stop(); }},
+        {res::kCmdRaise, CommandNeeds::Nothing, [](D& d) { d.Raise(); }},
     };
     return kCommands;
+}
+
+namespace {
+
+// A whole number in the value's text; nothing for anything else.
+std::optional<long long> ReadWhole(const std::string& text)
+{
+    long long number = 0;
+    const char* end = text.data() + text.size();
+    const auto [stop, error] = std::from_chars(text.data(), end, number);
+    if (text.empty() || error != std::errc() || stop != end)
+        return std::nullopt;
+    return number;
+}
+
+} // namespace
+
+std::span<const PlayerValueCommand> PlayerValueCommands()
+{
+    using D = PlayerDialog;
+    using S = std::string;
+    static constexpr PlayerValueCommand kValueCommands[] = {
+        // Milliseconds into the file.
+        {res::kCmdSeekTo, CommandNeeds::File,
+         [](D& d, const S& v) {
+             if (const auto ms = ReadWhole(v))
+                 d.m_playback.SeekTo(int(std::clamp(*ms, 0LL, 0x7fffffffLL)));
+         }},
+        // 0 to 100, as the slider shows it.
+        {res::kCmdSetVolume, CommandNeeds::Nothing,
+         [](D& d, const S& v) {
+             if (const auto level = ReadWhole(v))
+                 d.m_playback.SetVolume(int(std::clamp(*level, 0LL, 100LL)));
+         }},
+        // A rate, 1 the file's own, in C's notation.
+        {res::kCmdSetSpeed, CommandNeeds::File,
+         [](D& d, const S& v) {
+             bool ok = false;
+             const double rate = QByteArray::fromStdString(v).toDouble(&ok);
+             if (ok && std::isfinite(rate))
+                 d.m_playback.SetSpeed(rate);
+         }},
+        // A file's path, opened as a second start's hand-off opens it.
+        {res::kCmdOpenPath, CommandNeeds::Nothing,
+         [](D& d, const S& v) {
+             if (v.empty() || v.find('\0') != S::npos)
+                 return;
+             d.OpenFile(v);
+             d.Raise();
+         }},
+    };
+    return kValueCommands;
 }
 
 std::span<const AspectItem> AspectItems()
@@ -206,6 +266,8 @@ namespace {
 CommandNeeds NeedsOf(unsigned id)
 {
     if (const PlayerCommand* command = FindRow(PlayerCommands(), id))
+        return command->needs;
+    if (const PlayerValueCommand* command = FindRow(PlayerValueCommands(), id))
         return command->needs;
     // The subtitle tracks and their place need a file, as the Go To items do.
     return FindRow(GoToItems(), id) != nullptr || IsSubtitleTrack(id) ||
@@ -279,6 +341,15 @@ void PlayerDialog::OnCommand(unsigned id)
         OpenSubtitleTrack(id - res::kCmdSubtitleTrack);
     else if (IsPlaylistItem(id))
         OpenPlaylistItem(id - res::kCmdPlaylistItem);
+}
+
+void PlayerDialog::OnCommand(unsigned id, const std::string& value)
+{
+    const CommandNeeds needs = NeedsOf(id);
+    if (!NeedsMet(needs, Facts(needs)))
+        return;
+    if (const PlayerValueCommand* command = FindRow(PlayerValueCommands(), id))
+        command->run(*this, value);
 }
 
 void PlayerDialog::GreyUnavailable(QMenu& menu)

@@ -69,6 +69,13 @@ public:
     // when its needs are not met.
     bool IsCommandDisabled(unsigned id);
     void OnCommand(unsigned id);
+    // A command that carries a value (PlayerValueCommands()).
+    void OnCommand(unsigned id, const std::string& value);
+
+signals:
+    // Every command of the movie, once the window has acted on it: what the
+    // desktop follows of the playback.
+    void MovieCommanded(const std::string& command, const std::string& args);
 
 protected:
     bool OnInitDialog() override;
@@ -85,6 +92,9 @@ protected:
 private:
     // The table's rows reach the parts.
     friend std::span<const PlayerCommand> PlayerCommands();
+    friend std::span<const PlayerValueCommand> PlayerValueCommands();
+    // The desktop's side of the window reads the movie as the window does.
+    friend class PlayerDesktop;
 
     CommandFacts Facts(CommandNeeds needs);
 
@@ -129,6 +139,8 @@ private:
     void OnAbout();
     void OnEscape();
     void OnScreenshot();
+    // Forward, and back from the task bar when minimised.
+    void Raise();
     void GreyUnavailable(QMenu& menu);
 
     void CentreOnScreen();

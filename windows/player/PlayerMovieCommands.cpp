@@ -43,4 +43,5 @@ void PlayerDialog::OnFSCommand(const std::string& command, const std::string& ar
         m_positions.Forget();
         OnPlayedToEnd();
     }
+    emit MovieCommanded(command, args);
 }

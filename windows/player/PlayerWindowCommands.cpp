@@ -165,3 +165,11 @@ void PlayerDialog::OnScreenshot()
     }
     m_movie.Send(BuildTextRequest(res::kReqSaveScreenshot, path.toStdString()));
 }
+
+void PlayerDialog::Raise()
+{
+    if (isMinimized())
+        setWindowState(windowState() & ~Qt::WindowMinimized);
+    raise();
+    activateWindow();
+}

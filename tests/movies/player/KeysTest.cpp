@@ -16,6 +16,7 @@
 
 #include <cmath>
 #include <fstream>
+#include <functional>
 
 namespace playertest {
 namespace {
@@ -292,6 +293,65 @@ TEST_F(KeysTest, ButtonsHaveTooltipsAndTheSpeakerShowsSilence)
     EXPECT_EQ(Item("MuteBut")->property("icon").toString(), "sound");
     Mute();
     EXPECT_EQ(Item("MuteBut")->property("icon").toString(), "muted");
+}
+
+TEST_F(KeysTest, SpeedsAskedByNumberAreKeptWithinTheSteps)
+{
+    OpenAndWaitForPicture(Media("long"));
+    const std::pair<const char*, double> asked[] = {{"1.5", 1.5},  {"1.1", 1.1}, {"0.25", 0.25},
+                                                    {"0.1", 0.25}, {"4", 4},     {"9", 4},
+                                                    {"abc", 4},    {"", 4},      {"1", 1}};
+    for (const auto& [text, speed] : asked) {
+        EXPECT_DOUBLE_EQ(ValueAnswerAsDouble(Call(BuildTextRequest(res::kReqChangeSpeed, text))),
+                         speed)
+            << text;
+        EXPECT_DOUBLE_EQ(Speed(), speed) << text;
+        EXPECT_DOUBLE_EQ(std::atof(Get("PlaybackSpeed").c_str()), speed) << text;
+    }
+}
+
+TEST_F(KeysTest, SeekToGoesToATimeWithinTheFile)
+{
+    OpenPaused(Media("30s"));
+    const std::pair<int, double> targets[] = {{12500, 12.5}, {-4000, 0}, {29000, 29}, {0, 0}};
+    for (const auto& [ms, seconds] : targets) {
+        Call(BuildNumberRequest(res::kReqSeekTo, ms));
+        EXPECT_TRUE(TimeNear(seconds, 0.11)) << ms << ": " << StreamTime();
+    }
+    Call(BuildNumberRequest(res::kReqSeekTo, 999000));
+    EXPECT_TRUE(TimeNear(30, 0.2)) << StreamTime();
+    EXPECT_EQ(Get("PlayingState"), "2") << "a jump leaves a pause as it is";
+}
+
+// The desktop's controls follow these without asking every moment.
+TEST_F(KeysTest, EveryChangeOfStateVolumeMuteAndSpeedIsReported)
+{
+    OpenAndWaitForPicture(Media("long"));
+    struct Change
+    {
+        std::function<void()> make;
+        const char* variable;
+        const char* value;
+    };
+    const Change changes[] = {
+        {[&] { PausePlay(); }, "PlayingState", "2"},
+        {[&] { PausePlay(); }, "PlayingState", "1"},
+        {[&] { VolumeChanging(40); }, "SoundVolume", "40"},
+        {[&] { VolumeChanging("+"); }, "SoundVolume", "50"},
+        {[&] { Mute(); }, "isMuting", "true"},
+        {[&] { Mute(); }, "isMuting", "false"},
+        {[&] { Call(BuildTextRequest(res::kReqChangeSpeed, "+")); }, "PlaybackSpeed", "1.25"},
+        {[&] { Call(BuildTextRequest(res::kReqChangeSpeed, "1")); }, "PlaybackSpeed", "1"},
+    };
+    for (const Change& change : changes) {
+        ClearCommands();
+        change.make();
+        EXPECT_EQ(Get(change.variable), change.value) << change.variable;
+        EXPECT_TRUE(WaitForCommand("onPlayback", 2000)) << change.variable << "\n" << Dump();
+    }
+    // Muted, the slider's volume stays what it was.
+    Mute();
+    EXPECT_EQ(Get("SoundVolume"), "50");
 }
 
 } // namespace

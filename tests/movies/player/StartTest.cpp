@@ -24,6 +24,8 @@ TEST_F(StartTest, VariablesHoldTheirInitialValues)
         {"PlayingPosition", "0"},
         {"DownloadPosition", "0"},
         {"isMuting", "false"},
+        {"SoundVolume", "100"},
+        {"PlaybackSpeed", "1"},
         {"videoDuration", ""},
         {"videoName", ""},
         {"Position", ""},

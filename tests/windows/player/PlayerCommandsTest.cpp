@@ -4,6 +4,7 @@
 #include "res/CommandIds.h"
 #include "res/Menus.h"
 #include "windows/player/PlayerCommand.h"
+#include "windows/player/PlayerDesktop.h"
 
 #include <QApplication>
 #include <QMenu>
@@ -40,6 +41,9 @@ std::set<unsigned> CommandIdsGiven()
     CollectMenuIds(res::FindMenuPopup(res::kMenuPlayerContext), ids);
     for (const res::Accelerator& accel : res::FindAcceleratorTable(res::kAccelPlayer))
         ids.insert(accel.command);
+    // What the desktop's player controls run.
+    for (unsigned id : DesktopCommandIds())
+        ids.insert(id);
     return ids;
 }
 
@@ -55,6 +59,10 @@ TEST(PlayerCommands, EveryCommandGivenHasOneRowAndEveryRowIsGiven)
         EXPECT_TRUE(rows.insert(item.id).second) << "command " << item.id << " twice";
     for (const GoToItem& item : GoToItems())
         EXPECT_TRUE(rows.insert(item.id).second) << "command " << item.id << " twice";
+    for (const PlayerValueCommand& command : PlayerValueCommands()) {
+        EXPECT_NE(command.run, nullptr) << command.id;
+        EXPECT_TRUE(rows.insert(command.id).second) << "command " << command.id << " twice";
+    }
     // The places of the recent files, the list and the subtitle tracks in
     // their sub-menus are no commands: what they stand for is put there when
     // the menu opens.
@@ -79,7 +87,10 @@ TEST(PlayerCommands, CommandsThatNeedAFileAreDisabledWithoutOne)
                                             res::kCmdEscape,
                                             res::kCmdPlayFolder,
                                             res::kCmdClose,
-                                            res::kCmdClearRecentFiles};
+                                            res::kCmdClearRecentFiles,
+                                            res::kCmdRaise,
+                                            res::kCmdSetVolume,
+                                            res::kCmdOpenPath};
     std::set<unsigned> needAFile;
     for (const PlayerCommand& command : PlayerCommands()) {
         EXPECT_EQ(command.needs == CommandNeeds::Nothing, needNothing.count(command.id) == 1)
@@ -87,9 +98,15 @@ TEST(PlayerCommands, CommandsThatNeedAFileAreDisabledWithoutOne)
         if (command.needs != CommandNeeds::Nothing)
             needAFile.insert(command.id);
     }
+    for (const PlayerValueCommand& command : PlayerValueCommands()) {
+        EXPECT_EQ(command.needs == CommandNeeds::Nothing, needNothing.count(command.id) == 1)
+            << "command " << command.id;
+        if (command.needs != CommandNeeds::Nothing)
+            needAFile.insert(command.id);
+    }
     for (const GoToItem& item : GoToItems())
         needAFile.insert(item.id);
-    EXPECT_EQ(needAFile.size(), 29u + 9u);
+    EXPECT_EQ(needAFile.size(), 29u + 3u + 2u + 9u);
     // The place of the subtitle tracks, as the tracks it stands for.
     needAFile.insert(res::kCmdSubtitleTracks);
     auto dialog = ShowPlayer();
