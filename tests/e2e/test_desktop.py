@@ -58,7 +58,9 @@ class Desktop(unittest.TestCase):
         follow = desk.Follower("status")
         self.addCleanup(follow.close)
         self.assertTrue(follow.wait_for("Playing"))
-        # What plays.
+        # What plays; its length once the movie knows it (after it starts).
+        self.assertTrue(wait_until(lambda: desk.playerctl("metadata", "mpris:length",
+                                                          check=False), 10))
         meta = {key: desk.playerctl("metadata", key) for key in
                 ("xesam:title", "xesam:url", "mpris:length", "mpris:trackid")}
         self.assertEqual(meta["xesam:title"], "film 2.flv")
@@ -72,7 +74,7 @@ class Desktop(unittest.TestCase):
         paused_at = desk.position()
         self.assertTrue(wait_until(lambda: abs(desk.position() - paused_at) < 0.05, 3))
         desk.playerctl("play-pause")
-        self.assertTrue(follow.wait_for("Playing") and follow.lines.count("Playing") == 2,
+        self.assertTrue(wait_until(lambda: follow.read().count("Playing") == 2, 10),
                         follow.lines)
         # Jumps: to a time, and by an offset each way.
         desk.playerctl("position", "12")
@@ -117,6 +119,9 @@ class Desktop(unittest.TestCase):
         self.assertEqual(said["HasTrackList"], "boolean false")
         self.assertIn('string "file"', said["SupportedUriSchemes"])
         self.assertIn('string "video/x-flv"', said["SupportedMimeTypes"])
+        # Seeking needs the length, known once the file has started.
+        self.assertTrue(wait_until(
+            lambda: desk.get_property(PLAYER_IFACE, "CanSeek") == "boolean true", 10))
         flags = {name: desk.get_property(PLAYER_IFACE, name) for name in
                  ("CanPlay", "CanPause", "CanSeek", "CanControl", "CanGoNext", "CanGoPrevious")}
         self.assertEqual(set(flags.values()), {"boolean true"}, flags)
@@ -193,6 +198,8 @@ class Desktop(unittest.TestCase):
         saver = desk.X11ScreenSaver(self.s)
         self.addCleanup(saver.close)
         process, window = self.playing(self.first)
+        # On at once, whether or not it had blanked while the player started.
+        self.assertTrue(wait_until(lambda: not saver.blanked(), 5), "playing: still blanked")
         # Twice the saver's timeout, and more, with no input at all.
         self.assertTrue(saver.stays_unblanked(2 * saver.TIMEOUT + 1))
         desk.playerctl("pause")
@@ -211,6 +218,7 @@ class Desktop(unittest.TestCase):
         saver = desk.X11ScreenSaver(self.s)
         self.addCleanup(saver.close)
         process, window = self.playing(self.silent)
+        self.assertTrue(wait_until(lambda: not saver.blanked(), 5), "playing: still blanked")
         self.assertTrue(saver.stays_unblanked(2 * saver.TIMEOUT + 1))
         self.s.xdotool("windowminimize", "--sync", str(window))
         self.assertTrue(wait_until(saver.blanked, 4 * saver.TIMEOUT), "minimised: never blanked")
