@@ -15,15 +15,10 @@
 #include <cerrno>
 #include <fcntl.h>
 
-namespace {
-
-// Wayland lets no window place itself: moves and resizes go to the compositor.
 bool SystemPlacesWindows()
 {
     return QGuiApplication::platformName().startsWith(QLatin1String("wayland"));
 }
-
-} // namespace
 
 MovieHostDialog::MovieHostDialog(int templateId, QWidget* parent)
     : QDialog(parent, Qt::Dialog | Qt::FramelessWindowHint)
@@ -115,7 +110,10 @@ void MovieHostDialog::OnLButtonDown(const QPoint& point, const QPoint& screenPoi
         return;
     m_dragStartPoint = screenPoint;
     if (SystemPlacesWindows() && windowHandle()) {
-        setMinimumSize(m_minWidth, m_minHeight);
+        // The user may make it as small as the movie allows, whatever size
+        // the window last chose itself (see the player's zoom).
+        if (m_dragMode == contract::kDragResize)
+            setMinimumSize(m_minWidth, m_minHeight);
         bool started = m_dragMode == contract::kDragMove
                            ? windowHandle()->startSystemMove()
                            : m_dragMode == contract::kDragResize &&

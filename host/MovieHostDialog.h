@@ -16,6 +16,10 @@
 #include <QRect>
 #include <string>
 
+// Wayland lets no window place itself, or stay above the others: moves and
+// resizes go to the compositor, which also sizes the window as it sees fit.
+bool SystemPlacesWindows();
+
 class MovieHostDialog : public QDialog
 {
     Q_OBJECT

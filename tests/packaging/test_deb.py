@@ -47,6 +47,12 @@ class DebianPackage(unittest.TestCase):
             with self.subTest(package=package):
                 self.assertIn(package, depends)
 
+    def test_recommends_what_the_desktop_uses(self):
+        recommends = [d.strip().split()[0] for d in self.field("Recommends").split(",")]
+        for package in ("qt6-wayland", "shared-mime-info", "desktop-file-utils"):
+            with self.subTest(package=package):
+                self.assertIn(package, recommends)
+
     def test_holds_the_program_and_not_the_developer_console(self):
         for path in ("/usr/bin/uzeraz", "/usr/bin/uzeraz-flv",
                      f"/usr/share/applications/{DESKTOP_ID}.desktop",

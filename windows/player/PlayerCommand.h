@@ -14,11 +14,12 @@ class PlayerDialog;
 enum class CommandNeeds
 {
     Nothing,
-    File,     // a file open: PlayingState 1 (playing) or 2 (paused)
-    Mp3Audio, // a file open whose audio is MP3
-    Audio,    // a file open with audio
-    Damage,   // a file open that is damaged or has no keyframe index
-    Folder,   // a file opened once, even one that did not play: its folder
+    File,      // a file open: PlayingState 1 (playing) or 2 (paused)
+    Mp3Audio,  // a file open whose audio is MP3
+    Audio,     // a file open with audio
+    Damage,    // a file open that is damaged or has no keyframe index
+    Folder,    // a file opened once, even one that did not play: its folder
+    KeepAbove, // a window system that lets a window stay above the others
 };
 
 // What the needs are read against.
@@ -29,6 +30,7 @@ struct CommandFacts
     unsigned audioHeader = 0; // the first audio tag's flags byte
     bool hasAudio = false;
     bool repairable = false;
+    bool canKeepAbove = true;
 };
 
 bool NeedsMet(CommandNeeds needs, const CommandFacts& facts);

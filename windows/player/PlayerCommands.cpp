@@ -165,7 +165,7 @@ std::span<const PlayerCommand> PlayerCommands()
         {res::kCmdInformation, CommandNeeds::File, [](D& d) { d.OnInformation(); }},
         {res::kCmdRememberPositions, CommandNeeds::Nothing, [](D& d) { d.m_positions.Toggle(); }},
         {res::kCmdSetAsDefault, CommandNeeds::Nothing, [](D&) { SetAsDefaultPlayer(); }},
-        {res::kCmdAlwaysOnTop, CommandNeeds::Nothing, [](D& d) { d.ToggleAlwaysOnTop(); }},
+        {res::kCmdAlwaysOnTop, CommandNeeds::KeepAbove, [](D& d) { d.ToggleAlwaysOnTop(); }},
         {res::kCmdAbout, CommandNeeds::Nothing, [](D& d) { d.OnAbout(); }},
         {res::kCmdEscape, CommandNeeds::Nothing, [](D& d) { d.OnEscape(); }},
         {res::kCmdClose, CommandNeeds::Nothing, [](D& d) { d.PostClose(); }},
@@ -257,6 +257,8 @@ bool NeedsMet(CommandNeeds needs, const CommandFacts& facts)
         return file && facts.repairable;
     case CommandNeeds::Folder:
         return facts.hasPath;
+    case CommandNeeds::KeepAbove:
+        return facts.canKeepAbove;
     }
     return true;
 }
@@ -289,6 +291,7 @@ CommandFacts PlayerDialog::Facts(CommandNeeds needs)
     facts.audioHeader = m_files.info().audioHeader;
     facts.hasAudio = m_files.condition().hasAudio;
     facts.repairable = m_files.condition().repairable;
+    facts.canKeepAbove = !SystemPlacesWindows();
     return facts;
 }
 
@@ -388,6 +391,11 @@ void PlayerDialog::OnRButtonDown(const QPoint& point)
     menu.setStyleSheet(ContextMenuStyleSheet());
     AddItems(menu, res::FindMenuPopup(res::kMenuPlayerContext));
     GreyUnavailable(menu);
+    if (QAction* above = FindAction(menu, res::kCmdAlwaysOnTop); above && !above->isEnabled()) {
+        above->setToolTip(QStringLiteral(
+            "Under Wayland the compositor decides which window stays on top; use its own rules"));
+        menu.setToolTipsVisible(true);
+    }
     m_files.AddRecentFilesMenu(menu);
     m_files.AddPlaylistMenu(menu);
     m_subtitles.AddTracksMenu(menu, res::kCmdSubtitleTracks, res::kCmdSubtitlesOff,

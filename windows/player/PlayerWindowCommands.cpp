@@ -45,8 +45,20 @@ void PlayerDialog::ZoomResize(const std::string& args)
     const QSize chrome(kPictureSideMargins,
                        ReadLeadingInt(m_movie.GetVariable(contract::var::kCaptionBarHeight)) +
                            ReadLeadingInt(m_movie.GetVariable(contract::var::kPlayToolsBarHeight)));
-    setGeometry(FitZoomRect(QSize(width, height), chrome, QSize(m_minWidth, m_minHeight), centre,
-                            available));
+    const QRect fitted = FitZoomRect(QSize(width, height), chrome, QSize(m_minWidth, m_minHeight),
+                                     centre, available);
+    if (!SystemPlacesWindows()) {
+        setGeometry(fitted);
+        return;
+    }
+    // A compositor may send back, with the next change of focus, the size it
+    // last asked for itself, not the one chosen here (sway does: the window
+    // fell to its minimum at the first click elsewhere). The size chosen is
+    // the least the window takes until the user resizes it by its grip,
+    // which lowers the minimum again.
+    setMinimumSize(m_minWidth, m_minHeight);
+    setGeometry(fitted);
+    setMinimumSize(fitted.size());
 }
 
 void PlayerDialog::ToggleFullScreen()

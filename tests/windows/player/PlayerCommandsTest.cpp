@@ -3,6 +3,7 @@
 
 #include "res/CommandIds.h"
 #include "res/Menus.h"
+#include "res/MovieContract.h"
 #include "windows/player/PlayerCommand.h"
 #include "windows/player/PlayerDesktop.h"
 
@@ -72,6 +73,16 @@ TEST(PlayerCommands, EveryCommandGivenHasOneRowAndEveryRowIsGiven)
     EXPECT_EQ(rows, commands);
 }
 
+TEST(PlayerCommands, AlwaysOnTopNeedsAWindowSystemThatKeepsWindowsAbove)
+{
+    CommandFacts facts;
+    EXPECT_TRUE(NeedsMet(CommandNeeds::KeepAbove, facts));
+    facts.canKeepAbove = false; // Wayland
+    EXPECT_FALSE(NeedsMet(CommandNeeds::KeepAbove, facts));
+    facts.playingState = contract::kPlaying;
+    EXPECT_FALSE(NeedsMet(CommandNeeds::KeepAbove, facts)) << "a file changes nothing";
+}
+
 TEST(PlayerCommands, CommandsThatNeedAFileAreDisabledWithoutOne)
 {
     // The table says what needs a file; what needs nothing is few enough to
@@ -93,9 +104,11 @@ TEST(PlayerCommands, CommandsThatNeedAFileAreDisabledWithoutOne)
                                             res::kCmdOpenPath};
     std::set<unsigned> needAFile;
     for (const PlayerCommand& command : PlayerCommands()) {
-        EXPECT_EQ(command.needs == CommandNeeds::Nothing, needNothing.count(command.id) == 1)
-            << "command " << command.id;
-        if (command.needs != CommandNeeds::Nothing)
+        // Keeping above is the window system's, not the file's.
+        const bool noFile =
+            command.needs == CommandNeeds::Nothing || command.needs == CommandNeeds::KeepAbove;
+        EXPECT_EQ(noFile, needNothing.count(command.id) == 1) << "command " << command.id;
+        if (!noFile)
             needAFile.insert(command.id);
     }
     for (const PlayerValueCommand& command : PlayerValueCommands()) {
@@ -126,7 +139,7 @@ TEST(PlayerCommands, ACommandWhoseNeedsAreNotMetDoesNothing)
     DialogAnswers answers;
     const std::string state = dialog->flash().GetVariable("PlayingState");
     for (const PlayerCommand& command : PlayerCommands()) {
-        if (command.needs == CommandNeeds::Nothing)
+        if (command.needs == CommandNeeds::Nothing || command.needs == CommandNeeds::KeepAbove)
             continue;
         dialog->OnCommand(command.id);
         Settle(20);
