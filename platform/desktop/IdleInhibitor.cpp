@@ -7,7 +7,6 @@
 #include <QDBusMessage>
 #include <QDBusObjectPath>
 #include <QDBusPendingCallWatcher>
-#include <QDBusPendingReply>
 #include <QDBusReply>
 #include <QVariantMap>
 
@@ -75,65 +74,61 @@ void IdleInhibitor::Acquire()
 
 void IdleInhibitor::TryScreenSaver()
 {
-    QDBusConnection bus = QDBusConnection::sessionBus();
-    if (!bus.isConnected() || !HasService(bus, kScreenSaverService)) {
-        TryPortal();
-        return;
-    }
     QDBusMessage call = QDBusMessage::createMethodCall(kScreenSaverService, kScreenSaverPath,
                                                        kScreenSaverInterface, "Inhibit");
     call << m_applicationName << m_reason;
-    const unsigned request = ++m_request;
-    m_pending = true;
-    auto* watcher = new QDBusPendingCallWatcher(bus.asyncCall(call, kCallTimeoutMs), this);
-    connect(watcher, &QDBusPendingCallWatcher::finished, this,
-            [this, request](QDBusPendingCallWatcher* call) {
-                call->deleteLater();
-                if (!IsCurrent(request))
-                    return;
-                m_pending = false;
-                const QDBusPendingReply<uint> reply = *call;
-                if (reply.isError()) {
-                    if (m_wanted)
-                        TryPortal();
-                    return;
-                }
-                m_cookie = reply.value();
-                SetWay(Way::ScreenSaver);
-                if (!m_wanted)
-                    Release();
-            });
+    Ask(kScreenSaverService, call, &IdleInhibitor::TryPortal, [this](const QVariant& answer) {
+        if (!answer.canConvert<uint>())
+            return false;
+        m_cookie = answer.toUInt();
+        SetWay(Way::ScreenSaver);
+        return true;
+    });
 }
 
 void IdleInhibitor::TryPortal()
 {
-    QDBusConnection bus = QDBusConnection::sessionBus();
-    if (!bus.isConnected() || !HasService(bus, kPortalService)) {
-        TryX11();
-        return;
-    }
     QDBusMessage call =
         QDBusMessage::createMethodCall(kPortalService, kPortalPath, kPortalInhibit, "Inhibit");
     const QString window =
         m_windowId != 0 ? QStringLiteral("x11:") + QString::number(m_windowId, 16) : QString();
     call << window << kPortalIdle << QVariantMap{{QStringLiteral("reason"), m_reason}};
+    Ask(kPortalService, call, &IdleInhibitor::TryX11, [this](const QVariant& answer) {
+        const QString handle = answer.value<QDBusObjectPath>().path();
+        if (handle.isEmpty())
+            return false;
+        m_portalHandle = handle;
+        SetWay(Way::Portal);
+        return true;
+    });
+}
+
+void IdleInhibitor::Ask(const char* service, const QDBusMessage& call,
+                        void (IdleInhibitor::*next)(), std::function<bool(const QVariant&)> take)
+{
+    QDBusConnection bus = QDBusConnection::sessionBus();
+    if (!bus.isConnected() || !HasService(bus, QString::fromLatin1(service))) {
+        (this->*next)();
+        return;
+    }
     const unsigned request = ++m_request;
     m_pending = true;
     auto* watcher = new QDBusPendingCallWatcher(bus.asyncCall(call, kCallTimeoutMs), this);
     connect(watcher, &QDBusPendingCallWatcher::finished, this,
-            [this, request](QDBusPendingCallWatcher* call) {
-                call->deleteLater();
+            [this, request, next, take = std::move(take)](QDBusPendingCallWatcher* answered) {
+                answered->deleteLater();
                 if (!IsCurrent(request))
                     return;
                 m_pending = false;
-                const QDBusPendingReply<QDBusObjectPath> reply = *call;
-                if (reply.isError()) {
+                const QDBusMessage reply = answered->reply();
+                const bool taken = reply.type() == QDBusMessage::ReplyMessage &&
+                                   !reply.arguments().isEmpty() && take(reply.arguments().first());
+                if (!taken) {
                     if (m_wanted)
-                        TryX11();
+                        (this->*next)();
                     return;
                 }
-                m_portalHandle = reply.value().path();
-                SetWay(Way::Portal);
+                // The mind changed while the bus answered: given back at once.
                 if (!m_wanted)
                     Release();
             });

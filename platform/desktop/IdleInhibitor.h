@@ -9,8 +9,10 @@
 #include <QString>
 
 #include <cstdint>
+#include <functional>
 
-class QDBusPendingCallWatcher;
+class QDBusMessage;
+class QVariant;
 
 namespace desktop {
 
@@ -50,6 +52,11 @@ private:
     void TryScreenSaver();
     void TryPortal();
     void TryX11();
+    // Calls the service when it is there and lets take() keep what the call
+    // gave back; without the service, an error, or an answer take() refuses,
+    // the next way is tried.
+    void Ask(const char* service, const QDBusMessage& call, void (IdleInhibitor::*next)(),
+             std::function<bool(const QVariant&)> take);
     void Release();
     void SetWay(Way way);
     // Whether a reply belongs to the request now pending.
