@@ -155,6 +155,31 @@ class ScreenSaverService:
                     process.wait(timeout=10)
 
 
+class PortalStandIn:
+    """The desktop portal's Inhibit, as documented (portal_standin.py): for the
+    way the player takes when the session has no screen-saver service."""
+
+    def __init__(self, root):
+        self.log_path = os.path.join(root, "portal.log")
+        open(self.log_path, "w").close()
+        self.process = subprocess.Popen(
+            [SYSTEM_PYTHON, os.path.join(HERE, "portal_standin.py"), self.log_path],
+            stdout=subprocess.PIPE, text=True)
+        if self.process.stdout.readline().strip() != "ready":
+            self.close()
+            raise SessionError("the portal stand-in did not start")
+
+    def lines(self, word):
+        with open(self.log_path) as f:
+            return [line.strip() for line in f if line.startswith(word)]
+
+    def close(self):
+        if self.process.poll() is None:
+            self.process.terminate()
+            self.process.wait(timeout=10)
+        self.process.stdout.close()
+
+
 class X11ScreenSaver:
     """The X server's own screen saver, set to blank after 3 idle seconds."""
 

@@ -194,6 +194,30 @@ class Desktop(unittest.TestCase):
         self.assertEqual(self.ended(process), 0)
         self.assertTrue(wait_until(lambda: released(3), 10), service.log())
 
+    def test_without_a_screen_saver_the_portal_is_asked_and_the_x_server_left_alone(self):
+        portal = desk.PortalStandIn(self.s.root)
+        self.addCleanup(portal.close)
+        saver = desk.X11ScreenSaver(self.s)
+        self.addCleanup(saver.close)
+        process, window = self.playing(self.first)
+        self.assertTrue(wait_until(lambda: len(portal.lines("inhibit")) == 1, 10))
+        [asked] = portal.lines("inhibit")
+        self.assertIn("flags=8", asked)
+        self.assertIn(f"window=x11:{window:x}", asked)
+        self.assertIn("reason=Playing a video", asked)
+        handle = asked.split()[1]
+        # The portal holds the session; the X server's own saver is not touched.
+        self.assertTrue(wait_until(saver.blanked, 4 * saver.TIMEOUT), "the X saver was held off")
+        desk.playerctl("pause")
+        self.assertTrue(wait_until(lambda: portal.lines("close") == [f"close {handle}"], 10),
+                        portal.lines("close"))
+        desk.playerctl("play")
+        self.assertTrue(wait_until(lambda: len(portal.lines("inhibit")) == 2, 10))
+        desk.dbus_send(ROOT_IFACE, "Quit")
+        self.assertEqual(self.ended(process), 0)
+        self.assertTrue(wait_until(lambda: len(portal.lines("close")) == 2, 10),
+                        portal.lines("close"))
+
     def test_without_a_service_the_x_screen_saver_is_held_off_while_a_film_plays(self):
         saver = desk.X11ScreenSaver(self.s)
         self.addCleanup(saver.close)
