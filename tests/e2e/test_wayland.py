@@ -13,7 +13,7 @@ import unittest
 
 sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
 from uzeraz_session import make_flv, wait_until  # noqa: E402
-from wayland_session import WaylandSession, TITLE  # noqa: E402
+from wayland_session import WaylandSession, is_player  # noqa: E402
 from rfb_client import BUTTON_RIGHT  # noqa: E402
 
 PROGRAM = os.environ.get("UZERAZ_PROGRAM", "uzeraz")
@@ -174,7 +174,7 @@ class Wayland(unittest.TestCase):
             self.click_picture(s)
             s.input.chord(*keys)
             self.assertTrue(wait_until(lambda: len(s.views()) == 2, 15), f"{keys}: {s.views()}")
-            other = [v for v in s.views() if v.get("name") != TITLE][0]
+            other = [v for v in s.views() if not is_player(v)][0]
             self.assertTrue(other["focused"], keys)
             time.sleep(0.5)
             self.keep(s, shot)
@@ -184,6 +184,8 @@ class Wayland(unittest.TestCase):
         second = s.start(self.small)
         self.assertEqual(self.ended(second), 0)
         self.assertTrue(s.wait_for_size(330, 306, timeout=15), s.rect())
+        self.assertTrue(wait_until(lambda: s.player()["name"].endswith("small.flv"), 10),
+                        s.player()["name"])
         self.assertEqual(len(s.views()), 1)
         self.assertIsNone(process.poll())
         self.click_picture(s)

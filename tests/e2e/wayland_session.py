@@ -23,6 +23,12 @@ TEST_USER = "uzeraz-wayland"
 TITLE = "Tavrin ZAZ Uzeraz"
 
 
+def is_player(view):
+    """The player window: its title is the program's, or names the file after it."""
+    name = view.get("name") or ""
+    return name == TITLE or name.startswith(TITLE + " - ")
+
+
 def free_port():
     with socket.socket() as s:
         s.bind(("127.0.0.1", 0))
@@ -140,8 +146,7 @@ class WaylandSession:
         found = []
 
         def walk(node):
-            if node.get("app_id") == "uzeraz" or node.get("app_id") is not None and \
-                    node.get("name", "").startswith(TITLE):
+            if node.get("app_id") == "uzeraz":
                 found.append(node)
             for child in node.get("nodes", []) + node.get("floating_nodes", []):
                 walk(child)
@@ -151,7 +156,7 @@ class WaylandSession:
         return found
 
     def player(self):
-        views = [v for v in self.views() if v.get("name") == TITLE]
+        views = [v for v in self.views() if is_player(v)]
         return views[0] if len(views) == 1 else None
 
     def rect(self):
