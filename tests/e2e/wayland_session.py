@@ -52,6 +52,8 @@ class WaylandSession:
         self.runtime = self.folder("runtime", 0o700)
         self.shots = self.folder("shots")
         self.sway = self.vnc = None
+        if self.user and not self.reachable(program):
+            self.program = self._copy_program(program)
         try:
             self._start_sway(scale, size)
             self._start_vnc()
@@ -66,6 +68,29 @@ class WaylandSession:
             os.chown(path, self.user.pw_uid, self.user.pw_gid)
         os.chmod(path, mode)
         return path
+
+    def reachable(self, path):
+        """Whether the session's user can run the program where it is."""
+        r = subprocess.run(self.command(["test", "-x", path], {"PATH": "/usr/bin:/bin"}),
+                           timeout=20)
+        return r.returncode == 0
+
+    def _copy_program(self, program):
+        """The program and its movie runtime, where the session's user can run
+        them (a build tree in root's home is closed to other users). The
+        program finds the runtime beside it, as an installed one does."""
+        prefix = os.path.dirname(os.path.dirname(os.path.abspath(program)))
+        app = self.folder("app")
+        os.makedirs(os.path.join(app, "bin"))
+        copied = os.path.join(app, "bin", os.path.basename(program))
+        shutil.copy2(program, copied)
+        shutil.copytree(os.path.join(prefix, "lib", "uzeraz", "plugins"),
+                        os.path.join(app, "lib", "uzeraz", "plugins"))
+        for folder, dirs, files in os.walk(app):
+            os.chmod(folder, 0o755)
+            for name in files:
+                os.chmod(os.path.join(folder, name), 0o755)
+        return copied
 
     def give(self, path):
         """Makes a file readable by the session's user."""
