@@ -4,6 +4,7 @@
 #include "flv/container/FlvMetaData.h"
 #include "flv/facts/FlvDisagreements.h"
 
+#include <algorithm>
 #include <cstdio>
 
 namespace flv {
@@ -165,6 +166,7 @@ void CheckWalk::ReadMetaData(const std::uint8_t* body, std::size_t size, std::ui
     m_facts.hasMetaData = true;
     m_facts.metaDataOffset = offset;
     m_facts.metaDataParsed = ParseOnMetaData(body, size, m_facts.declared, m_keepProperties);
+    AddDeclaredCuePoints(m_facts);
     if (m_facts.declared.keyframes.wellFormed)
         m_index.Begin(m_facts.declared.keyframes, m_source, offset);
 }
@@ -241,6 +243,8 @@ bool CheckWalk::Next(CheckedTag& tag)
                 tag.keep = false;
                 if (!m_facts.hasMetaData)
                     ReadMetaData(body, got, item.offset);
+            } else {
+                AddCuePointTag(m_facts, body, got, h.timestamp);
             }
         } else if (type == kTagAudio && h.dataSize > 0) {
             track = &m_audio;
@@ -313,6 +317,14 @@ void CheckWalk::Finish()
     else if (!declared.present && m_facts.measured.keyFrames > 0)
         m_findings.Add(where, FindingKind::KeyframeIndex, FindingLevel::Note,
                        "no keyframe index: players can seek only by reading the file");
+    // A chapter past the end cannot be reached: its mark is stale or the
+    // recording was cut.
+    const double endSeconds = std::max(EndOf(false, 500), EndOf(true, 500)) / 1000.0;
+    for (const CuePoint& p : m_facts.cuePoints.points())
+        if (p.time > endSeconds)
+            m_findings.Add(where, FindingKind::CuePoint,
+                           "cue point \"" + p.name + "\" at " + CueTimeText(p.time) +
+                               " is past the end (" + CueTimeText(endSeconds) + ")");
     for (const Disagreement& d : FindDisagreements(m_facts)) {
         if (d.line.empty())
             continue;

@@ -9,7 +9,7 @@ const char* FindingName(FindingKind kind)
     static const char* const kNames[kFindingKinds] = {
         "header-flags", "data-offset", "previous-tag-size", "cut",       "unreadable",
         "tag-type",     "encrypted",   "stream-id",         "timestamp", "codec-change",
-        "script",       "metadata",    "keyframe-index",    "declared"};
+        "script",       "metadata",    "keyframe-index",    "declared",  "cue-point"};
     return kNames[static_cast<std::size_t>(kind)];
 }
 

@@ -30,8 +30,9 @@ enum class FindingKind
     MetaData,        // no onMetaData
     KeyframeIndex,   // no keyframe index, or one that points elsewhere
     Declared,        // metadata that disagrees with what the file holds
+    CuePoint,        // a cue point past the end of the media
 };
-inline constexpr std::size_t kFindingKinds = 14;
+inline constexpr std::size_t kFindingKinds = 15;
 
 // The kind's name in the report: "previous-tag-size", "cut".
 const char* FindingName(FindingKind kind);

@@ -187,6 +187,8 @@ bool ParseOnMetaData(const std::uint8_t* body, std::size_t size, FlvMetaData& ou
             return false;
         if (key == "keyframes" && !out.keyframes.present) {
             ReadKeyframes(body + valueAt, pos - valueAt, out.keyframes);
+        } else if (key == "cuePoints" && out.cuePoints.empty()) {
+            out.cuePoints = ParseCuePointArray(body + valueAt, pos - valueAt);
         } else if (IsDeclaredKey(key) && !out.Find(key) && IsScalar(body[valueAt])) {
             std::size_t at = valueAt;
             std::optional<flash::Value> v = flash::ReadAmf0Value(bytes.substr(0, pos), at);

@@ -5,6 +5,8 @@
 // cannot make the reader build a tree many times its size.
 #pragma once
 
+#include "flv/container/FlvCuePoints.h"
+
 #include "platform/flash/protocol/Value.h"
 
 #include <cstddef>
@@ -42,6 +44,8 @@ struct FlvMetaData
     // of a name only, in file order.
     std::vector<std::pair<std::string, flash::Value>> values;
     KeyframeIndex keyframes;
+    // The cuePoints array's cue points, in its order.
+    std::vector<CuePoint> cuePoints;
     // Every property of the tag, in file order.
     std::vector<Property> properties;
 

@@ -9,6 +9,21 @@
 
 namespace flv {
 
+void AddCuePointTag(FlvFacts& facts, const std::uint8_t* body, std::size_t size,
+                    std::uint32_t tagMs)
+{
+    if (ScriptDataName(body, size) != "onCuePoint")
+        return;
+    if (std::optional<CuePoint> point = ParseOnCuePoint(body, size, tagMs))
+        facts.cuePoints.Add(std::move(*point));
+}
+
+void AddDeclaredCuePoints(FlvFacts& facts)
+{
+    for (const CuePoint& point : facts.declared.cuePoints)
+        facts.cuePoints.Add(point);
+}
+
 ScanResult ScanTags(FlvByteSource& source, FlvInfo& record, FlvFacts* facts)
 {
     record.fileSize = static_cast<std::int64_t>(source.Size());
@@ -23,8 +38,10 @@ ScanResult ScanTags(FlvByteSource& source, FlvInfo& record, FlvFacts* facts)
     TagHeader tag;
     while (walker.Next(tag)) {
         std::size_t wanted = measure.BodyWanted(tag);
-        const bool metaData = facts && !facts->hasMetaData && tag.tagType == kTagScript;
-        if (metaData)
+        // Script tags are read whole: the first onMetaData, and cue points.
+        const bool script = facts && tag.tagType == kTagScript;
+        const bool metaData = script && !facts->hasMetaData;
+        if (script)
             wanted = tag.dataSize;
         if (wanted > tag.dataSize)
             wanted = tag.dataSize;
@@ -53,11 +70,14 @@ ScanResult ScanTags(FlvByteSource& source, FlvInfo& record, FlvFacts* facts)
             facts->hasMetaData = true;
             facts->metaDataOffset = walker.TagOffset();
             facts->metaDataParsed = ParseOnMetaData(at, got, facts->declared, false);
+            AddDeclaredCuePoints(*facts);
             if (facts->declared.keyframes.wellFormed) {
                 index.Begin(facts->declared.keyframes, source, facts->metaDataOffset);
                 walker.Resume();
             }
         }
+        if (script)
+            AddCuePointTag(*facts, at, got, tag.timestamp);
         if (tag.tagType == kTagVideo && measure.lastVideo().key())
             index.KeyFrame(walker.TagOffset());
     }

@@ -26,6 +26,8 @@ struct FlvFacts
     std::uint64_t metaDataOffset = 0;
     FlvMetaData declared;
     IndexCheckResult index; // the declared keyframes against the file's
+    // The onCuePoint tags and the metadata's cuePoints, in time order.
+    CuePointList cuePoints;
     // Bytes that the file lacks to end its last tag: it was cut short.
     std::uint64_t missingBytes = 0;
     // Bytes stepped over because they hold no good tag (damage in the middle).
@@ -34,6 +36,12 @@ struct FlvFacts
 
 // The scan of FlvInfo::Scan; with facts, also the measured and declared
 // facts. record.path is left as it is.
+// Adds the cue point of a script tag's body when it is an onCuePoint.
+void AddCuePointTag(FlvFacts& facts, const std::uint8_t* body, std::size_t size,
+                    std::uint32_t tagMs);
+// Adds the metadata's cuePoints, once it has been read.
+void AddDeclaredCuePoints(FlvFacts& facts);
+
 ScanResult ScanTags(FlvByteSource& source, FlvInfo& record, FlvFacts* facts);
 
 ScanResult ReadFacts(const std::string& path, FlvFacts& out);

@@ -117,6 +117,40 @@ TEST_F(UzerazFlvFacts, InfoAndCheckOfAMetadataBombStayNearItsSize)
     EXPECT_LT(many, 4 * budgetKib);
 }
 
+TEST_F(UzerazFlvFacts, InfoListsTheCuePointsAsChapters)
+{
+    auto cue = [](const std::string& name, double time, const std::string& type) {
+        const std::string s = Str("onCuePoint") + Obj({{"name", Str(name)},
+                                                      {"time", Num(time)},
+                                                      {"type", Str(type)},
+                                                      {"parameters", Obj({})}});
+        return FlvWriter::Bytes(s.begin(), s.end());
+    };
+    FlvWriter w;
+    w.Tag(18, 0, MetaData({{"duration", Num(2)}}));
+    for (int k = 0; k < 50; ++k) {
+        if (k == 30)
+            w.Tag(18, 1200, cue("Sea \"shore\"", 1.2, "navigation"));
+        w.Video(k * 40, k % 25 ? 0x22 : 0x12, Picture());
+    }
+    w.Tag(18, 1960, cue("end", 1.96, "event"));
+    const std::string file = Write("cues.flv", w);
+    ProcessResult r = Tool({"info", file});
+    EXPECT_EQ(r.exitCode, 0);
+    EXPECT_NE(r.out.find("\nchapters=2\nchapter.1=00:00:01.200 Sea \"shore\"\n"
+                         "chapter.2=00:00:01.960 end\n"),
+              std::string::npos)
+        << r.out;
+    ProcessResult json = Tool({"info", "--json", file});
+    EXPECT_NE(json.out.find("\"chapters\": [{\"time\": 1.2, \"name\": \"Sea \\\"shore\\\"\", "
+                            "\"type\": \"navigation\"}, {\"time\": 1.96, \"name\": \"end\", "
+                            "\"type\": \"event\"}]"),
+              std::string::npos)
+        << json.out;
+    // A file without cue points has no chapter lines.
+    EXPECT_EQ(Tool({"info", Clip("plain.flv")}).out.find("chapter"), std::string::npos);
+}
+
 TEST_F(UzerazFlvFacts, CheckReportsEachFindingAndASummary)
 {
     FlvWriter cut;

@@ -118,6 +118,29 @@ std::string FieldsJson(const std::vector<Field>& fields)
     return out + "}";
 }
 
+// The cue points, which players show as chapters: their count, then one
+// line each (time and name), numbered from 1.
+std::string ChapterLines(const flv::CuePointList& cues)
+{
+    if (cues.empty())
+        return {};
+    std::string out = "chapters=" + std::to_string(cues.points().size()) + "\n";
+    std::size_t k = 0;
+    for (const flv::CuePoint& p : cues.points())
+        out +=
+            "chapter." + std::to_string(++k) + "=" + flv::CueTimeText(p.time) + " " + p.name + "\n";
+    return out;
+}
+
+std::string ChaptersJson(const flv::CuePointList& cues)
+{
+    std::string out;
+    for (const flv::CuePoint& p : cues.points())
+        out += std::string(out.empty() ? "" : ", ") + "{\"time\": " + flash::NumberToText(p.time) +
+               ", \"name\": " + JsonString(p.name) + ", \"type\": " + JsonString(p.type) + "}";
+    return "[" + out + "]";
+}
+
 // What info prints for one file: its facts (or its texts) as name=value
 // lines or as one JSON object, as the run prints them, or why it was rejected.
 FileOutcome InfoFile(const std::string& file, bool texts, bool json)
@@ -145,6 +168,7 @@ std::string FormatInfoLines(const flv::FlvFacts& facts)
     std::string out;
     for (const Field& f : RecordFields(facts))
         out += f.name + "=" + (f.name == "path" ? NameText(f.value) : f.value) + "\n";
+    out += ChapterLines(facts.cuePoints);
     if (!facts.hasMetaData)
         return out;
     std::map<std::string, std::string> disagrees;
@@ -166,6 +190,8 @@ std::string FormatInfoJson(const flv::FlvFacts& facts)
 {
     std::string out = FieldsJson(RecordFields(facts));
     out.pop_back(); // the closing brace: the declared values go inside
+    if (!facts.cuePoints.empty())
+        out += ", \"chapters\": " + ChaptersJson(facts.cuePoints);
     if (facts.hasMetaData) {
         std::string declared, disagrees;
         for (const auto& [key, value] : DeclaredValues(facts))
