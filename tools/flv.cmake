@@ -14,6 +14,8 @@ add_executable(uzeraz-flv
   uzeraz-flv/RemuxCommand.cpp
   uzeraz-flv/PictureCommand.cpp
   uzeraz-flv/CommandLine.cpp
+  uzeraz-flv/EditCommands.cpp
+  uzeraz-flv/EditArgs.cpp
   uzeraz-flv/JobConsole.cpp
   uzeraz-flv/MediaCompanion.cpp
   uzeraz-flv/JsonText.cpp
@@ -36,6 +38,7 @@ add_executable(uzeraz-flv-media
   uzeraz-flv-media/main.cpp
   uzeraz-flv-media/PictureCommands.cpp
   uzeraz-flv/CommandLine.cpp
+  uzeraz-flv/EditArgs.cpp
   uzeraz-flv/JobConsole.cpp)
 target_include_directories(uzeraz-flv-media PRIVATE "${CMAKE_CURRENT_SOURCE_DIR}")
 target_link_libraries(uzeraz-flv-media PRIVATE flv_media)

@@ -319,7 +319,7 @@ void CheckWalk::Finish()
                        "no keyframe index: players can seek only by reading the file");
     // A chapter past the end cannot be reached: its mark is stale or the
     // recording was cut.
-    const double endSeconds = std::max(EndOf(false, 500), EndOf(true, 500)) / 1000.0;
+    const double endSeconds = m_facts.measured.endMs / 1000.0;
     for (const CuePoint& p : m_facts.cuePoints.points())
         if (p.time > endSeconds)
             m_findings.Add(where, FindingKind::CuePoint,

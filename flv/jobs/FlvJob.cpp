@@ -67,6 +67,7 @@ std::string ReasonText(const JobResult& result)
     case JobStatus::BadStream:
     case JobStatus::TooLong:
     case JobStatus::MediaFailed:
+    case JobStatus::PartsDiffer:
         break;
     }
     return result.detail;

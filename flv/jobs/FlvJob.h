@@ -33,6 +33,7 @@ enum class JobStatus
     InputChanged, // the input changed while it was read
     TooLong,      // more than the container's sizes can hold
     MediaFailed,  // the decoder, encoder or muxer refused
+    PartsDiffer,  // parts to join hold streams that cannot follow each other
 };
 
 struct JobResult

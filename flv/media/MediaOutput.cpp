@@ -5,7 +5,9 @@
 #include "flv/io/FlvOutputFile.h"
 #include "flv/jobs/FlvJobOutput.h"
 
+#include <algorithm>
 #include <cerrno>
+#include <cmath>
 #include <cstring>
 #include <fcntl.h>
 #include <sys/stat.h>
@@ -92,6 +94,42 @@ AVStream* MediaOutput::AddStream(const AVCodecParameters* parameters)
     stream->codecpar->codec_tag = 0; // the container's own tag for the codec
     stream->time_base = AVRational{1, 1000};
     return stream;
+}
+
+void MediaOutput::AddChapters(const std::vector<CuePoint>& given, std::int64_t endMs)
+{
+    // MP4's chapters are a text track, which starts at 0: its first chapter
+    // would be stretched back to 0, so an untitled one stands before it.
+    std::vector<CuePoint> points = given;
+    if (!points.empty() && points.front().time > 0 &&
+        std::string(m_context->oformat->name) == "mp4")
+        points.insert(points.begin(), CuePoint{});
+    for (std::size_t k = 0; k < points.size(); ++k) {
+        const std::int64_t start = std::llround(points[k].time * 1000);
+        const std::int64_t end =
+            k + 1 < points.size() ? std::llround(points[k + 1].time * 1000) : endMs;
+        // The muxers take a chapter as libavformat's demuxers make them:
+        // allocated here, freed with the context.
+        AVChapter* chapter = static_cast<AVChapter*>(av_mallocz(sizeof(AVChapter)));
+        if (!chapter)
+            return;
+        chapter->id = static_cast<std::int64_t>(k + 1);
+        chapter->time_base = AVRational{1, 1000};
+        chapter->start = start;
+        chapter->end = std::max(start, end);
+        av_dict_set(&chapter->metadata, "title", points[k].name.c_str(), 0);
+        const unsigned n = m_context->nb_chapters;
+        auto grown = static_cast<AVChapter**>(
+            av_realloc_array(m_context->chapters, n + 1, sizeof(AVChapter*)));
+        if (!grown) {
+            av_dict_free(&chapter->metadata);
+            av_free(chapter);
+            return;
+        }
+        grown[n] = chapter;
+        m_context->chapters = grown;
+        m_context->nb_chapters = n + 1;
+    }
 }
 
 JobResult MediaOutput::WriteHeader()

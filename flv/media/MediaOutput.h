@@ -3,9 +3,11 @@
 // stay FlvOutputFile's; the muxer writes and seeks its descriptor.
 #pragma once
 
+#include "flv/container/FlvCuePoints.h"
 #include "flv/jobs/FlvJob.h"
 
 #include <string>
+#include <vector>
 
 extern "C" {
 #include <libavformat/avformat.h>
@@ -31,6 +33,9 @@ public:
     // A stream with the given parameters; packets given to Write are in
     // timeBase until WriteHeader, which may pick the stream's own.
     AVStream* AddStream(const AVCodecParameters* parameters);
+    // Chapters at the cue points, each up to the next, the last up to endMs;
+    // before WriteHeader.
+    void AddChapters(const std::vector<CuePoint>& given, std::int64_t endMs);
     JobResult WriteHeader();
     // Writes pkt (timestamps in from) to its stream_index at once; pkt
     // stays the caller's, its timestamps changed to the stream's time base.

@@ -7,6 +7,7 @@
 #include "flv/audio/FlvAudioTargets.h"
 #include "flv/bitstream/FlvCodecs.h"
 #include "flv/container/FlvMediaReader.h"
+#include "flv/facts/FlvFacts.h"
 #include "flv/io/FlvFileReader.h"
 #include "flv/io/FlvOutputFile.h"
 #include "flv/jobs/FlvJobOutput.h"
@@ -72,6 +73,13 @@ JobResult RemuxJob::Run(const std::string& inPath, const std::string& outPath)
         r = m_output.Open(MuxerName(container), outPath, file);
     if (r.ok())
         r = SetUpStreams();
+    if (r.ok()) {
+        // The cue points become chapters.
+        std::uint32_t lastMs = 0;
+        const CuePointList cues = ReadCuePoints(reader, &lastMs);
+        if (!cues.empty())
+            m_output.AddChapters(cues.points(), lastMs);
+    }
     if (r.ok())
         r = m_output.WriteHeader();
     if (r.ok())

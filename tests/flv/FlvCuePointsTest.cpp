@@ -2,7 +2,7 @@
 // lists them and check compares them with the end.
 #include "FactsFixtures.h"
 
-#include "flv/check/FlvCheck.h"
+#include "flv/check/CheckReport.h"
 #include "flv/container/FlvCuePoints.h"
 #include "flv/facts/FlvFacts.h"
 

@@ -1,6 +1,7 @@
 # uzeraz-flv's commands that run in its companion uzeraz-flv-media: what
 # the user sees, the companion found beside the tool, interrupted copies.
-add_executable(uzeraz_flv_media_tests "${CMAKE_CURRENT_LIST_DIR}/UzerazFlvMediaTest.cpp")
+add_executable(uzeraz_flv_media_tests "${CMAKE_CURRENT_LIST_DIR}/UzerazFlvMediaTest.cpp"
+  "${CMAKE_CURRENT_LIST_DIR}/UzerazFlvEditTest.cpp")
 target_link_libraries(uzeraz_flv_media_tests PRIVATE media_test_support GTest::gtest_main)
 set(_static 0)
 if(NOT UZERAZ_SANITIZE AND NOT UZERAZ_FUZZ)

@@ -6,6 +6,7 @@
 #include "uzeraz-flv/Commands.h"
 #include "uzeraz-flv/JobConsole.h"
 
+#include "flv/media/EditJobs.h"
 #include "flv/media/MediaJobs.h"
 
 extern "C" {
@@ -72,6 +73,33 @@ int Remux(const CommandArgs& args)
     return ReportJob(in, out, result);
 }
 
+int Cut(const CommandArgs& args)
+{
+    flv::CutSpan span;
+    if (!CutSpanFrom(args, span))
+        return kExitUsage;
+    const std::string& in = args.operands[0];
+    const std::string& out = args.operands[1];
+    flv::JobResult result;
+    {
+        JobConsole console("cut " + NameText(in));
+        result = flv::media::Cut(in, out, span, console.control());
+    }
+    return ReportJob(in, out, result);
+}
+
+int Join(const CommandArgs& args)
+{
+    const std::vector<std::string> ins(args.operands.begin(), args.operands.end() - 1);
+    const std::string& out = args.operands.back();
+    flv::JobResult result;
+    {
+        JobConsole console("join " + NameText(out));
+        result = flv::media::Join(ins, out, console.control());
+    }
+    return ReportJob(out, out, result);
+}
+
 struct MediaCommand
 {
     const char* name;
@@ -83,6 +111,8 @@ const MediaCommand kMediaCommands[] = {
     {"remux", Remux},
     {"thumbnail", RunThumbnail},
     {"sheet", RunSheet},
+    {"cut", Cut},
+    {"join", Join},
 };
 
 } // namespace

@@ -19,6 +19,7 @@ const OptionSyntax kInfoOptions[] = {
 };
 const OptionSyntax kThumbnailOptions[] = {{"-s", nullptr, true}, {"-t", nullptr, true}};
 const OptionSyntax kSheetOptions[] = {{"--grid", nullptr, true}, {"-w", nullptr, true}};
+const OptionSyntax kCutOptions[] = {{"--from", nullptr, true}, {"--to", nullptr, true}};
 
 constexpr std::size_t kAny = ~std::size_t{0};
 
@@ -31,6 +32,8 @@ const CommandSyntax kSyntax[] = {
     {"remux", {}, 2, 2, "FILE and OUT"},
     {"thumbnail", kThumbnailOptions, 2, 2, "IN and OUT.png"},
     {"sheet", kSheetOptions, 2, 2, "IN and OUT.png"},
+    {"cut", kCutOptions, 2, 2, "IN, OUT and --from"},
+    {"join", {}, 3, kAny, "two parts or more and OUT"},
 };
 
 // The row's option that `arg` names, and where its value starts in it when

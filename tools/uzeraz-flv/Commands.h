@@ -11,6 +11,7 @@
 
 namespace flv {
 struct CheckReport;
+struct CutSpan;
 struct FlvFacts;
 struct ScanResult;
 } // namespace flv
@@ -23,6 +24,8 @@ int RunCheckCommand(const CommandArgs& args);
 int RunFixCommand(const CommandArgs& args);
 int RunThumbnailCommand(const CommandArgs& args);
 int RunSheetCommand(const CommandArgs& args);
+int RunCutCommand(const CommandArgs& args);
+int RunJoinCommand(const CommandArgs& args);
 
 // What info prints for one file: name=value lines, one JSON object (without
 // a line end), or the Information window's texts.
@@ -38,6 +41,10 @@ std::string FormatCheckLines(const flv::CheckReport& report,
 std::string FormatCheckJson(const flv::CheckReport& report,
                             flv::FindingLevel least = flv::FindingLevel::Note);
 int CheckExitStatus(const flv::CheckReport& report);
+
+// cut's --from and --to, for the tool and its companion; false (the usage
+// error printed) when --from is missing or a time is bad.
+bool CutSpanFrom(const CommandArgs& args, flv::CutSpan& span);
 
 // "uzeraz-flv: <what>" on standard error.
 void PrintError(const std::string& what);

@@ -73,6 +73,20 @@ const ToolCommand kCommands[] = {
      "rates, and C x R pictures (default 4x4) at even times, each the key\n"
      "frame nearest its time, marked with that time.",
      RunSheetCommand},
+    {"cut", "cut IN OUT --from T [--to T]",
+     "copies the part of IN from the key frame at or before --from (said\n"
+     "when that is earlier) to just before the first picture at or after\n"
+     "--to, every packet as it is, times from 0; T is seconds (12.5) or\n"
+     "[hh:]mm:ss[.mmm]. OUT's extension chooses .flv (with a fresh\n"
+     "onMetaData and keyframe index, as fix writes), .mp4 or .mkv (as\n"
+     "remux writes, cue points as chapters).",
+     RunCutCommand},
+    {"join", "join IN1 IN2 [IN...] OUT",
+     "copies the parts one after another into OUT (.flv, .mp4, .mkv as for\n"
+     "cut), each part's times one frame after the end of the one before.\n"
+     "Parts whose codecs, picture size or audio format differ are refused,\n"
+     "naming the part and what differs, and nothing is written.",
+     RunJoinCommand},
 };
 
 std::string Usage()

@@ -123,7 +123,9 @@ double DecodedSeconds(const std::string& file, const std::string& decoder)
 bool PlaysToEnd(const std::string& file)
 {
     ProcessResult r = RunProcess(
-        {"mpv", "--no-config", "--vo=null", "--ao=null", "--msg-level=all=no,cplayer=info", file});
+        // As fast as it decodes: reaching the end is what counts, not the clock.
+        {"mpv", "--no-config", "--vo=null", "--ao=null", "--ao-null-untimed", "--untimed",
+         "--msg-level=all=no,cplayer=info", file});
     return r.exitCode == 0 && (r.out + r.err).find("(End of file)") != std::string::npos;
 }
 

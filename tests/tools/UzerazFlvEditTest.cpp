@@ -1,0 +1,343 @@
+// uzeraz-flv cut and join, run as a user runs them, on files ffmpeg makes:
+// every packet compared with the source's by ffprobe's data hashes, every
+// output decoded by ffmpeg and played to its end by mpv.
+#include "flv/media/FlvTags.h"
+#include "flv/media/MediaProbe.h"
+#include "platform/flash/protocol/Amf0Bytes.h"
+#include "support/FfmpegFixture.h"
+#include "tools/ToolProcess.h"
+
+#include <gtest/gtest.h>
+
+#include <cmath>
+#include <cstdlib>
+#include <sstream>
+#include <unistd.h>
+
+using testsupport::ProcessResult;
+using testsupport::RunFfmpeg;
+using testsupport::TempDir;
+using tooltest::Tool;
+
+namespace {
+
+struct Packet
+{
+    std::string type; // "audio", "video"
+    long ms = 0;
+    std::string hash;
+    bool operator==(const Packet&) const = default;
+};
+
+std::ostream& operator<<(std::ostream& os, const Packet& p)
+{
+    return os << p.type << "@" << p.ms << ":" << p.hash;
+}
+
+// Every packet in file order: its type, presentation time and data hash.
+std::vector<Packet> Packets(const std::string& file)
+{
+    ProcessResult r = testsupport::RunProcess(
+        {"ffprobe", "-v", "error", "-show_data_hash", "CRC32", "-show_entries",
+         "packet=codec_type,pts_time,data_hash", "-of", "csv=p=0", file});
+    std::vector<Packet> out;
+    std::istringstream lines(r.out);
+    std::string line;
+    while (std::getline(lines, line)) {
+        std::istringstream fields(line);
+        Packet p;
+        std::string time;
+        std::getline(fields, p.type, ',');
+        std::getline(fields, time, ',');
+        std::getline(fields, p.hash, ',');
+        p.ms = std::lround(std::atof(time.c_str()) * 1000);
+        out.push_back(p);
+    }
+    return out;
+}
+
+std::vector<Packet> OfType(const std::vector<Packet>& all, const std::string& type)
+{
+    std::vector<Packet> out;
+    for (const Packet& p : all)
+        if (p.type == type)
+            out.push_back(p);
+    return out;
+}
+
+// The source's packets of a type from startMs up to endMs, their times
+// moved to start at 0.
+std::vector<Packet> Span(const std::vector<Packet>& all, const std::string& type, long startMs,
+                         long endMs)
+{
+    std::vector<Packet> out;
+    for (Packet p : OfType(all, type))
+        if (p.ms >= startMs && p.ms < endMs) {
+            p.ms -= startMs;
+            out.push_back(p);
+        }
+    return out;
+}
+
+void ExpectPlaysClean(const std::string& file)
+{
+    bool decoded = false;
+    EXPECT_EQ(mediatest::DecodeErrors(file, decoded), "") << file;
+    EXPECT_TRUE(decoded) << file;
+    EXPECT_TRUE(mediatest::PlaysToEnd(file)) << file;
+}
+
+// 60 s, a key frame every 2 s, no B-frames.
+std::string MakeSource(const TempDir& dir, const std::string& name, bool h264)
+{
+    const std::string path = dir.File(name);
+    std::vector<std::string> args{"-f", "lavfi", "-i", "testsrc=d=60:s=160x120:r=25",
+                                  "-f", "lavfi", "-i", "sine=d=60:sample_rate=44100"};
+    if (h264)
+        args.insert(args.end(), {"-c:v", "libx264", "-g", "50", "-bf", "0", "-c:a", "aac"});
+    else
+        args.insert(args.end(), {"-c:v", "flv", "-g", "50", "-c:a", "libmp3lame", "-ar", "44100"});
+    args.push_back(path);
+    EXPECT_TRUE(RunFfmpeg(args).ok());
+    return path;
+}
+
+long FirstKeyAtOrBefore(const std::vector<Packet>& video, long ms)
+{
+    // The source's key frames are every 50th picture.
+    long key = video.front().ms;
+    for (std::size_t k = 0; k < video.size(); k += 50)
+        if (video[k].ms <= ms)
+            key = video[k].ms;
+    return key;
+}
+
+struct CutCase
+{
+    const char* what;
+    bool h264;
+    std::vector<std::string> span;
+    long fromMs, toMs; // toMs: -1 to the end
+    bool earlier;      // the start moved back to a key frame
+};
+
+TEST(UzerazFlvEdit, CutKeepsEveryPacketOfTheSpanByteForByte)
+{
+    TempDir dir;
+    const CutCase cases[] = {
+        {"H.264 from a key frame", true, {"--from", "10.023", "--to", "20"}, 10023, 20000, false},
+        {"H.264 between key frames",
+         true,
+         {"--from", "0:11", "--to", "00:00:21.5"},
+         11000,
+         21500,
+         true},
+        {"H.264 to the end", true, {"--from", "51"}, 51000, -1, true},
+        {"H.263 and MP3", false, {"--from", "31", "--to", "40"}, 31000, 40000, true},
+    };
+    for (const CutCase& c : cases) {
+        const std::string source = MakeSource(dir, c.h264 ? "h264.flv" : "h263.flv", c.h264);
+        const std::vector<Packet> all = Packets(source);
+        const std::vector<Packet> video = OfType(all, "video");
+        const long start = FirstKeyAtOrBefore(video, c.fromMs);
+        // The end: before the first picture at or after --to.
+        long end = 1L << 40;
+        for (const Packet& p : video)
+            if (c.toMs >= 0 && p.ms >= c.toMs) {
+                end = p.ms;
+                break;
+            }
+        for (const char* ext : {"flv", "mkv", "mp4"}) {
+            // MP4 carries no H.263: that refusal is remux's.
+            if (!c.h264 && std::string(ext) == "mp4")
+                continue;
+            const std::string out = dir.File(std::string("cut.") + ext);
+            std::vector<std::string> args{"cut", source, out};
+            args.insert(args.end(), c.span.begin(), c.span.end());
+            ProcessResult r = Tool(args);
+            ASSERT_EQ(r.exitCode, 0) << c.what << ext << r.err;
+            EXPECT_EQ(r.err.find("starts at the key frame") != std::string::npos, c.earlier)
+                << c.what << r.err;
+            const std::vector<Packet> cut = Packets(out);
+            EXPECT_EQ(OfType(cut, "video"), Span(all, "video", start, end)) << c.what << ext;
+            {
+                const std::vector<Packet> audio = Span(all, "audio", start, end);
+                const std::vector<Packet> cutAudio = OfType(cut, "audio");
+                ASSERT_FALSE(cutAudio.empty()) << c.what << ext;
+                ASSERT_EQ(cutAudio.size(), audio.size()) << c.what << ext;
+                for (std::size_t k = 0; k < audio.size(); ++k)
+                    EXPECT_EQ(cutAudio[k].hash, audio[k].hash) << c.what << ext << k;
+            }
+            ExpectPlaysClean(out);
+        }
+    }
+}
+
+TEST(UzerazFlvEdit, TheFlvCutHasItsOwnIndexAndIsSound)
+{
+    TempDir dir;
+    const std::string source = MakeSource(dir, "a.flv", true);
+    const std::string out = dir.File("cut.flv");
+    ASSERT_EQ(Tool({"cut", source, out, "--from", "20.023", "--to", "30"}).exitCode, 0);
+    ProcessResult check = Tool({"check", out});
+    EXPECT_EQ(check.exitCode, 0) << check.out;
+    ProcessResult info = Tool({"info", out});
+    EXPECT_NE(info.out.find("\ndeclared.keyframes=5\n"), std::string::npos) << info.out;
+    EXPECT_NE(info.out.find("\ndeclared.duration=10"), std::string::npos) << info.out;
+}
+
+TEST(UzerazFlvEdit, CutRefusesWhatItCannotDo)
+{
+    TempDir dir;
+    const std::string source = MakeSource(dir, "a.flv", true);
+    struct Case
+    {
+        std::vector<std::string> args;
+        int exit;
+        const char* says;
+    } cases[] = {
+        {{"cut", source, dir.File("o.flv")}, 2, "--from"},
+        {{"cut", source, dir.File("o.flv"), "--from", "1:75"}, 2, "not a time"},
+        {{"cut", source, dir.File("o.flv"), "--from", "10", "--to", "5"}, 2, "after --from"},
+        {{"cut", source, dir.File("o.flv"), "--from", "90"}, 1, "nothing to copy"},
+        {{"cut", source, dir.File("o.avi"), "--from", "1"}, 1, ".flv, .mp4 or .mkv"},
+        {{"cut", source, source, "--from", "1"}, 1, "output is the input"},
+        {{"cut", dir.File("none.flv"), dir.File("o.flv"), "--from", "1"}, 3, "none.flv"},
+    };
+    for (const Case& c : cases) {
+        ProcessResult r = Tool(c.args);
+        EXPECT_EQ(r.exitCode, c.exit) << r.err;
+        EXPECT_NE(r.err.find(c.says), std::string::npos) << r.err;
+    }
+    EXPECT_EQ(testsupport::FolderNames(dir.path()), std::vector<std::string>{"a.flv"});
+}
+
+// The source with onCuePoint tags where the points fall.
+std::string WithCuePoints(const TempDir& dir, const std::string& source,
+                          const std::vector<std::pair<double, std::string>>& points)
+{
+    using namespace amf0bytes;
+    testsupport::FlvWriter w;
+    std::size_t next = 0;
+    for (const mediatest::FlvTag& t : mediatest::ReadFlvTags(source)) {
+        while (next < points.size() && points[next].first * 1000 <= t.timestamp) {
+            const std::string body = Str("onCuePoint") + Obj({{"name", Str(points[next].second)},
+                                                              {"time", Num(points[next].first)},
+                                                              {"type", Str("navigation")},
+                                                              {"parameters", Obj({})}});
+            w.Tag(18, static_cast<std::uint32_t>(points[next].first * 1000),
+                  testsupport::FlvWriter::Bytes(body.begin(), body.end()));
+            ++next;
+        }
+        w.Tag(t.type, t.timestamp, t.body);
+    }
+    const std::string path = dir.File("cues.flv");
+    EXPECT_TRUE(w.WriteFile(path));
+    return path;
+}
+
+TEST(UzerazFlvEdit, CuePointsBecomeChaptersAndMoveWithTheCut)
+{
+    TempDir dir;
+    const std::string source =
+        WithCuePoints(dir, MakeSource(dir, "a.flv", true),
+                      {{5, "Opening"}, {25, "Middle"}, {41, "Late"}, {55, "Credits"}});
+    // The whole file remuxed: its chapters as they are.
+    ASSERT_EQ(Tool({"remux", source, dir.File("all.mkv")}).exitCode, 0);
+    ProcessResult all = testsupport::RunProcess({"ffprobe", "-v", "error", "-show_entries",
+                                                 "chapter=start_time:chapter_tags=title", "-of",
+                                                 "csv=p=0", dir.File("all.mkv")});
+    EXPECT_EQ(all.out, "5.000000,Opening\n25.000000,Middle\n41.000000,Late\n55.000000,Credits\n");
+    // Cut from 20 s (the key frame at 20.023), to 50 s: two points remain.
+    ASSERT_EQ(Tool({"cut", source, dir.File("cut.flv"), "--from", "20.023", "--to", "50"}).exitCode,
+              0);
+    ProcessResult info = Tool({"info", dir.File("cut.flv")});
+    EXPECT_NE(info.out.find("\nchapters=2\nchapter.1=00:00:04.977 Middle\n"
+                            "chapter.2=00:00:20.977 Late\n"),
+              std::string::npos)
+        << info.out;
+    for (const char* ext : {"mkv", "mp4"}) {
+        const std::string out = dir.File(std::string("cut.") + ext);
+        ASSERT_EQ(Tool({"cut", source, out, "--from", "20.023", "--to", "50"}).exitCode, 0);
+        ProcessResult chapters = testsupport::RunProcess({"ffprobe", "-v", "error", "-show_entries",
+                                                          "chapter=start_time:chapter_tags=title",
+                                                          "-of", "csv=p=0", out});
+        // MP4's chapter track starts at 0 with an untitled chapter.
+        EXPECT_EQ(chapters.out, std::string(ext) == "mp4"
+                                    ? "0.000000,\n4.977000,Middle\n20.977000,Late\n"
+                                    : "4.977000,Middle\n20.977000,Late\n")
+            << ext;
+        ExpectPlaysClean(out);
+    }
+}
+
+TEST(UzerazFlvEdit, JoinedHalvesHoldEveryPacketWithTimesContinuing)
+{
+    TempDir dir;
+    for (bool h264 : {true, false}) {
+        const std::string source = MakeSource(dir, "a.flv", h264);
+        // Halves at a key frame, so together they hold every packet once.
+        ASSERT_EQ(Tool({"cut", source, dir.File("1.flv"), "--to", "30", "--from", "0"}).exitCode,
+                  0);
+        ASSERT_EQ(Tool({"cut", source, dir.File("2.flv"), "--from", "30.1"}).exitCode, 0);
+        const std::vector<Packet> first = Packets(dir.File("1.flv"));
+        const std::vector<Packet> second = Packets(dir.File("2.flv"));
+        const std::vector<Packet> firstVideo = OfType(first, "video");
+        // One frame after the first part's last picture.
+        const long offset = firstVideo.back().ms + 40;
+        for (const char* ext : {"flv", "mkv"}) {
+            const std::string out = dir.File(std::string("joined.") + ext);
+            ProcessResult r = Tool({"join", dir.File("1.flv"), dir.File("2.flv"), out});
+            ASSERT_EQ(r.exitCode, 0) << r.err;
+            std::vector<Packet> expected = firstVideo;
+            for (Packet p : OfType(second, "video")) {
+                p.ms += offset;
+                expected.push_back(p);
+            }
+            const std::vector<Packet> joined = Packets(out);
+            EXPECT_EQ(OfType(joined, "video"), expected) << h264 << ext;
+            EXPECT_EQ(OfType(joined, "audio").size(),
+                      OfType(first, "audio").size() + OfType(second, "audio").size());
+            ExpectPlaysClean(out);
+        }
+    }
+}
+
+TEST(UzerazFlvEdit, PartsThatDifferAreRefusedNamingThePartAndNothingIsWritten)
+{
+    TempDir dir;
+    auto make = [&](const std::string& name, std::vector<std::string> args) {
+        std::vector<std::string> all{"-f", "lavfi", "-i", "testsrc=d=2:s=160x120:r=25",
+                                     "-f", "lavfi", "-i", "sine=d=2"};
+        all.insert(all.end(), args.begin(), args.end());
+        all.push_back(dir.File(name));
+        EXPECT_TRUE(RunFfmpeg(all).ok());
+        return dir.File(name);
+    };
+    const std::string base = make("base.flv", {"-c:v", "libx264", "-c:a", "aac"});
+    struct Case
+    {
+        std::string part;
+        const char* says;
+    } cases[] = {
+        {make("big.flv", {"-c:v", "libx264", "-s", "320x240", "-c:a", "aac"}),
+         "picture 320x240, the first 160x120"},
+        {make("h263.flv", {"-c:v", "flv", "-c:a", "aac"}), "video Sorenson H.263"},
+        {make("mp3.flv", {"-c:v", "libx264", "-c:a", "libmp3lame"}), "audio MP3"},
+        {make("mute.flv", {"-c:v", "libx264", "-an"}), "it has no audio"},
+        {make("rate.flv", {"-c:v", "libx264", "-c:a", "aac", "-ar", "22050"}), "configuration"},
+    };
+    for (const Case& c : cases)
+        for (const char* ext : {"flv", "mp4"}) {
+            const std::string out = dir.File(std::string("out.") + ext);
+            ProcessResult r = Tool({"join", base, base, c.part, out});
+            EXPECT_EQ(r.exitCode, 1) << c.part;
+            EXPECT_NE(r.err.find("part 3 (" + c.part + "): "), std::string::npos) << r.err;
+            EXPECT_NE(r.err.find(c.says), std::string::npos) << r.err;
+            EXPECT_EQ(access(out.c_str(), F_OK), -1) << out;
+        }
+    ProcessResult usage = Tool({"join", base, dir.File("out.flv")});
+    EXPECT_EQ(usage.exitCode, 2);
+}
+
+} // namespace
