@@ -38,6 +38,11 @@ add_executable(uzeraz-flv-media
   uzeraz-flv-media/main.cpp
   uzeraz-flv-media/PictureCommands.cpp
   uzeraz-flv/CommandLine.cpp
+  uzeraz-flv-media/RemuxTree.cpp
+  uzeraz-flv/ArchiveRun.cpp
+  uzeraz-flv/FileWalk.cpp
+  uzeraz-flv/ProgressLine.cpp
+  uzeraz-flv/JsonText.cpp
   uzeraz-flv/EditArgs.cpp
   uzeraz-flv/JobConsole.cpp)
 target_include_directories(uzeraz-flv-media PRIVATE "${CMAKE_CURRENT_SOURCE_DIR}")

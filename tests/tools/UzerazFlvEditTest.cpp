@@ -11,7 +11,14 @@
 
 #include <cmath>
 #include <cstdlib>
+#include <fcntl.h>
+#include <filesystem>
+#include <fstream>
+#include <signal.h>
+#include <spawn.h>
 #include <sstream>
+#include <sys/wait.h>
+#include <thread>
 #include <unistd.h>
 
 using testsupport::ProcessResult;
@@ -338,6 +345,144 @@ TEST(UzerazFlvEdit, PartsThatDifferAreRefusedNamingThePartAndNothingIsWritten)
         }
     ProcessResult usage = Tool({"join", base, dir.File("out.flv")});
     EXPECT_EQ(usage.exitCode, 2);
+}
+
+} // namespace
+
+namespace {
+
+// A tree of small FLV files in subfolders, beside files that are not FLV
+// (a text, an .flv that is no FLV) and an FLV under another name.
+struct Tree
+{
+    explicit Tree(const TempDir& dir, int copies) : root(dir.File("archive"))
+    {
+        const std::string clip = dir.File("clip.flv");
+        EXPECT_TRUE(RunFfmpeg({"-f", "lavfi", "-i", "testsrc=d=1:s=64x48:r=10", "-f", "lavfi", "-i",
+                               "sine=d=1", "-c:v", "libx264", "-c:a", "aac", clip})
+                        .ok());
+        const std::string h263 = dir.File("h263.flv");
+        EXPECT_TRUE(
+            RunFfmpeg({"-f", "lavfi", "-i", "testsrc=d=1:s=64x48:r=10", "-c:v", "flv", h263}).ok());
+        std::filesystem::create_directories(root + "/b/deep");
+        for (int k = 0; k < copies; ++k) {
+            const std::string name = (k % 3 == 0   ? "/"
+                                      : k % 3 == 1 ? "/b/"
+                                                   : "/b/deep/") +
+                                     std::string("clip") + std::to_string(k) + ".flv";
+            std::filesystem::copy_file(clip, root + name);
+            flvs.push_back(name);
+        }
+        std::filesystem::copy_file(h263, root + "/b/old.flv");
+        std::filesystem::copy_file(clip, root + "/b/noname.bin");
+        std::ofstream(root + "/notes.txt") << "not a video\n";
+        std::ofstream(root + "/b/broken.flv") << "not a video either\n";
+    }
+    std::string root;
+    std::vector<std::string> flvs;
+};
+
+std::size_t Count(const std::string& text, const std::string& what)
+{
+    std::size_t n = 0;
+    for (std::size_t at = text.find(what); at != std::string::npos; at = text.find(what, at + 1))
+        ++n;
+    return n;
+}
+
+TEST(UzerazFlvEdit, RemuxOfATreeConvertsEachFlvOnceAndKeepsWhatIsDone)
+{
+    TempDir dir;
+    Tree tree(dir, 6);
+    const std::string out = dir.File("mp4");
+    ProcessResult first = Tool({"remux", "-r", "-j", "3", tree.root, out});
+    EXPECT_EQ(first.exitCode, 1) << first.out << first.err; // broken.flv failed
+    EXPECT_EQ(Count(first.out, ": done -> "), 8u) << first.out;
+    EXPECT_NE(first.out.find(tree.root + "/b/broken.flv: failed: "), std::string::npos);
+    EXPECT_NE(first.out.find("\n8 done, 0 kept, 1 failed\n"), std::string::npos) << first.out;
+    for (const std::string& name : tree.flvs) {
+        const std::string copy = out + name.substr(0, name.size() - 4) + ".mp4";
+        ExpectPlaysClean(copy);
+    }
+    // H.263 goes to Matroska; the FLV named otherwise is found by its signature.
+    ExpectPlaysClean(out + "/b/old.mkv");
+    ExpectPlaysClean(out + "/b/noname.mp4");
+    EXPECT_FALSE(std::filesystem::exists(out + "/notes.txt"));
+    // A second run touches nothing.
+    const auto before = std::filesystem::last_write_time(out + "/b/old.mkv");
+    ProcessResult second = Tool({"remux", "-r", "--jsonl", tree.root, out});
+    EXPECT_EQ(Count(second.out, "\"status\": \"kept\""), 8u) << second.out;
+    EXPECT_EQ(Count(second.out, "\"status\": \"failed\""), 1u) << second.out;
+    EXPECT_NE(second.err.find("0 done, 8 kept, 1 failed"), std::string::npos) << second.err;
+    EXPECT_EQ(std::filesystem::last_write_time(out + "/b/old.mkv"), before);
+    // --to chooses the container; a source newer than its copy is copied again.
+    ProcessResult mkv = Tool({"remux", "-r", "--to", "mkv", tree.root, dir.File("mkv")});
+    EXPECT_EQ(Count(mkv.out, ": done -> "), 8u) << mkv.out;
+    ExpectPlaysClean(dir.File("mkv") + "/clip0.mkv");
+    std::filesystem::last_write_time(tree.root + "/clip0.flv",
+                                     std::filesystem::file_time_type::clock::now() +
+                                         std::chrono::hours(1));
+    ProcessResult again = Tool({"remux", "-r", tree.root, out});
+    EXPECT_NE(again.out.find("/clip0.flv: done -> "), std::string::npos) << again.out;
+    EXPECT_NE(again.out.find("\n1 done, 7 kept, 1 failed\n"), std::string::npos) << again.out;
+    EXPECT_EQ(Tool({"remux", "-r", tree.root}).exitCode, 2);
+    EXPECT_EQ(Tool({"remux", "-r", "--to", "avi", tree.root, out}).exitCode, 2);
+}
+
+// Lines of a file that another process is writing.
+std::size_t LinesIn(const std::string& path)
+{
+    std::ifstream in(path);
+    std::string text((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+    return Count(text, "\n");
+}
+
+TEST(UzerazFlvEdit, ARemuxOfATreeKilledHalfWayGoesOnWhereItStopped)
+{
+    TempDir dir;
+    Tree tree(dir, 60);
+    const std::string out = dir.File("mp4");
+    const std::string log = dir.File("log");
+    // Killed once a few files are done, many times, at other points.
+    for (std::size_t after : {2u, 9u, 20u}) {
+        const std::vector<std::string> argv{UZERAZ_FLV_TOOL, "remux", "-r", "-j", "2",
+                                            tree.root,       out};
+        std::vector<char*> args;
+        for (const std::string& a : argv)
+            args.push_back(const_cast<char*>(a.c_str()));
+        args.push_back(nullptr);
+        posix_spawn_file_actions_t actions;
+        posix_spawn_file_actions_init(&actions);
+        posix_spawn_file_actions_addopen(&actions, 1, log.c_str(), O_WRONLY | O_CREAT | O_TRUNC,
+                                         0600);
+        posix_spawn_file_actions_addopen(&actions, 2, "/dev/null", O_WRONLY, 0);
+        pid_t pid = -1;
+        ASSERT_EQ(posix_spawn(&pid, args[0], &actions, nullptr, args.data(), environ), 0);
+        posix_spawn_file_actions_destroy(&actions);
+        int status = 0;
+        // Waits for the lines, or for the end of the run.
+        while (LinesIn(log) < after && waitpid(pid, &status, WNOHANG) == 0)
+            std::this_thread::yield();
+        kill(pid, SIGKILL);
+        waitpid(pid, &status, 0);
+    }
+    // Nothing half-written was left: every copy there plays to its end.
+    std::size_t there = 0;
+    for (const auto& e : std::filesystem::recursive_directory_iterator(out))
+        if (e.is_regular_file()) {
+            ++there;
+            EXPECT_EQ(e.path().filename().string()[0] != '.', true) << e.path();
+            bool decoded = false;
+            EXPECT_EQ(mediatest::DecodeErrors(e.path().string(), decoded), "") << e.path();
+            EXPECT_TRUE(decoded) << e.path();
+        }
+    EXPECT_GT(there, 2u);
+    EXPECT_LT(there, 62u); // the kills came before the end
+    ProcessResult rest = Tool({"remux", "-r", tree.root, out});
+    EXPECT_NE(rest.out.find("\n" + std::to_string(62 - there) + " done, " + std::to_string(there) +
+                            " kept, 1 failed\n"),
+              std::string::npos)
+        << rest.out;
 }
 
 } // namespace

@@ -3,6 +3,7 @@
 // uzeraz-flv, whose commands these are, and reads their arguments with the
 // same parser and table.
 #include "PictureCommands.h"
+#include "RemuxTree.h"
 #include "uzeraz-flv/Commands.h"
 #include "uzeraz-flv/JobConsole.h"
 
@@ -63,6 +64,11 @@ int ExtractAudio(const CommandArgs& args)
 
 int Remux(const CommandArgs& args)
 {
+    if (args.Has("-r"))
+        return RunRemuxTree(args);
+    for (const char* treeOnly : {"-j", "--to", "--json", "--jsonl"})
+        if (args.Has(treeOnly))
+            return UsageError(std::string(treeOnly) + " goes with remux -r");
     const std::string& in = args.operands[0];
     const std::string& out = args.operands[1];
     flv::JobResult result;

@@ -19,6 +19,10 @@ const OptionSyntax kInfoOptions[] = {
 };
 const OptionSyntax kThumbnailOptions[] = {{"-s", nullptr, true}, {"-t", nullptr, true}};
 const OptionSyntax kSheetOptions[] = {{"--grid", nullptr, true}, {"-w", nullptr, true}};
+const OptionSyntax kRemuxOptions[] = {
+    {"-r", "--recursive", false}, {"-j", "--jobs", true},      {"--to", nullptr, true},
+    {"--json", nullptr, false},   {"--jsonl", nullptr, false},
+};
 const OptionSyntax kCutOptions[] = {{"--from", nullptr, true}, {"--to", nullptr, true}};
 
 constexpr std::size_t kAny = ~std::size_t{0};
@@ -29,7 +33,7 @@ const CommandSyntax kSyntax[] = {
     {"check", kCheckOptions, 1, kAny, "at least one FILE or FOLDER"},
     {"fix", {}, 2, 2, "IN and OUT"},
     {"extract-audio", {}, 1, 2, "FILE and at most one OUT"},
-    {"remux", {}, 2, 2, "FILE and OUT"},
+    {"remux", kRemuxOptions, 2, 2, "FILE and OUT (-r: DIR and OUTDIR)"},
     {"thumbnail", kThumbnailOptions, 2, 2, "IN and OUT.png"},
     {"sheet", kSheetOptions, 2, 2, "IN and OUT.png"},
     {"cut", kCutOptions, 2, 2, "IN, OUT and --from"},

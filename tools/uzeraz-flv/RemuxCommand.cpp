@@ -1,4 +1,5 @@
-// uzeraz-flv remux FILE OUT.mp4|OUT.mkv: always the companion's.
+// uzeraz-flv remux FILE OUT.mp4|OUT.mkv, and remux -r DIR OUTDIR: always
+// the companion's.
 #include "Commands.h"
 #include "MediaCompanion.h"
 

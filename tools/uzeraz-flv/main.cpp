@@ -56,10 +56,17 @@ const ToolCommand kCommands[] = {
      "Nellymoser decoded to .wav or .flac. OUT's extension chooses among them;\n"
      "without OUT, FILE's name with the first (printed); '-': standard output.",
      RunExtractAudioCommand},
-    {"remux", "remux FILE OUT.mp4|OUT.mkv",
+    {"remux",
+     "remux FILE OUT.mp4|OUT.mkv\n"
+     "       uzeraz-flv remux -r DIR OUTDIR [-j N] [--to mp4|mkv] [--jsonl]",
      "copies the audio and video of FILE into MP4 (H.264, HEVC, AV1 with\n"
      "AAC, MP3) or Matroska (any) without re-encoding; audio that no\n"
-     "container takes is decoded to FLAC, Screen video 2 to Screen video.",
+     "container takes is decoded to FLAC, Screen video 2 to Screen video;\n"
+     "cue points become chapters. -r: every FLV file of DIR's tree to the\n"
+     "same place under OUTDIR, as .mp4 where MP4 carries its codecs, else\n"
+     ".mkv (or as --to says); a copy newer than its source is kept, so a\n"
+     "stopped run goes on where it stopped. A line a file (done, kept,\n"
+     "failed), a summary; exit status 1 when any failed.",
      RunRemuxCommand},
     {"thumbnail", "thumbnail IN OUT.png [-s SIZE] [-t TIME]",
      "writes one picture of IN as PNG, fitting SIZE x SIZE (default 256,\n"
