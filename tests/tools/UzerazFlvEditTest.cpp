@@ -429,12 +429,15 @@ TEST(UzerazFlvEdit, RemuxOfATreeConvertsEachFlvOnceAndKeepsWhatIsDone)
     EXPECT_EQ(Tool({"remux", "-r", "--to", "avi", tree.root, out}).exitCode, 2);
 }
 
-// Lines of a file that another process is writing.
-std::size_t LinesIn(const std::string& path)
+// The copies a run has put in place so far (each appears whole, at once).
+std::size_t CopiesIn(const std::string& dir)
 {
-    std::ifstream in(path);
-    std::string text((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
-    return Count(text, "\n");
+    std::size_t n = 0;
+    std::error_code error;
+    for (auto it = std::filesystem::recursive_directory_iterator(dir, error);
+         !error && it != std::filesystem::recursive_directory_iterator(); it.increment(error))
+        n += it->is_regular_file(error) && it->path().filename().string()[0] != '.';
+    return n;
 }
 
 TEST(UzerazFlvEdit, ARemuxOfATreeKilledHalfWayGoesOnWhereItStopped)
@@ -443,7 +446,7 @@ TEST(UzerazFlvEdit, ARemuxOfATreeKilledHalfWayGoesOnWhereItStopped)
     Tree tree(dir, 60);
     const std::string out = dir.File("mp4");
     const std::string log = dir.File("log");
-    // Killed once a few files are done, many times, at other points.
+    // Killed once some copies are in place, three times, at other points.
     for (std::size_t after : {2u, 9u, 20u}) {
         const std::vector<std::string> argv{UZERAZ_FLV_TOOL, "remux", "-r", "-j", "2",
                                             tree.root,       out};
@@ -460,8 +463,8 @@ TEST(UzerazFlvEdit, ARemuxOfATreeKilledHalfWayGoesOnWhereItStopped)
         ASSERT_EQ(posix_spawn(&pid, args[0], &actions, nullptr, args.data(), environ), 0);
         posix_spawn_file_actions_destroy(&actions);
         int status = 0;
-        // Waits for the lines, or for the end of the run.
-        while (LinesIn(log) < after && waitpid(pid, &status, WNOHANG) == 0)
+        // Waits for the copies, or for the end of the run.
+        while (CopiesIn(out) < after && waitpid(pid, &status, WNOHANG) == 0)
             std::this_thread::yield();
         kill(pid, SIGKILL);
         waitpid(pid, &status, 0);
