@@ -243,8 +243,11 @@ JobResult MediaOutput::ReadBack() const
     }
     bool same = false;
     if (e >= 0) {
-        same = in->nb_streams == m_context->nb_streams;
-        for (unsigned k = 0; same && k < in->nb_streams; ++k)
+        // MP4's chapters are a text track after the streams written, which
+        // reads back as one more stream.
+        same = in->nb_streams == m_context->nb_streams ||
+               (m_context->nb_chapters > 0 && in->nb_streams == m_context->nb_streams + 1);
+        for (unsigned k = 0; same && k < m_context->nb_streams; ++k)
             same = in->streams[k]->codecpar->codec_id == m_context->streams[k]->codecpar->codec_id;
         avformat_close_input(&in);
     }
