@@ -38,6 +38,7 @@ FindingLevel LevelOf(FindingKind kind)
     case FindingKind::CodecChange:
     case FindingKind::KeyframeIndex:
     case FindingKind::Declared:
+    case FindingKind::CuePoint: // a chapter that cannot be reached: it plays
         break;
     }
     return FindingLevel::Warning;
