@@ -3,16 +3,21 @@
 #include "flv/check/CheckReport.h"
 #include "flv/facts/FlvDisagreements.h"
 
-FileCondition ExamineFile(const std::string& path, std::stop_token stop)
+OpenWalk WalkAtOpen(const std::string& path, std::stop_token stop)
 {
-    FileCondition condition;
+    OpenWalk walk;
     const flv::CheckReport report = flv::CheckFile(path, false, stop);
-    if (!report.readable() || report.stopped)
-        return condition;
+    if (report.stopped)
+        return walk;
+    walk.done = true;
+    walk.record = report.facts.record;
+    if (!report.readable())
+        return walk;
     const flv::FlvFacts& facts = report.facts;
+    FileCondition& condition = walk.condition;
     condition.repairable = !report.sound() || !facts.declared.keyframes.present;
     condition.hasAudio = facts.measured.hasAudio();
     condition.soundFormat = facts.record.audioHeader >> 4;
     condition.disagreements = flv::DisagreementLines(facts);
-    return condition;
+    return walk;
 }

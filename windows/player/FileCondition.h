@@ -3,6 +3,8 @@
 // audio is, and where its metadata disagrees with its tags.
 #pragma once
 
+#include "flv/facts/FlvInfo.h"
+
 #include <stop_token>
 #include <string>
 #include <vector>
@@ -16,4 +18,13 @@ struct FileCondition
     std::vector<std::string> disagreements;
 };
 
-FileCondition ExamineFile(const std::string& path, std::stop_token stop = {});
+// The one walk of a file when it opens: its record (when the walk read it
+// to its end) and its condition. Stopped early, nothing is known.
+struct OpenWalk
+{
+    bool done = false;
+    flv::FlvInfo record;
+    FileCondition condition;
+};
+
+OpenWalk WalkAtOpen(const std::string& path, std::stop_token stop = {});

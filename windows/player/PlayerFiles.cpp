@@ -1,5 +1,7 @@
 #include "windows/player/PlayerFiles.h"
 
+#include "flv/container/FlvTagWalker.h"
+#include "flv/io/FlvFileReader.h"
 #include "host/PathText.h"
 #include "res/CommandIds.h"
 #include "windows/player/NaturalOrder.h"
@@ -15,6 +17,7 @@ PlayerFiles::~PlayerFiles() = default;
 
 void PlayerFiles::SetVideoSize(int width, int height)
 {
+    m_sizeReported = true;
     m_info.width = width;
     m_info.height = height;
 }
@@ -25,11 +28,26 @@ void PlayerFiles::AppendMetaInfo(const std::string& line)
     m_info.metaInfo += '\n';
 }
 
-void PlayerFiles::Take(const std::string& path, flv::FlvInfo scanned, QObject* context)
+flv::ScanResult PlayerFiles::Accept(const std::string& path, std::int64_t& size)
 {
-    m_info = std::move(scanned);
+    size = 0;
+    flv::FlvFileReader reader;
+    if (!reader.Open(path))
+        return reader.refusal();
+    size = static_cast<std::int64_t>(reader.Size());
+    flv::FlvTagWalker walker(reader);
+    return walker.Begin();
+}
+
+void PlayerFiles::Take(const std::string& path, std::int64_t size, QObject* context,
+                       std::function<void()> known)
+{
+    m_info = flv::FlvInfo{};
+    m_info.path = path;
+    m_info.fileSize = size;
+    m_sizeReported = false;
     m_path = path;
-    ExamineInBackground(path, context);
+    WalkInBackground(path, context, std::move(known));
 }
 
 void PlayerFiles::AddRecent(const std::string& path)
@@ -38,31 +56,43 @@ void PlayerFiles::AddRecent(const std::string& path)
     SaveRecentFiles(m_recent);
 }
 
-void PlayerFiles::ExamineInBackground(const std::string& path, QObject* context)
+void PlayerFiles::WalkInBackground(const std::string& path, QObject* context,
+                                   std::function<void()> known)
 {
     m_condition = FileCondition{};
-    m_condition.hasAudio = !m_info.audioCodec.empty();
-    m_condition.soundFormat = m_info.audioHeader >> 4;
     m_conditionKnown = false;
     const unsigned examination = ++m_examination;
-    // Assigning asks the pass of the file before to stop, and joins it: it
+    // Assigning asks the walk of the file before to stop, and joins it: it
     // ends within a few thousand tags, however large its file. The answer
     // goes to the context, which takes this with it when it goes (queued
     // calls to a deleted object are dropped).
-    m_examiner = std::jthread([this, context, path, examination](std::stop_token stop) {
-        // A pass stopped early is dropped below: another file opened, or the
-        // window went.
-        FileCondition found = ExamineFile(path, stop);
-        QMetaObject::invokeMethod(
-            context,
-            [this, examination, found = std::move(found)]() mutable {
-                if (m_examination != examination)
-                    return; // another file opened meanwhile
-                m_condition = std::move(found);
-                m_conditionKnown = true;
-            },
-            Qt::QueuedConnection);
-    });
+    m_examiner = std::jthread(
+        [this, context, path, examination, known = std::move(known)](std::stop_token stop) mutable {
+            // A walk stopped early is dropped: another file opened, or the
+            // window went.
+            OpenWalk found = WalkAtOpen(path, stop);
+            if (!found.done)
+                return;
+            QMetaObject::invokeMethod(
+                context,
+                [this, examination, found = std::move(found), known = std::move(known)]() mutable {
+                    if (m_examination != examination)
+                        return; // another file opened meanwhile
+                    // What the movie said of the file while the walk ran stays.
+                    found.record.path = m_info.path;
+                    found.record.metaInfo = std::move(m_info.metaInfo);
+                    if (m_sizeReported) {
+                        found.record.width = m_info.width;
+                        found.record.height = m_info.height;
+                    }
+                    m_info = std::move(found.record);
+                    m_condition = std::move(found.condition);
+                    m_conditionKnown = true;
+                    if (known)
+                        known();
+                },
+                Qt::QueuedConnection);
+        });
 }
 
 std::vector<std::string> PlayerFiles::Neighbours(int direction) const

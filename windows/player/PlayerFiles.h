@@ -11,6 +11,8 @@
 #include <QObject>
 
 #include <cstddef>
+#include <cstdint>
+#include <functional>
 #include <optional>
 #include <string>
 #include <thread>
@@ -36,17 +38,22 @@ public:
     void SetVideoSize(int width, int height);
     void AppendMetaInfo(const std::string& line);
 
-    // What the check pass found when it opened. The pass runs off the
-    // window's thread (it reads every tag, and metadata can be huge); until
-    // it answers, what the scan knows stands (its audio) and nothing is
-    // offered for repair.
+    // What the walk at open found. It runs off the window's thread (it reads
+    // every tag, and metadata can be huge); until it answers, the record
+    // holds the path and size only and nothing that needs the audio or the
+    // damage is offered.
     const FileCondition& condition() const { return m_condition; }
     bool conditionKnown() const { return m_conditionKnown; }
 
-    // path, accepted by the scanner as `scanned`, is the open file now, and
-    // its check pass starts. context receives the pass's answer (on its
-    // thread); this goes with it.
-    void Take(const std::string& path, flv::FlvInfo scanned, QObject* context);
+    // Whether path can be opened: a regular file that starts as FLV does,
+    // from its header alone (size: the file's, 0 when empty). The walk of
+    // its tags comes after, off the window's thread.
+    static flv::ScanResult Accept(const std::string& path, std::int64_t& size);
+    // path, accepted, is the open file now, and its walk starts. context
+    // receives the walk's answer (on its thread), then known() runs there;
+    // this goes with the context.
+    void Take(const std::string& path, std::int64_t size, QObject* context,
+              std::function<void()> known);
 
     // The FLV files of the open file's folder after (direction > 0) or
     // before it, nearest first, in natural order.
@@ -70,10 +77,11 @@ public:
     void AddPlaylistMenu(QMenu& menu) const;
 
 private:
-    void ExamineInBackground(const std::string& path, QObject* context);
+    void WalkInBackground(const std::string& path, QObject* context, std::function<void()> known);
 
     std::string m_path;
     flv::FlvInfo m_info;
+    bool m_sizeReported = false; // the movie's size stands over the walk's
     FileCondition m_condition;
     bool m_conditionKnown = false;
     unsigned m_examination = 0; // which open the running pass belongs to

@@ -34,23 +34,24 @@ int PlayerDialog::OpenFile(const std::string& path)
 
 flv::ScanResult PlayerDialog::TryOpenFile(const std::string& path, std::int64_t& size, bool recent)
 {
-    // The scanner gates every open: the movie goes on with what it had when
-    // the scanner turns the file away, the record of it included.
-    flv::FlvInfo scanned;
-    const flv::ScanResult why = scanned.ScanFile(path);
-    size = scanned.fileSize;
+    // The file's header gates every open: the movie goes on with what it had
+    // when the file is turned away, the record of it included. The file
+    // plays as soon as its header says FLV; its tags are walked meanwhile.
+    const flv::ScanResult why = PlayerFiles::Accept(path, size);
     if (!why.accepted())
         return why;
     // What plays now is left behind: keep where it was.
     m_positions.Remember();
-    const std::int64_t durationMs = scanned.durationMs;
-    m_files.Take(path, std::move(scanned), this);
+    m_files.Take(path, size, this, [this] {
+        // What the file holds, for a seek bar that spans it even when its
+        // metadata tells another length.
+        const std::int64_t durationMs = m_files.info().durationMs;
+        m_positions.SetDuration(durationMs);
+        m_movie.Send(BuildNumberRequest(res::kReqSetMeasuredDuration,
+                                        int(std::min<std::int64_t>(durationMs, INT_MAX))));
+    });
     m_movie.Send(BuildTextRequest(res::kReqOpenFLV, path));
-    // What the file holds, for a seek bar that spans it even when its
-    // metadata tells another length.
-    m_movie.Send(BuildNumberRequest(res::kReqSetMeasuredDuration,
-                                    int(std::min<std::int64_t>(durationMs, INT_MAX))));
-    m_positions.Begin(path, durationMs);
+    m_positions.Begin(path, 0);
     if (recent)
         m_files.AddRecent(path);
     m_files.list().Playing(path);

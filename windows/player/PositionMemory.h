@@ -22,6 +22,8 @@ public:
     // path starts playing: it is what positions are kept under from now,
     // and it resumes where it was left.
     void Begin(const std::string& path, std::int64_t durationMs);
+    // How long the playing file is, once its walk has said.
+    void SetDuration(std::int64_t durationMs) { m_playingDurationMs = durationMs; }
     // The playing file starts from the beginning next time.
     void Forget();
     void Toggle();

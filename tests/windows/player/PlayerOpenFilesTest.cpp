@@ -50,10 +50,15 @@ TEST_F(PlayerOpenFiles, ScannerGatesEveryOpen)
 {
     EXPECT_EQ(m_dialog->OpenFile(m_flv), 1);
     EXPECT_EQ(m_dialog->filePath(), m_flv);
-    // The movie got the path unchanged; "&" went through escaped.
+    // The movie got the path unchanged; "&" went through escaped. It plays
+    // on the header's word: the walk of its tags answers later, through the
+    // window's queue.
     EXPECT_EQ(m_dialog->flash().GetVariable("videoName"), "Tavrin ZAZ Uzeraz - a & b.flv");
+    EXPECT_FALSE(m_dialog->FileConditionKnown());
 
-    // A rejected file changes nothing of the open one: its record stays.
+    // A rejected file changes nothing of the open one: its record stays,
+    // once the walk has made it.
+    ASSERT_TRUE(WaitFor([&] { return m_dialog->FileConditionKnown(); }));
     const std::int64_t size = m_dialog->flvInfo().fileSize;
     ASSERT_GT(size, 0);
     for (const std::string& rejected : {m_text, m_dir.File("missing.flv"), m_dir.path()}) {

@@ -30,7 +30,7 @@ bool OpenAndWaitForPicture(PlayerDialog& dialog, const std::string& file)
         return false;
     return WaitFor([&] {
         return ReadLeadingInt(dialog.flash().GetVariable("PlayingState")) >= 1 &&
-               dialog.flvInfo().width > 0;
+               dialog.flvInfo().width > 0 && dialog.FileConditionKnown();
     });
 }
 

@@ -28,7 +28,8 @@ int MovieVolume(PlayerDialog& dialog);
 // initial file opened) and waits until it is exposed.
 std::unique_ptr<PlayerDialog> ShowPlayer(const std::string& initialFile = {});
 
-// Opens file and waits until the movie plays it and has reported its size.
+// Opens file and waits until the movie plays it and has reported its size,
+// and the walk at open has told what the file holds.
 bool OpenAndWaitForPicture(PlayerDialog& dialog, const std::string& file);
 
 } // namespace playertest
