@@ -7,7 +7,8 @@
 # Targets: thumbnail at least 2 times faster than ffmpegthumbnailer -s 256
 # on hd.flv, its picture within 40 dB PSNR of ffmpeg's decode of the same
 # frame (scaled by the same filter); sheet at least 10 times faster than
-# ffmpeg's fps=...,tile=4x4 on hour.flv. Alternating runs, medians.
+# ffmpeg's fps=...,tile=4x4 on hour.flv; plot (SVG and CSV) within 3 times
+# the time of info on hour.flv. Alternating runs, medians.
 set -euo pipefail
 root=$(cd "$(dirname "$0")/.." && pwd)
 cache=${BENCH_DIR:-$root/build-bench}
@@ -50,4 +51,13 @@ read -r ours theirs < <(medians 3 "$UZERAZ_FLV sheet $hour $out/hour-sheet.png" 
   "ffmpeg -v error -nostdin -y -i $hour -vf fps=16/3600,scale=308:-1,tile=4x4 -frames:v 1 $out/hour-sheet.ffmpeg.png")
 printf 'hour.flv sheet: %s ms, ffmpeg fps+tile %s ms\n' "$(ms "$ours")" "$(ms "$theirs")"
 report "  sheet vs ffmpeg fps=16/3600,tile=4x4" "$(ratio "$theirs" "$ours")" 10
+
+# The plot is one walk, as info is: its time against info's, three times
+# info's being the bound (shown as 1x).
+for format in svg csv; do
+  read -r ours theirs < <(medians 10 "$UZERAZ_FLV plot $hour $out/hour-plot.$format" \
+    "$UZERAZ_FLV info $hour")
+  printf 'hour.flv plot .%s: %s ms, info %s ms\n' "$format" "$(ms "$ours")" "$(ms "$theirs")"
+  report "  plot .$format within 3x of info" "$(ratio "$(awk -v t="$theirs" 'BEGIN { print 3 * t }')" "$ours")" 1
+done
 summary

@@ -13,6 +13,8 @@ add_executable(uzeraz-flv
   uzeraz-flv/ExtractAudioCommand.cpp
   uzeraz-flv/RemuxCommand.cpp
   uzeraz-flv/PictureCommand.cpp
+  uzeraz-flv/PlotCommand.cpp
+  uzeraz-flv/PlotSize.cpp
   uzeraz-flv/CommandLine.cpp
   uzeraz-flv/EditCommands.cpp
   uzeraz-flv/EditArgs.cpp
@@ -44,6 +46,7 @@ add_executable(uzeraz-flv-media
   uzeraz-flv/ProgressLine.cpp
   uzeraz-flv/JsonText.cpp
   uzeraz-flv/EditArgs.cpp
+  uzeraz-flv/PlotSize.cpp
   uzeraz-flv/JobConsole.cpp)
 target_include_directories(uzeraz-flv-media PRIVATE "${CMAKE_CURRENT_SOURCE_DIR}")
 target_link_libraries(uzeraz-flv-media PRIVATE flv_media)

@@ -7,6 +7,7 @@
 
 #include "flv/facts/FlvFacts.h"
 #include "flv/facts/FlvInfoTexts.h"
+#include "flv/jobs/BitRatePlotScene.h"
 #include "flv/jobs/FlvJobOutput.h"
 
 #include <algorithm>

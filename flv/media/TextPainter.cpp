@@ -5,7 +5,6 @@
 #include FT_FREETYPE_H
 
 #include <cstdint>
-#include <cstdio>
 
 namespace flv::media {
 
@@ -143,22 +142,6 @@ std::string TextPainter::Fit(const std::string& text, int width)
             cut.pop_back();
     }
     return cut + ellipsis;
-}
-
-std::string PlayerTimeText(std::int64_t ms)
-{
-    if (ms < 0)
-        ms = 0;
-    std::int64_t minutes = ms / 60000;
-    std::int64_t seconds = (ms - minutes * 60000 + 500) / 1000;
-    if (seconds >= 60) {
-        minutes += 1;
-        seconds -= 60;
-    }
-    char text[48];
-    std::snprintf(text, sizeof text, "%02lld:%02lld", static_cast<long long>(minutes),
-                  static_cast<long long>(seconds));
-    return text;
 }
 
 } // namespace flv::media

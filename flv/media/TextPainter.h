@@ -37,8 +37,4 @@ private:
     int m_pixels = 12;
 };
 
-// "mm:ss" as the player's time field writes it: seconds rounded, minutes not
-// carried into hours ("62:03").
-std::string PlayerTimeText(std::int64_t ms);
-
 } // namespace flv::media

@@ -144,7 +144,7 @@ TEST_F(UzerazFlvMedia, ThumbnailWordsAndExitCodes)
     } const rows[] = {
         {{"thumbnail", clip, out, "-s", "32", "-t", "0:00.5"}, 0, ""},
         {{"thumbnail", "-s", "32", "--", clip, out}, 0, ""},
-        {{"thumbnail", clip}, 2, "needs IN and OUT.png"},
+        {{"thumbnail", clip}, 2, "thumbnail needs IN and OUT"},
         {{"thumbnail", clip, out, "-s", "0"}, 2, "-s takes a size"},
         {{"thumbnail", clip, out, "-s", "12x"}, 2, "-s takes a size"},
         {{"thumbnail", clip, out, "-t", "1:75"}, 2, "-t takes a time"},
@@ -182,7 +182,7 @@ TEST_F(UzerazFlvMedia, SheetWordsAndExitCodes)
         {{"sheet", clip, out, "--grid", "3"}, 2, "--grid takes COLUMNSxROWS"},
         {{"sheet", clip, out, "--grid", "0x2"}, 2, "--grid takes COLUMNSxROWS"},
         {{"sheet", clip, out, "-w", "100"}, 2, "-w takes a width"},
-        {{"sheet", clip}, 2, "sheet needs IN and OUT.png"},
+        {{"sheet", clip}, 2, "sheet needs IN and OUT"},
         {{"sheet", m_dir.File("text.flv"), out}, 3, "text.flv: not FLV"},
     };
     for (const auto& row : rows) {
@@ -192,6 +192,47 @@ TEST_F(UzerazFlvMedia, SheetWordsAndExitCodes)
         EXPECT_NE(r.err.find(row.says), std::string::npos) << r.err;
         EXPECT_EQ(std::filesystem::exists(out), row.status == 0) << row.args.back();
     }
+}
+
+TEST_F(UzerazFlvMedia, PlotWritesEachFormatAndSaysWhatItRefuses)
+{
+    std::string clip = Make("clip.flv", {"-c:v", "flv", "-c:a", "libmp3lame"});
+    std::ofstream(m_dir.File("text.flv")) << "plain text, not a video";
+    struct
+    {
+        std::vector<std::string> args;
+        int status;
+        const char* says;
+    } const rows[] = {
+        {{"plot", clip, m_dir.File("p.csv")}, 0, ""},
+        {{"plot", clip, m_dir.File("p.svg"), "-w", "640", "-h", "200"}, 0, ""},
+        {{"plot", "-w", "640", "-h", "200", clip, m_dir.File("p.PNG")}, 0, ""},
+        {{"plot", clip, m_dir.File("p.gif")}, 2, "plot writes OUT.svg, OUT.png or OUT.csv"},
+        {{"plot", clip, m_dir.File("p.svg"), "-h", "50"}, 2, "-h takes a height"},
+        {{"plot", clip, m_dir.File("p.png"), "-w"}, 2, "-w needs a value"},
+        {{"plot", m_dir.File("text.flv"), m_dir.File("t.svg")}, 3, "text.flv: not FLV"},
+        {{"plot", m_dir.File("text.flv"), m_dir.File("t.png")}, 3, "text.flv: not FLV"},
+    };
+    for (const auto& row : rows) {
+        ProcessResult r = Tool(row.args);
+        EXPECT_EQ(r.exitCode, row.status) << row.args[2] << r.err;
+        EXPECT_NE(r.err.find(row.says), std::string::npos) << r.err;
+    }
+    EXPECT_EQ(ReadFileBytes(m_dir.File("p.csv"))
+                  .rfind("second,video_kbit,audio_kbit,keyframes,findings\n0,", 0),
+              0u);
+    // The SVG is one that an SVG renderer draws, at its size; the PNG too.
+    ProcessResult drawn =
+        testsupport::RunProcess({"rsvg-convert", m_dir.File("p.svg"), "-o", m_dir.File("svg.png")});
+    EXPECT_EQ(drawn.exitCode, 0) << drawn.err;
+    for (const char* png : {"svg.png", "p.PNG"}) {
+        ProcessResult size =
+            testsupport::RunProcess({"ffprobe", "-v", "error", "-show_entries",
+                                     "stream=width,height", "-of", "csv=p=0", m_dir.File(png)});
+        EXPECT_EQ(size.out, "640,200\n") << png;
+    }
+    for (const char* none : {"p.gif", "t.svg", "t.png"})
+        EXPECT_FALSE(std::filesystem::exists(m_dir.File(none))) << none;
 }
 
 TEST_F(UzerazFlvMedia, ExtractAudioTellsTheNameItChose)

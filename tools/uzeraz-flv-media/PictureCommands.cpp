@@ -3,6 +3,7 @@
 #include "uzeraz-flv/Commands.h"
 #include "uzeraz-flv/JobConsole.h"
 
+#include "flv/media/PlotPicture.h"
 #include "flv/media/SheetJob.h"
 #include "flv/media/ThumbnailJob.h"
 
@@ -94,6 +95,21 @@ int RunSheet(const CommandArgs& args)
     {
         JobConsole console("sheet " + NameText(in));
         result = flv::media::Sheet(in, out, options, console.control());
+    }
+    return ReportJob(in, out, result);
+}
+
+int RunPlotPicture(const CommandArgs& args)
+{
+    int width = 0, height = 0;
+    if (const int status = ReadPlotSize(args, width, height); status >= 0)
+        return status;
+    const std::string& in = args.operands[0];
+    const std::string& out = args.operands[1];
+    flv::JobResult result;
+    {
+        JobConsole console("plot " + NameText(in));
+        result = flv::media::PlotPng(in, out, width, height, console.control());
     }
     return ReportJob(in, out, result);
 }

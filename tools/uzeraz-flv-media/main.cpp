@@ -119,6 +119,7 @@ const MediaCommand kMediaCommands[] = {
     {"sheet", RunSheet},
     {"cut", Cut},
     {"join", Join},
+    {"plot", RunPlotPicture},
 };
 
 } // namespace

@@ -24,6 +24,7 @@ const OptionSyntax kRemuxOptions[] = {
     {"--json", nullptr, false},   {"--jsonl", nullptr, false},
 };
 const OptionSyntax kCutOptions[] = {{"--from", nullptr, true}, {"--to", nullptr, true}};
+const OptionSyntax kPlotOptions[] = {{"-w", nullptr, true}, {"-h", nullptr, true}};
 
 constexpr std::size_t kAny = ~std::size_t{0};
 
@@ -38,6 +39,7 @@ const CommandSyntax kSyntax[] = {
     {"sheet", kSheetOptions, 2, 2, "IN and OUT.png"},
     {"cut", kCutOptions, 2, 2, "IN, OUT and --from"},
     {"join", {}, 3, kAny, "two parts or more and OUT"},
+    {"plot", kPlotOptions, 2, 2, "IN and OUT.svg, OUT.png or OUT.csv"},
 };
 
 // The row's option that `arg` names, and where its value starts in it when

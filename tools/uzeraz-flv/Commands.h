@@ -26,6 +26,11 @@ int RunThumbnailCommand(const CommandArgs& args);
 int RunSheetCommand(const CommandArgs& args);
 int RunCutCommand(const CommandArgs& args);
 int RunJoinCommand(const CommandArgs& args);
+int RunPlotCommand(const CommandArgs& args);
+
+// plot's picture size from its -w and -h; the usage error's status, or -1
+// when they are good (the companion reads them the same way for .png).
+int ReadPlotSize(const CommandArgs& args, int& width, int& height);
 
 // What info prints for one file: name=value lines, one JSON object (without
 // a line end), or the Information window's texts.

@@ -94,6 +94,13 @@ const ToolCommand kCommands[] = {
      "Parts whose codecs, picture size or audio format differ are refused,\n"
      "naming the part and what differs, and nothing is written.",
      RunJoinCommand},
+    {"plot", "plot IN OUT.svg|OUT.png|OUT.csv [-w W] [-h H]",
+     "draws the bit rate of IN over time, a bar a second with video under\n"
+     "audio, key frames as ticks, gaps in the timeline shaded and check's\n"
+     "findings where they are (errors and warnings in two colours), W x H\n"
+     "pixels (default 1280x360); .csv writes the numbers behind it, a row a\n"
+     "second: second,video_kbit,audio_kbit,keyframes,findings.",
+     RunPlotCommand},
 };
 
 std::string Usage()
