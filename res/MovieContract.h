@@ -49,11 +49,20 @@ inline constexpr char kSoundVolume[] = "SoundVolume";
 inline constexpr char kIsMuting[] = "isMuting";
 inline constexpr char kPlaybackSpeed[] = "PlaybackSpeed";
 inline constexpr char kVideoDuration[] = "videoDuration";
+// The Information movie's plot of the file, sent once its walk is done:
+// rows a line ("second,video_kbit,audio_kbit,keyframes,findings", each of
+// PlotStep seconds), findings ("ms,e" errors, "ms,w" warnings) and gaps
+// ("from_ms,to_ms"). PlotRows stays unset while the walk runs.
+inline constexpr char kPlotRows[] = "PlotRows";
+inline constexpr char kPlotStep[] = "PlotStep";
+inline constexpr char kPlotMarks[] = "PlotMarks";
+inline constexpr char kPlotGaps[] = "PlotGaps";
 inline constexpr std::string_view kAll[] = {
     kFlashWidth,     kFlashHeight,      kPlayingState,       kIsFullScreen,
     kAspectRatio,    kVideoWidth,       kVideoHeight,        kProductName,
     kProductVersion, kCaptionBarHeight, kPlayToolsBarHeight, kDisagreements,
     kSoundVolume,    kIsMuting,         kPlaybackSpeed,      kVideoDuration,
+    kPlotRows,       kPlotStep,         kPlotMarks,          kPlotGaps,
 };
 } // namespace var
 

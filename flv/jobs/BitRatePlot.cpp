@@ -143,6 +143,38 @@ bool WriteBitRatePlotCsv(const BitRatePlot& plot,
     return true;
 }
 
+PlotTexts MakePlotTexts(const BitRatePlot& plot, std::uint32_t maxRows)
+{
+    PlotTexts texts;
+    const std::uint32_t seconds = plot.Seconds();
+    texts.step =
+        std::max<std::uint32_t>(1, (seconds + maxRows - 1) / std::max<std::uint32_t>(maxRows, 1));
+    char line[128];
+    auto next = plot.seconds.begin();
+    for (std::uint32_t s = 0; s < seconds; s += texts.step) {
+        PlotSecond sum;
+        for (; next != plot.seconds.end() && next->first < s + texts.step; ++next) {
+            sum.videoBytes += next->second.videoBytes;
+            sum.audioBytes += next->second.audioBytes;
+            sum.keyFrames += next->second.keyFrames;
+            sum.findings += next->second.findings;
+        }
+        const std::uint32_t span = std::min(texts.step, seconds - s);
+        std::snprintf(line, sizeof line, "%u,%.3f,%.3f,%u,%u\n", s, sum.videoBytes * 0.008 / span,
+                      sum.audioBytes * 0.008 / span, sum.keyFrames, sum.findings);
+        texts.rows += line;
+    }
+    for (const PlotFinding& f : plot.findings) {
+        std::snprintf(line, sizeof line, "%u,%c\n", f.ms, f.level == PlotLevel::Error ? 'e' : 'w');
+        texts.marks += line;
+    }
+    for (const PlotGap& g : plot.gaps) {
+        std::snprintf(line, sizeof line, "%u,%u\n", g.fromMs, g.toMs);
+        texts.gaps += line;
+    }
+    return texts;
+}
+
 JobResult WriteBitRatePlot(const std::string& inPath, const std::string& outPath, PlotFormat format,
                            int width, int height, const JobControl& control)
 {

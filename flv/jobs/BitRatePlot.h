@@ -70,6 +70,20 @@ JobResult ReadBitRatePlot(FlvFileReader& file, BitRatePlot& plot, const JobContr
 bool WriteBitRatePlotCsv(const BitRatePlot& plot,
                          const std::function<bool(const std::string& line)>& sink);
 
+// The plot as the Information movie draws it, in texts a window can send:
+// rows "second,video_kbit,audio_kbit,keyframes,findings" a line, each of
+// `step` seconds (1 unless the file is longer than maxRows seconds, when
+// rows are summed and their rates are means); marks "ms,e" or "ms,w" a line;
+// gaps "from_ms,to_ms" a line.
+struct PlotTexts
+{
+    std::string rows;
+    std::string marks;
+    std::string gaps;
+    std::uint32_t step = 1;
+};
+PlotTexts MakePlotTexts(const BitRatePlot& plot, std::uint32_t maxRows = 20000);
+
 enum class PlotFormat
 {
     Csv,

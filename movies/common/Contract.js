@@ -22,7 +22,11 @@ var Variable = {
     SoundVolume: "SoundVolume",
     isMuting: "isMuting",
     PlaybackSpeed: "PlaybackSpeed",
-    videoDuration: "videoDuration"
+    videoDuration: "videoDuration",
+    PlotRows: "PlotRows",
+    PlotStep: "PlotStep",
+    PlotMarks: "PlotMarks",
+    PlotGaps: "PlotGaps"
 };
 
 // Functions the host calls (ExternalInterface callbacks).

@@ -26,6 +26,13 @@ var pressed = "#3a4350";
 var danger = "#e5484d";
 var dangerPressed = "#b93a3e";
 var fontFamily = "DejaVu Sans";
+// The plot of a file: video under audio, findings in the alarm colours.
+var plotVideo = accent;
+var plotAudio = "#5dbb63";
+var plotKeyFrame = "#e7eaef";
+var plotGap = "#5d6673";
+var plotError = danger;
+var plotWarning = "#f2a93b";
 
 // Bar metrics, in pixels: the caption bar of every window, the player's
 // play-tools bar (the player lays its picture out between the two).

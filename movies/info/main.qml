@@ -3,7 +3,7 @@ import Uzeraz.Movie 1.0
 import "Contract.js" as Contract
 import "Theme.js" as Theme
 
-// The Information window: two pages, "Info" and "Extend Info".
+// The Information window: three pages, "Info", "Extend Info" and "Picture".
 Stage {
     id: stage
     declaredWidth: 280
@@ -43,10 +43,12 @@ Stage {
     Loader {
         objectName: "page"
         anchors.fill: parent
-        sourceComponent: stage.currentPage === "Info" ? infoPage : extendPage
+        sourceComponent: stage.currentPage === "Info" ? infoPage
+                         : stage.currentPage === "Picture" ? plotPage : extendPage
     }
     Component { id: infoPage; InfoPage {} }
     Component { id: extendPage; ExtendPage {} }
+    Component { id: plotPage; PlotPage {} }
 
     CaptionBar {
         id: caption
@@ -56,7 +58,7 @@ Stage {
         closeButton.y: 7
         Row {
             id: tabs
-            x: 128
+            x: 44
             y: 4
             spacing: 4
             TabButton {
@@ -70,6 +72,12 @@ Stage {
                 label: "Extend Info"
                 current: stage.currentPage === "Extend Info"
                 onActivated: stage.gotoPage("Extend Info")
+            }
+            TabButton {
+                objectName: "PictureTab"
+                label: "Picture"
+                current: stage.currentPage === "Picture"
+                onActivated: stage.gotoPage("Picture")
             }
         }
     }

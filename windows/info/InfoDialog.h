@@ -4,7 +4,9 @@
 
 #include "host/MovieHostDialog.h"
 
+#include <atomic>
 #include <string>
+#include <thread>
 #include <vector>
 
 namespace flv {
@@ -16,6 +18,7 @@ class InfoDialog : public MovieHostDialog
     Q_OBJECT
 public:
     explicit InfoDialog(QWidget* parent = nullptr);
+    ~InfoDialog() override;
 
     // Set by the opener before the run; not owned, outlives the window.
     const flv::FlvInfo* m_info = nullptr;
@@ -25,4 +28,12 @@ public:
 
 protected:
     bool OnInitDialog() override;
+
+private:
+    // The Picture page's plot: one walk of the file off the window's
+    // thread; its texts reach the movie when it ends, the window answering
+    // meanwhile. Closing the window stops the walk and waits for it.
+    void StartPlot(const std::string& path);
+    std::atomic<bool> m_plotCancel{false};
+    std::thread m_plotReader;
 };

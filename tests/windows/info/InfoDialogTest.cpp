@@ -1,5 +1,6 @@
 // The Information window with the real control and movie: what the movie
 // holds after the window opens, where the window stands, how it closes.
+#include "support/qt/EventLoop.h"
 #include "support/qt/QtTestSupport.h"
 
 #include "flv/facts/FlvDisagreements.h"
@@ -12,12 +13,14 @@
 
 #include <QDir>
 #include <QImage>
+#include <QMouseEvent>
 #include <QSignalSpy>
 #include <QWidget>
 #include <gtest/gtest.h>
 
 #include <cctype>
 #include <fstream>
+#include <memory>
 
 namespace {
 
@@ -236,6 +239,88 @@ TEST(InfoDialog, Screenshots)
     const QImage second = dialog.grab().toImage();
     EXPECT_TRUE(second.save(QStringLiteral(UZERAZ_SCREENSHOT_DIR "/info-page2.png")));
     EXPECT_NE(first, second);
+}
+
+TEST(InfoDialog, PicturePageDrawsThePlotOfTheFileWithItsDamage)
+{
+    testsupport::TempDir dir;
+    const std::string clean = dir.File("clean.flv");
+    ASSERT_TRUE(
+        testsupport::RunFfmpeg({"-f", "lavfi", "-i", "testsrc2=size=320x240:rate=25:d=20", "-f",
+                                "lavfi", "-i", "sine=f=440:r=44100:d=20", "-c:v", "flv", "-b:v",
+                                "400k", "-g", "25", "-c:a", "libmp3lame", clean})
+            .ok());
+    // A DataSize in the middle made far too large: the walk finds its way
+    // on, the report says where.
+    std::string bytes = testsupport::ReadFileBytes(clean);
+    std::size_t at = 13;
+    while (at + 11 < bytes.size() / 2) {
+        const auto* p = reinterpret_cast<const unsigned char*>(bytes.data() + at);
+        at += 11 + (p[1] << 16 | p[2] << 8 | p[3]) + 4;
+    }
+    bytes[at + 1] = 0x7F;
+    const std::string file = dir.File("damaged.flv");
+    std::ofstream(file, std::ios::binary) << bytes;
+    flv::FlvInfo info;
+    ASSERT_EQ(info.Scan(file), 1);
+
+    InfoDialog dialog;
+    dialog.m_info = &info;
+    ShowActive(dialog);
+    ClickItem(dialog, QStringLiteral("PictureTab"));
+    QObject* canvas = MovieItem(dialog, QStringLiteral("PlotCanvas"));
+    ASSERT_NE(canvas, nullptr);
+    ASSERT_TRUE(WaitFor([&] { return canvas->property("rowCount").toInt() > 0; }));
+    // A row a second of the 20 s, and the damage marked once.
+    EXPECT_NEAR(canvas->property("rowCount").toInt(), 20, 1);
+    EXPECT_GE(canvas->property("markCount").toInt(), 1);
+    EXPECT_EQ(ItemText(dialog, QStringLiteral("PlotReadout")),
+              QStringLiteral("Point at the plot for the rates"));
+
+    // The pointer over the middle of the 10th second reads it.
+    auto* item = qobject_cast<QQuickItem*>(canvas);
+    const double rows = canvas->property("rowCount").toInt();
+    const QPoint middle =
+        item->mapToScene(QPointF(item->width() * 10.5 / rows, item->height() / 2)).toPoint();
+    // As the window system delivers a move without a button (QTest's moves
+    // only put the cursor).
+    QWidget* view = dialog.flash().widget();
+    QMouseEvent move(QEvent::MouseMove, QPointF(middle), QPointF(view->mapToGlobal(middle)),
+                     Qt::NoButton, Qt::NoButton, Qt::NoModifier);
+    QCoreApplication::sendEvent(view, &move);
+
+    ASSERT_TRUE(WaitFor([&] {
+        return ItemText(dialog, QStringLiteral("PlotReadout")).startsWith(QStringLiteral("00:10"));
+    })) << ItemText(dialog, QStringLiteral("PlotReadout")).toStdString();
+    const QString readout = ItemText(dialog, QStringLiteral("PlotReadout"));
+    EXPECT_TRUE(readout.contains(QStringLiteral("video "))) << readout.toStdString();
+    EXPECT_TRUE(readout.contains(QStringLiteral("kbit/s"))) << readout.toStdString();
+    Settle(300); // the tabs' colour change
+    QDir().mkpath(QStringLiteral(UZERAZ_SCREENSHOT_DIR));
+    EXPECT_TRUE(
+        dialog.grab().toImage().save(QStringLiteral(UZERAZ_SCREENSHOT_DIR "/info-page3.png")));
+}
+
+TEST(InfoDialog, ClosingWhileThePlotIsReadStopsTheWalk)
+{
+    testsupport::TempDir dir;
+    const std::string file = dir.File("a.flv");
+    ASSERT_TRUE(testsupport::RunFfmpeg(
+                    {"-f", "lavfi", "-i", "testsrc=size=64x48:rate=25:d=60", "-c:v", "flv", file})
+                    .ok());
+    flv::FlvInfo info;
+    ASSERT_EQ(info.Scan(file), 1);
+    // Opened and closed at once, many times: the walk's end never reaches a
+    // window that is gone.
+    for (int i = 0; i < 20; ++i) {
+        auto dialog = std::make_unique<InfoDialog>();
+        dialog->m_info = &info;
+        dialog->show();
+        if (i % 2)
+            QCoreApplication::processEvents();
+        dialog.reset();
+    }
+    Settle(100);
 }
 
 } // namespace
