@@ -20,21 +20,6 @@ struct OffsetTime
     std::uint32_t ms;
 };
 
-PlotLevel LevelOf(FindingKind kind)
-{
-    switch (kind) {
-    case FindingKind::Cut:
-    case FindingKind::Unreadable:
-    case FindingKind::PreviousTagSize:
-    case FindingKind::TagType:
-    case FindingKind::Encrypted:
-    case FindingKind::Timestamp:
-        return PlotLevel::Error;
-    default:
-        return PlotLevel::Warning;
-    }
-}
-
 // What concerns the whole file (its header, the metadata, the index) has
 // no place on the time line.
 bool HasPlace(FindingKind kind)
@@ -108,7 +93,8 @@ JobResult ReadBitRatePlot(FlvFileReader& file, BitRatePlot& plot, const JobContr
     if (walk.readFailed())
         return ReadFailure(file.errorNumber());
     for (const Finding& f : walk.findings().Sorted()) {
-        if (!HasPlace(f.kind))
+        // Notes are advice about the file, not a place in it.
+        if (!HasPlace(f.kind) || f.level == FindingLevel::Note)
             continue;
         auto at =
             std::upper_bound(places.begin(), places.end(), f.offset,
@@ -116,7 +102,7 @@ JobResult ReadBitRatePlot(FlvFileReader& file, BitRatePlot& plot, const JobContr
         const std::uint32_t ms = at == places.begin() ? 0 : std::prev(at)->ms;
         ++plot.seconds[ms / 1000].findings;
         plot.findings.push_back(
-            {ms, LevelOf(f.kind),
+            {ms, f.level == FindingLevel::Error ? PlotLevel::Error : PlotLevel::Warning,
              std::string(FindingName(f.kind)) + (f.detail.empty() ? "" : ": " + f.detail)});
     }
     meter.Update(file.Size());
