@@ -7,7 +7,19 @@
 #include "res/ResourceIds.h"
 #include "res/WindowTemplates.h"
 
+#include <QScreen>
 #include <memory>
+
+#include <algorithm>
+#include <string_view>
+
+namespace {
+
+// The Video block's fields, as the field table names them.
+constexpr std::string_view kVideoFieldPrefix = "video_";
+constexpr std::string_view kVideoCodecField = "video_codec";
+
+} // namespace
 
 InfoDialog::InfoDialog(QWidget* parent) : MovieHostDialog(res::kInfoTemplate.id, parent) {}
 
@@ -54,8 +66,17 @@ bool InfoDialog::OnInitDialog()
 
     if (loaded && m_info) {
         // Sent once, in the movie's order; later reports show the next time.
-        for (const flv::FlvInfoText& field : flv::MakeInfoTexts(*m_info))
-            m_flash.SetVariable(field.name, field.text);
+        // A file of sound alone says so in its Video block, rather than show
+        // a picture of 0 x 0 at 0.00 fps.
+        const bool noVideo = m_info->videoCodec.empty() && m_info->totalFrames == 0 &&
+                             m_info->width == 0 && m_info->height == 0 &&
+                             m_info->frameRate100 == 0 && m_info->videoBitRate == 0;
+        for (const flv::FlvInfoText& field : flv::MakeInfoTexts(*m_info)) {
+            const bool video = std::string_view(field.name).starts_with(kVideoFieldPrefix);
+            m_flash.SetVariable(field.name, !noVideo || !video               ? field.text
+                                            : field.name == kVideoCodecField ? "no video"
+                                                                             : "");
+        }
         std::string lines;
         for (const std::string& line : m_disagreements)
             lines += (lines.empty() ? "" : "\n") + line;
@@ -64,10 +85,19 @@ bool InfoDialog::OnInitDialog()
             StartPlot(m_info->path);
     }
 
-    // Beside the owner: one pixel right of its right edge, at its top.
+    // Beside the owner: one pixel right of its right edge, at its top; on
+    // its screen where that is not room enough (a player in full screen).
     if (QWidget* owner = parentWidget()) {
         const QRect frame = owner->window()->frameGeometry();
-        move(frame.right() + 2, frame.top());
+        QPoint at(frame.right() + 2, frame.top());
+        if (const QScreen* screen = owner->window()->screen()) {
+            const QRect room = screen->availableGeometry();
+            at.setX(
+                std::clamp(at.x(), room.left(), std::max(room.left(), room.right() - width() + 1)));
+            at.setY(
+                std::clamp(at.y(), room.top(), std::max(room.top(), room.bottom() - height() + 1)));
+        }
+        move(at);
     }
     return true;
 }

@@ -14,8 +14,10 @@
 #include <QDir>
 #include <QImage>
 #include <QMouseEvent>
+#include <QScreen>
 #include <QSignalSpy>
 #include <QWidget>
+
 #include <gtest/gtest.h>
 
 #include <cctype>
@@ -130,14 +132,18 @@ INSTANTIATE_TEST_SUITE_P(
         TextCase{"empty", [](flv::FlvInfo& i) { i.fileSize = 0; }, "filesize", "0.0 KB"},
         TextCase{"frame rate", [](flv::FlvInfo& i) { i.frameRate100 = 2997; }, "video_framerate",
                  "29.97"},
-        TextCase{"no frame rate", [](flv::FlvInfo&) {}, "video_framerate", "0.00"},
+        // A file with pictures whose rate or size is not known (one without
+        // says "no video", below).
+        TextCase{"no frame rate", [](flv::FlvInfo& i) { i.videoCodec = "Sorenson H.263"; },
+                 "video_framerate", "0.00"},
         TextCase{"499 bit/s", [](flv::FlvInfo& i) { i.videoBitRate = 499; }, "video_bitrate", "0"},
         TextCase{"500 bit/s", [](flv::FlvInfo& i) { i.videoBitRate = 500; }, "video_bitrate", "1"},
         TextCase{"1499 bit/s", [](flv::FlvInfo& i) { i.audioBitRate = 1499; }, "audio_bitrate",
                  "1"},
         TextCase{"1500 bit/s", [](flv::FlvInfo& i) { i.audioBitRate = 1500; }, "audio_bitrate",
                  "2"},
-        TextCase{"size not yet known", [](flv::FlvInfo&) {}, "video_dimension", "0 x 0"},
+        TextCase{"size not yet known", [](flv::FlvInfo& i) { i.videoCodec = "Sorenson H.263"; },
+                 "video_dimension", "0 x 0"},
         TextCase{"no audio: codec", [](flv::FlvInfo&) {}, "audio_codec", ""},
         TextCase{"no audio: channels", [](flv::FlvInfo&) {}, "audio_channels", ""},
         TextCase{"no audio: rate", [](flv::FlvInfo&) {}, "audio_samplerate", "0"},
@@ -150,6 +156,24 @@ INSTANTIATE_TEST_SUITE_P(
                 c = '_';
         return name;
     });
+
+TEST(InfoDialog, AFileOfSoundAloneSaysItHasNoVideo)
+{
+    testsupport::TempDir dir;
+    const std::string file = dir.File("song.flv");
+    ASSERT_TRUE(testsupport::RunFfmpeg({"-f", "lavfi", "-i", "sine=f=440:r=22050:d=2", "-c:a",
+                                        "libmp3lame", "-ar", "22050", file})
+                    .ok());
+    flv::FlvInfo info;
+    ASSERT_EQ(info.Scan(file), 1);
+    std::map<std::string, std::string> shown = OpenAndRead(info);
+    // Not a picture of 0 x 0 at 0.00 fps and 0 frames.
+    EXPECT_EQ(shown["video_codec"], "no video");
+    for (const char* empty :
+         {"video_dimension", "video_framerate", "video_bitrate", "video_totalframes"})
+        EXPECT_EQ(shown[empty], "") << empty;
+    EXPECT_EQ(shown["audio_codec"], "MP3");
+}
 
 TEST(InfoDialog, StandsOnePixelRightOfItsOwner)
 {
@@ -167,6 +191,23 @@ TEST(InfoDialog, StandsOnePixelRightOfItsOwner)
     EXPECT_EQ(dialog.x(), frame.x() + frame.width() + 1);
     EXPECT_EQ(dialog.y(), frame.y());
     EXPECT_EQ(dialog.size(), QSize(280, 320));
+}
+
+TEST(InfoDialog, StaysOnTheScreenOfAnOwnerThatFillsIt)
+{
+    // A player in full screen leaves no room beside it: the window comes
+    // over it, on the screen, where its owner keeps it above itself.
+    QWidget owner;
+    const QRect screen = owner.screen()->availableGeometry();
+    owner.setGeometry(screen);
+    owner.show();
+    QTest::qWait(10);
+    flv::FlvInfo info;
+    InfoDialog dialog(&owner);
+    dialog.m_info = &info;
+    dialog.show();
+    QTest::qWait(20);
+    EXPECT_TRUE(screen.contains(dialog.frameGeometry())) << dialog.x() << "," << dialog.y();
 }
 
 TEST(InfoDialog, TheCloseButtonClosesIt)
