@@ -294,7 +294,11 @@ TEST_F(UzerazFlvMedia, AJumpInDecodedAudioIsFilledAsItIsWritten)
     const std::string out = m_dir.File("jump.flac");
     const long peak = tooltest::PeakKib({"extract-audio", clip, out});
     EXPECT_GT(peak, 0);
+#ifndef __SANITIZE_ADDRESS__
+    // Under the address sanitizer the freed chunks wait in its quarantine
+    // (256 MiB), so the copy's own bound is measured in the normal build only.
     EXPECT_LT(peak, 64 * 1024);
+#endif
     const ProcessResult probe = testsupport::RunProcess(
         {"ffprobe", "-v", "error", "-show_entries", "format=duration", "-of", "csv=p=0", out});
     ASSERT_EQ(probe.exitCode, 0) << probe.err;
