@@ -12,11 +12,10 @@ import time
 import unittest
 
 sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
-from uzeraz_session import PLAYER_TITLE, Session, make_flv, wait_until  # noqa: E402
+from uzeraz_session import PlayerWindowCase, PLAYER_TITLE, Session, make_flv, wait_until  # noqa: E402
 from frame_code import Screen, make_coded_flv, shows_message  # noqa: E402
 import menu_picture  # noqa: E402
 
-PROGRAM = os.environ.get("UZERAZ_PROGRAM", "uzeraz")
 SHOTS = os.environ.get("UZERAZ_SCREENSHOT_DIR")
 RATE = 25
 ALWAYS_ON_TOP = 31  # the menu's item, counting items only
@@ -30,7 +29,7 @@ def make_sound_flv(path, seconds=4):
     return path
 
 
-class DayOfUse(unittest.TestCase):
+class DayOfUse(PlayerWindowCase, unittest.TestCase):
     @classmethod
     def setUpClass(cls):
         cls.media = tempfile.mkdtemp(prefix="uzeraz-e2e-day-")
@@ -39,18 +38,6 @@ class DayOfUse(unittest.TestCase):
     @classmethod
     def tearDownClass(cls):
         shutil.rmtree(cls.media, ignore_errors=True)
-
-    def start(self, *args, screen="1280x800x24"):
-        self.s = Session(PROGRAM, screen=screen)
-        self.addCleanup(self.s.close)
-        self.process = self.s.start(*args)
-        self.window = self.s.wait_for_window()
-        return self.window
-
-    def close_with_escape(self):
-        self.s.key(self.window, "Escape")
-        self.process.wait(timeout=15)
-        self.assertEqual(self.process.returncode, 0)
 
     def shot(self, name):
         if SHOTS:

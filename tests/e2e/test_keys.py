@@ -11,15 +11,14 @@ import time
 import unittest
 
 sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
-from uzeraz_session import Session, make_flv, wait_until  # noqa: E402
+from uzeraz_session import PlayerWindowCase, Session, make_flv, wait_until  # noqa: E402
 from frame_code import Screen, make_coded_flv, shows_message  # noqa: E402
 import menu_picture  # noqa: E402
 
-PROGRAM = os.environ.get("UZERAZ_PROGRAM", "uzeraz")
 RATE = 25  # frames a second of the coded clip
 
 
-class Keys(unittest.TestCase):
+class Keys(PlayerWindowCase, unittest.TestCase):
     @classmethod
     def setUpClass(cls):
         cls.media = tempfile.mkdtemp(prefix="uzeraz-e2e-keys-")
@@ -31,18 +30,6 @@ class Keys(unittest.TestCase):
     @classmethod
     def tearDownClass(cls):
         shutil.rmtree(cls.media, ignore_errors=True)
-
-    def start(self, *args, screen="1280x800x24"):
-        self.s = Session(PROGRAM, screen=screen)
-        self.addCleanup(self.s.close)
-        self.process = self.s.start(*args)
-        self.window = self.s.wait_for_window()
-        return self.window
-
-    def close_with_escape(self):
-        self.s.key(self.window, "Escape")
-        self.process.wait(timeout=15)
-        self.assertEqual(self.process.returncode, 0)
 
     def playing_coded(self):
         """The coded clip at 100 %, paused; its picture's screen place."""

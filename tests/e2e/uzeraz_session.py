@@ -323,3 +323,19 @@ class Session:
                 except subprocess.TimeoutExpired:
                     helper.kill()
         shutil.rmtree(self.root, ignore_errors=True)
+
+
+class PlayerWindowCase:
+    """A test case's player: started in a Session of its own, closed by Escape."""
+
+    def start(self, *args, screen="1280x800x24"):
+        self.s = Session(os.environ.get("UZERAZ_PROGRAM", "uzeraz"), screen=screen)
+        self.addCleanup(self.s.close)
+        self.process = self.s.start(*args)
+        self.window = self.s.wait_for_window()
+        return self.window
+
+    def close_with_escape(self):
+        self.s.key(self.window, "Escape")
+        self.process.wait(timeout=15)
+        self.assertEqual(self.process.returncode, 0)
