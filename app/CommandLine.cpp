@@ -113,9 +113,9 @@ CommandLineInfo ParseCommandLine(const std::vector<std::string>& args)
 std::string CommandLineHelpText(const std::string& programName)
 {
     return "Usage: " + programName +
-           " [FILE]\n"
-           "Plays a Flash Video (.flv) file. When the player already runs, FILE opens\n"
-           "in its window.\n"
+           " [FILE]...\n"
+           "Plays Flash Video (.flv) files, several one after the other. When the player\n"
+           "already runs, the files open in its window.\n"
            "\n"
            "  -register, -regserver      make this the default player of .flv files\n"
            "  -unregister, -unregserver  remove the .flv association\n"

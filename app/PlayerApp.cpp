@@ -109,11 +109,20 @@ bool PlayerApp::InitInstance()
     }
 
     std::string filePath;
-    if (cmdInfo.m_nShellCommand == CommandLineInfo::FileOpen)
+    std::vector<std::string> files;
+    if (cmdInfo.m_nShellCommand == CommandLineInfo::FileOpen) {
         filePath = cmdInfo.m_strFileName;
+        files = cmdInfo.m_fileNames;
+    }
 
     std::string singleInstanceOff;
-    if (HandOffToRunningInstance(filePath, kRunningInstanceWait, &singleInstanceOff))
+    std::size_t leftOut = 0;
+    const bool handedOff =
+        HandOffToRunningInstance(files, kRunningInstanceWait, &singleInstanceOff, &leftOut);
+    if (leftOut > 0)
+        PrintNotice(std::to_string(leftOut) +
+                    " files left out: one hand-off carries at most 1 MiB of file names");
+    if (handedOff)
         return false;
     if (!singleInstanceOff.empty())
         PrintNotice(singleInstanceOff);

@@ -1,6 +1,7 @@
 #include "app/SingleInstance.h"
 
 #include "platform/desktop/CopyDataClient.h"
+#include "platform/desktop/HandOffRecord.h"
 #include "platform/desktop/NamedMutex.h"
 #include "platform/desktop/RuntimeDirectory.h"
 #include "platform/desktop/WireMessage.h"
@@ -66,8 +67,8 @@ std::string SingleInstanceOffText(const std::string& path, int error)
     return "single instance is off: " + why;
 }
 
-bool HandOffToRunningInstance(const std::string& filePath, std::chrono::milliseconds wait,
-                              std::string* off)
+bool HandOffToRunningInstance(const std::vector<std::string>& files, std::chrono::milliseconds wait,
+                              std::string* off, std::size_t* leftOut)
 {
     desktop::NamedMutex& mutex = InstanceMutex();
     // Without a safe runtime folder there is no lock and no channel: a
@@ -80,21 +81,25 @@ bool HandOffToRunningInstance(const std::string& filePath, std::chrono::millisec
         return false;
     }
 
-    // The running instance's folder is not ours: resolve the name here. A
-    // path too long for any record could never be opened: only activate.
-    std::string path = AbsoluteHandOffPath(filePath);
-    if (path.size() + 1 > desktop::kMaxCopyDataBytes)
-        path.clear();
+    // The running instance's folder is not ours: resolve the names here. A
+    // path too long to open could never play: it is not sent.
+    std::vector<std::string> paths;
+    for (const std::string& file : files) {
+        std::string path = AbsoluteHandOffPath(file);
+        if (path.size() < PATH_MAX)
+            paths.push_back(std::move(path));
+    }
+    const std::string record = desktop::HandOffRecord(paths, desktop::kMaxCopyDataBytes, leftOut);
     const auto deadline = std::chrono::steady_clock::now() + wait;
     for (;;) {
         const desktop::WindowId window = desktop::FindWindowByTitle(contract::kPlayerWindowTitle);
         if (window != 0) {
             // A window that closes between the question and the hand-off
             // never opens the file: wait for its lock as for a starting one.
-            const bool delivered = path.empty() ? desktop::ActivateWindow(window)
-                                                : desktop::SendCopyData(window, path + '\0');
+            const bool delivered = record.empty() ? desktop::ActivateWindow(window)
+                                                  : desktop::SendCopyData(window, record);
             if (delivered) {
-                if (!path.empty())
+                if (!record.empty())
                     desktop::ActivateWindow(window);
                 return true;
             }

@@ -5,7 +5,6 @@
 // and a frame longer than the largest legal one is refused from its header.
 #pragma once
 
-#include <climits>
 #include <cstddef>
 #include <cstdint>
 #include <string>
@@ -23,8 +22,9 @@ enum class WireType : std::uint8_t
     ActivateDone = 0x83, // value: 1 when the window was found and raised, else 0
 };
 
-// A record may carry a path of up to PATH_MAX bytes and its NUL.
-inline constexpr std::size_t kMaxCopyDataBytes = PATH_MAX + 1;
+// A record carries a second start's files, each path with its NUL: room for
+// a few thousand, as a shell's wildcard gives them.
+inline constexpr std::size_t kMaxCopyDataBytes = 1 << 20;
 inline constexpr std::size_t kMaxTitleBytes = 1024;
 // Type byte, 64-bit dwData, 32-bit cbData, the bytes.
 inline constexpr std::size_t kMaxFrameLength = 1 + 8 + 4 + kMaxCopyDataBytes;

@@ -101,7 +101,7 @@ TEST(CommandLine, HelpAndVersionAreFlagsBesideTheRest)
     EXPECT_EQ(quoted.m_strFileName, "--help");
 
     const std::string text = CommandLineHelpText("uzeraz");
-    EXPECT_EQ(text.rfind("Usage: uzeraz [FILE]\n", 0), 0u);
+    EXPECT_EQ(text.rfind("Usage: uzeraz [FILE]...\n", 0), 0u);
     EXPECT_NE(text.find("-register"), std::string::npos);
 }
 

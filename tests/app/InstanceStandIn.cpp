@@ -50,9 +50,10 @@ int main(int argc, char** argv)
 {
     QApplication app(argc, argv);
     const CommandLineInfo info = ParseCommandLine(std::vector<std::string>(argv + 1, argv + argc));
-    const std::string path =
-        info.m_nShellCommand == CommandLineInfo::FileOpen ? info.m_strFileName : std::string();
-    if (HandOffToRunningInstance(path)) {
+    const std::vector<std::string> files = info.m_nShellCommand == CommandLineInfo::FileOpen
+                                               ? info.m_fileNames
+                                               : std::vector<std::string>();
+    if (HandOffToRunningInstance(files)) {
         Log("handed-off");
         return 0;
     }

@@ -144,7 +144,7 @@ protected:
     std::vector<pid_t> m_started;
 };
 
-TEST_F(HandOff, ASecondStartWithAFileHandsItOverAndWaitsUntilItWasOpened)
+TEST_F(HandOff, ASecondStartHandsItsFilesOverAndWaitsUntilTheyWereOpened)
 {
     const pid_t running = startInstance({{"UZERAZ_TEST_HANDLER_DELAY_MS", "700"}});
     const pid_t second = start({"/videos/clip & one.flv", "/videos/other.flv"});
@@ -154,7 +154,9 @@ TEST_F(HandOff, ASecondStartWithAFileHandsItOverAndWaitsUntilItWasOpened)
     const std::vector<Event> copies = eventsNamed("copydata");
     ASSERT_EQ(copies.size(), 1u);
     EXPECT_EQ(copies[0].pid, running);
-    EXPECT_EQ(copies[0].details, "self " + Hex(std::string("/videos/clip & one.flv\0", 23)));
+    // All of them, in one record: together they are the window's list.
+    EXPECT_EQ(copies[0].details,
+              "self " + Hex(std::string("/videos/clip & one.flv\0/videos/other.flv\0", 41)));
     const int copied = indexOf("copydata", running);
     const int activated = indexOf("activate", running);
     const int ended = indexOf("handed-off", second);
@@ -175,13 +177,15 @@ TEST_F(HandOff, TheCommandLineDecidesWhatIsHandedOver)
         std::string expected; // empty: nothing handed over, only activated
     } cases[] = {
         {{"clip.flv"}, here.path() + "/clip.flv"},
-        {{"sub/../b c.flv", "x.flv"}, here.path() + "/sub/../b c.flv"},
+        {{"sub/../b c.flv", "x.flv"},
+         here.path() + "/sub/../b c.flv" + '\0' + here.path() + "/x.flv"},
         {{"/p/x.flv"}, "/p/x.flv"},
         {{"-p", "/v/printed.flv"}, ""},
         {{"/pt", "/v/printed.flv"}, ""},
         {{"-Embedding", "/v/e.flv"}, "/v/e.flv"},
         {{}, ""},
         {{"/" + std::string(4200, 'n') + ".flv"}, ""}, // over the path limit: never sent
+        {{"/" + std::string(4200, 'n') + ".flv", "/v/b.flv"}, "/v/b.flv"},
     };
     for (const auto& c : cases) {
         const std::size_t copiesBefore = eventsNamed("copydata").size();

@@ -171,6 +171,29 @@ class DayOfUse(PlayerWindowCase, unittest.TestCase):
         self.assertIsNone(self.process.poll())
         self.close_with_escape()
 
+    def test_a_second_start_hands_over_all_its_files_and_they_play_as_the_list(self):
+        window = self.start(self.coded)
+        self.assertIsNotNone(self.s.wait_for_size(window, 650, 426))
+        root = self.s_root_media()
+        folder = os.path.join(root, "handed")
+        os.makedirs(folder)
+        for name, width in (("one.flv", 320), ("two.flv", 400), ("three.flv", 480)):
+            make_flv(os.path.join(folder, name), width, 240, seconds=2, audio=None)
+        # Named as a shell in that folder names them: made absolute by the start.
+        status, _, err = self.s.run("one.flv", "two.flv", "three.flv", cwd=folder)
+        self.assertEqual(status, 0, err)
+        for name, width in (("one.flv", 330), ("two.flv", 410), ("three.flv", 490)):
+            self.assertTrue(wait_until(lambda: self.s.title(window) == PLAYER_TITLE + " - " + name,
+                                       15), f"{name}: the title is {self.s.title(window)}")
+            self.assertIsNotNone(self.s.wait_for_size(window, width, 306),
+                                 f"{name}: {self.s.geometry(window)}")
+        self.assertEqual(self.s.windows(visible=False), [window])
+        # The list is the window's: Page Up goes back through it.
+        self.s.key(window, "Prior")
+        self.assertTrue(wait_until(lambda: self.s.title(window) == PLAYER_TITLE + " - two.flv", 10),
+                        f"the title is {self.s.title(window)}")
+        self.close_with_escape()
+
     def test_subtitles_beside_the_film_show_on_a_paused_frame_and_v_hides_them(self):
         root = self.s_root_media()
         film = os.path.join(root, "folder", "film.flv")

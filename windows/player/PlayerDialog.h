@@ -55,7 +55,7 @@ public:
     // reported in a message box that names it and says why.
     int OpenFile(const std::string& path);
     // A record from a second instance; acts only on one addressed to this
-    // window that holds a NUL-terminated path.
+    // window that holds NUL-terminated paths: one opens, several are the list.
     void OnCopyData(quintptr dwData, const std::string& data);
     // Dropped files: subtitle files go onto what plays; of the rest, the
     // first the scanner accepts opens, and several make the list.

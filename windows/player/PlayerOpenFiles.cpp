@@ -5,6 +5,7 @@
 #include "host/MovieRequest.h"
 #include "host/PathText.h"
 #include "host/ResString.h"
+#include "platform/desktop/HandOffRecord.h"
 #include "res/MovieContract.h"
 #include "res/ResourceIds.h"
 #include "windows/player/FileFilter.h"
@@ -171,10 +172,15 @@ void PlayerDialog::OnOpen()
 
 void PlayerDialog::OnCopyData(quintptr dwData, const std::string& data)
 {
-    // Only a record addressed to this window, holding a NUL-terminated text.
-    if (dwData != quintptr(winId()) || data.empty() || data.back() != '\0')
+    // Only a record addressed to this window, holding NUL-terminated texts:
+    // a second start's files, which become the list when there are several.
+    if (dwData != quintptr(winId()))
         return;
-    OpenFile(std::string(data.c_str()));
+    const std::vector<std::string> paths = desktop::HandOffPaths(data);
+    if (paths.size() == 1)
+        OpenFile(paths.front());
+    else
+        OpenList(paths);
 }
 
 void PlayerDialog::OnDropFiles(const QList<QUrl>& urls)

@@ -86,7 +86,7 @@ TEST_F(PlayerOpenFiles, CopyDataIsCheckedBeforeItIsOpened)
         {self, std::string(), false},  // no bytes
         {self, Record(m_text), false}, // the scanner's no
         {self, Record(m_flv), true},
-        {self, m_otherFlv + '\0' + "tail" + '\0', true}, // the text ends at its NUL
+        {self, m_otherFlv + '\0' + "tail" + '\0', true}, // a list whose first plays
     };
     std::string expected;
     for (const Case& c : cases) {
@@ -95,6 +95,26 @@ TEST_F(PlayerOpenFiles, CopyDataIsCheckedBeforeItIsOpened)
             expected = std::string(c.data.c_str());
         EXPECT_EQ(m_dialog->filePath(), expected) << c.data;
     }
+}
+
+TEST_F(PlayerOpenFiles, ASecondStartsFilesBecomeTheList)
+{
+    const quintptr self = quintptr(m_dialog->winId());
+    m_dialog->OnCopyData(self, m_text + '\0' + m_flv + '\0' + m_otherFlv + '\0');
+    // The first the scanner takes plays; all of them are the list.
+    EXPECT_EQ(m_dialog->filePath(), m_flv);
+    EXPECT_EQ(m_dialog->playlist().paths(), (std::vector<std::string>{m_text, m_flv, m_otherFlv}));
+    EXPECT_EQ(m_dialog->playlist().current(), std::optional<std::size_t>(1));
+    // One file from outside the list ends it.
+    const std::string third = m_dir.File("third.flv");
+    testsupport::FlvWriter().Audio(0, 0x2F, {6}).WriteFile(third);
+    m_dialog->OnCopyData(self, Record(third));
+    EXPECT_EQ(m_dialog->filePath(), third);
+    EXPECT_FALSE(m_dialog->playlist().active());
+    // Another list replaces it.
+    m_dialog->OnCopyData(self, m_otherFlv + '\0' + m_flv + '\0');
+    EXPECT_EQ(m_dialog->playlist().paths(), (std::vector<std::string>{m_otherFlv, m_flv}));
+    EXPECT_EQ(m_dialog->playlist().current(), std::optional<std::size_t>(0));
 }
 
 TEST_F(PlayerOpenFiles, DropOpensTheFirstAcceptedFile)
