@@ -1,6 +1,8 @@
 // Feeds the copy-data channel's frame reader what any local peer could send,
 // frame after frame as the server reads them, and checks that every frame it
-// accepts is within the limits and frames back to the very same bytes.
+// accepts is within the limits and frames back to the very same bytes; a
+// record's paths are each a whole text of it and make the record again.
+#include "HandOffRecord.h"
 #include "WireMessage.h"
 
 #include <cstdint>
@@ -26,6 +28,13 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
             std::abort();
         if (message.type == WireType::FindWindow && message.bytes.size() > kMaxTitleBytes)
             std::abort();
+        if (message.type == WireType::CopyData) {
+            const std::vector<std::string> paths = HandOffPaths(message.bytes);
+            std::size_t leftOut = 0;
+            const std::string again = HandOffRecord(paths, kMaxCopyDataBytes, &leftOut);
+            if (leftOut != 0 || again.size() > message.bytes.size() || HandOffPaths(again) != paths)
+                std::abort();
+        }
         const std::vector<std::uint8_t> frame = SerializeWireMessage(message);
         if (frame.size() != parse.consumed ||
             std::memcmp(frame.data(), data + offset, frame.size()) != 0)
