@@ -19,6 +19,12 @@ std::string BuildNumbersRequest(unsigned id, int a, int b)
     return FormatString(LoadResString(id).c_str(), a, b);
 }
 
+std::string BuildNumberTextRequest(unsigned id, int n, std::string_view text)
+{
+    return FormatString(LoadResString(id).c_str(), n,
+                        flash::EscapeXml(text, flash::XmlPlace::CharacterData).c_str());
+}
+
 std::string BuildRequest(unsigned id)
 {
     return LoadResString(id);

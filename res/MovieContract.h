@@ -94,12 +94,15 @@ inline constexpr char kGetSubtitles[] = "GetSubtitles";
 inline constexpr char kAbLoop[] = "AbLoop";
 // To a time in the file, in milliseconds.
 inline constexpr char kSeekTo[] = "SeekTo";
+// The seek bar's preview: the key frame's time in ms and its picture's path.
+inline constexpr char kShowPreview[] = "ShowPreview";
 inline constexpr std::string_view kAll[] = {
     kOpenFLV,         kPausePlay,      kResetLayout,     kMovieSeeking,   kMute,
     kVolumeChanging,  kPtInRect,       kSetWindowActive, kSetZoomRate,    kOnAppMessage,
     kSeekToPercent,   kStepFrame,      kChangeSpeed,     kSaveScreenshot, kSetMeasuredDuration,
     kResumeAt,        kGetPosition,    kShowMessage,     kLoadSubtitles,  kSelectSubtitles,
     kToggleSubtitles, kShiftSubtitles, kGetSubtitles,    kAbLoop,         kSeekTo,
+    kShowPreview,
 };
 } // namespace callback
 
@@ -118,9 +121,11 @@ inline constexpr char kOnStatus[] = "onStatus";
 inline constexpr char kPlayFailed[] = "PlayFailed";
 // The playing state, the volume, the mute flag or the speed changed.
 inline constexpr char kOnPlayback[] = "onPlayback";
+// The seek bar's pointer rests over a time (ms): a preview is wanted.
+inline constexpr char kPreviewAt[] = "PreviewAt";
 inline constexpr std::string_view kAll[] = {
     kCloseWindow, kMiniWindow, kOpenFLV,  kFullScreen, kSetZoom,    kOnDimension,
-    kOnMetaInfo,  kOnDuration, kOnStatus, kPlayFailed, kOnPlayback,
+    kOnMetaInfo,  kOnDuration, kOnStatus, kPlayFailed, kOnPlayback, kPreviewAt,
 };
 } // namespace command
 
@@ -240,6 +245,7 @@ inline constexpr Request kRequests[] = {
     {res::kReqGetSubtitles, callback::kGetSubtitles},
     {res::kReqAbLoop, callback::kAbLoop},
     {res::kReqSeekTo, callback::kSeekTo},
+    {res::kReqShowPreview, callback::kShowPreview},
 };
 
 } // namespace contract

@@ -30,6 +30,7 @@ inline constexpr unsigned kReqShiftSubtitles = 203;
 inline constexpr unsigned kReqGetSubtitles = 204;
 inline constexpr unsigned kReqAbLoop = 205;
 inline constexpr unsigned kReqSeekTo = 168;
+inline constexpr unsigned kReqShowPreview = 230;
 
 // Messages and texts of audio extraction, opening files and start-up.
 inline constexpr unsigned kMsgDirectoryInvalid = 138;

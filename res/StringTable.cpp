@@ -93,6 +93,9 @@ constexpr Entry kStrings[] = {
      "<invoke name=\"ShiftSubtitles\"><arguments><number>%d</number></arguments></invoke>"},
     {kReqGetSubtitles, "<invoke name=\"GetSubtitles\"></invoke>"},
     {kReqAbLoop, "<invoke name=\"AbLoop\"></invoke>"},
+    {kReqShowPreview,
+     "<invoke name=\"ShowPreview\"><arguments><number>%d</number><string>%s</string>"
+     "</arguments></invoke>"},
 };
 
 static_assert(std::is_sorted(std::begin(kStrings), std::end(kStrings),

@@ -55,7 +55,8 @@ var Callback = {
     ShiftSubtitles: "ShiftSubtitles",
     GetSubtitles: "GetSubtitles",
     AbLoop: "AbLoop",
-    SeekTo: "SeekTo"
+    SeekTo: "SeekTo",
+    ShowPreview: "ShowPreview"
 };
 
 // Commands the movies send (fscommand); the host ignores onDuration and onStatus.
@@ -70,7 +71,8 @@ var Command = {
     onDuration: "onDuration",
     onStatus: "onStatus",
     PlayFailed: "PlayFailed",
-    onPlayback: "onPlayback"
+    onPlayback: "onPlayback",
+    PreviewAt: "PreviewAt"
 };
 
 // The texts of onAppMessage, around the host's context menu.

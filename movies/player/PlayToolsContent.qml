@@ -45,6 +45,11 @@ Item {
         duration: tools.fileOpen ? tools.timeline.durationSeconds : 0
         loopStart: tools.fileOpen ? tools.timeline.loopStart : -1
         loopEnd: tools.fileOpen ? tools.timeline.loopEnd : -1
+        previewSource: tools.fileOpen ? tools.timeline.previewSource : ""
+        onPreviewWanted: seconds => {
+            if (tools.fileOpen)
+                tools.timeline.wantPreview(seconds);
+        }
         onSeekPressed: ux => {
             if (!tools.fileOpen)
                 return;

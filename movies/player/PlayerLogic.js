@@ -248,6 +248,16 @@ function baseName(path)
     return pieces[pieces.length - 1];
 }
 
+// A local path as a file URL, each part escaped ("#", "?", "%" and spaces
+// are parts of names, not of the URL).
+function fileUrl(path)
+{
+    var parts = String(path).split("/");
+    for (var i = 0; i < parts.length; ++i)
+        parts[i] = encodeURIComponent(parts[i]);
+    return "file://" + parts.join("/");
+}
+
 // The folder of a path: everything before its last slash.
 function folderOf(path)
 {

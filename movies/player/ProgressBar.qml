@@ -17,6 +17,10 @@ Item {
     // A and B the span between them.
     property real loopStart: -1
     property real loopEnd: -1
+    // The picture over the hover time (a file URL, "" none) and the asking
+    // for it: once each time the pointer comes to rest over another second.
+    property string previewSource: ""
+    signal previewWanted(real seconds)
     // x of the press or move in the bar's own units.
     signal seekPressed(real x)
     signal seekMoved(real x)
@@ -83,6 +87,52 @@ Item {
             font.family: Theme.fontFamily
             font.pixelSize: 11
         }
+    }
+    // The key frame nearest the hover time, about 160 pixels wide, above
+    // the time; it shows once the host has made it, the bar never waits.
+    Rectangle {
+        id: preview
+        objectName: "SeekPreview"
+        visible: hoverTime.visible && previewImage.status === Image.Ready && bar.previewSource !== ""
+        width: previewImage.paintedWidth + 4
+        height: previewImage.paintedHeight + 4
+        x: Math.max(-40, Math.min(area.mouseX - width / 2, bar.width - width + 40))
+        y: hoverTime.y - height - 4
+        radius: 3
+        color: Theme.panel
+        border.color: Theme.rule
+        Image {
+            id: previewImage
+            objectName: "SeekPreviewImage"
+            x: 2
+            y: 2
+            width: 160
+            height: 120
+            fillMode: Image.PreserveAspectFit
+            asynchronous: true
+            cache: false
+            source: bar.previewSource
+        }
+    }
+    Timer {
+        id: previewRest
+        interval: 60
+        onTriggered: bar.previewWanted(hoverTime.at)
+    }
+    property int lastPreviewSecond: -1
+    function askPreview() {
+        if (!hoverTime.visible) {
+            lastPreviewSecond = -1;
+            previewRest.stop();
+        } else if (Math.floor(hoverTime.at) !== lastPreviewSecond) {
+            lastPreviewSecond = Math.floor(hoverTime.at);
+            previewRest.restart();
+        }
+    }
+    Connections {
+        target: hoverTime
+        function onAtChanged() { bar.askPreview(); }
+        function onVisibleChanged() { bar.askPreview(); }
     }
     MouseArea {
         id: area

@@ -54,6 +54,10 @@ Stage {
     property string screenshotPath: ""
     // The open file's name, as the caption shows it.
     property string fileName: ""
+    // The seek bar's preview: the picture the host made of the key frame
+    // nearest the time asked for last, as a file URL ("" none yet).
+    property string previewSource: ""
+    property real previewSeconds: -1
 
     function num(v) {
         var n = Number(v);
@@ -129,6 +133,8 @@ Stage {
         waitingForPicture = true;
         _root.videoName = captionText = Logic.captionFor(path);
         fileName = Logic.baseName(path);
+        previewSource = "";
+        previewSeconds = -1;
     }
 
     function onStreamStatus(info) {
@@ -343,6 +349,17 @@ Stage {
     function showMessage(text) {
         osd.show(String(text));
     }
+    // The host's answer to PreviewAt: the key frame's time (ms) and its
+    // picture's path.
+    function showPreview(ms, path) {
+        previewSeconds = num(ms) / 1000;
+        previewSource = Logic.fileUrl(String(path));
+    }
+    // The seek bar's pointer rests over `seconds`: the host makes the
+    // picture off its window's thread and answers with showPreview.
+    function wantPreview(seconds) {
+        Movie.fscommand(Contract.Command.PreviewAt, String(Math.round(seconds * 1000)));
+    }
     // The playing position in whole milliseconds; -1 with nothing open.
     function getPosition() {
         if (num(_root[Contract.Variable.PlayingState]) < Contract.Playing.Playing)
@@ -552,6 +569,7 @@ Stage {
         ExternalInterface.addCallback(Contract.Callback.ResumeAt, resumeAt);
         ExternalInterface.addCallback(Contract.Callback.GetPosition, getPosition);
         ExternalInterface.addCallback(Contract.Callback.ShowMessage, showMessage);
+        ExternalInterface.addCallback(Contract.Callback.ShowPreview, showPreview);
         ExternalInterface.addCallback(Contract.Callback.LoadSubtitles, loadSubtitles);
         ExternalInterface.addCallback(Contract.Callback.SelectSubtitles, selectSubtitles);
         ExternalInterface.addCallback(Contract.Callback.ToggleSubtitles, toggleSubtitles);

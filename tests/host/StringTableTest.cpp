@@ -50,6 +50,9 @@ Filled Fill(unsigned id)
         return {BuildNumberRequest(id, -5), {Value::Number(-5)}};
     if (texts == 0 && numbers == 2)
         return {BuildNumbersRequest(id, 12, 300), {Value::Number(12), Value::Number(300)}};
+    if (texts == 1 && numbers == 1 && text.find("%d") < text.find("%s"))
+        return {BuildNumberTextRequest(id, 7, kSampleText),
+                {Value::Number(7), Value::String(kSampleText)}};
     if (texts == 0 && numbers == 0 && Count(text, "%") == 0)
         return {BuildRequest(id), {}};
     ADD_FAILURE() << id << " has arguments that no request builder fills: " << text;

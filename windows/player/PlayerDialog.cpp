@@ -18,7 +18,11 @@
 #include <QShortcut>
 #include <QTimer>
 
-PlayerDialog::PlayerDialog(QWidget* parent) : MovieHostDialog(res::kPlayerTemplate.id, parent)
+PlayerDialog::PlayerDialog(QWidget* parent)
+    : MovieHostDialog(res::kPlayerTemplate.id, parent),
+      m_previews([this](std::int64_t keyMs, const std::string& path) {
+          m_movie.Send(BuildNumberTextRequest(res::kReqShowPreview, int(keyMs), path));
+      })
 {
     m_hIcon = res::ProgramIcon();
     m_minWidth = 330;

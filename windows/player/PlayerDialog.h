@@ -13,6 +13,7 @@
 #include "windows/player/PlayerFiles.h"
 #include "windows/player/PlayerMovie.h"
 #include "windows/player/PositionMemory.h"
+#include "windows/player/SeekPreviews.h"
 #include "windows/player/SubtitleCommands.h"
 
 #include <QIcon>
@@ -158,6 +159,8 @@ private:
     CopyCommands m_copies{this, m_files};
     SubtitleCommands m_subtitles{m_movie};
     bool m_playFolder = false;
+    // The seek bar's pictures; last, so that its thread ends first.
+    SeekPreviews m_previews;
 };
 
 // Dispatches posted events and pending window-system events until none is

@@ -38,6 +38,8 @@ void PlayerDialog::OnFSCommand(const std::string& command, const std::string& ar
         // A list goes on past it.
         if (m_files.list().active())
             OnPlayedToEnd();
+    } else if (command == contract::command::kPreviewAt) {
+        m_previews.Request(ReadLeadingInt(args));
     } else if (command == contract::command::kOnStatus && args == contract::kStatusPlayStop) {
         // Played to its end: next time it starts from the beginning.
         m_positions.Forget();

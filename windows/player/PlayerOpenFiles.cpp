@@ -51,6 +51,7 @@ flv::ScanResult PlayerDialog::TryOpenFile(const std::string& path, std::int64_t&
         m_movie.Send(BuildNumberRequest(res::kReqSetMeasuredDuration,
                                         int(std::min<std::int64_t>(durationMs, INT_MAX))));
     });
+    m_previews.Open(path);
     m_movie.Send(BuildTextRequest(res::kReqOpenFLV, path));
     m_positions.Begin(path, 0);
     if (recent)
