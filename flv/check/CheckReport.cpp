@@ -8,7 +8,8 @@
 
 namespace flv {
 
-CheckReport CheckSource(FlvByteSource& source, bool keepProperties, std::stop_token stop)
+CheckReport CheckSource(FlvByteSource& source, bool keepProperties, std::stop_token stop,
+                        const CheckedTagObserver& each)
 {
     CheckReport report;
     CheckWalk walk(source);
@@ -21,6 +22,8 @@ CheckReport CheckSource(FlvByteSource& source, bool keepProperties, std::stop_to
     CheckedTag tag;
     constexpr std::uint64_t kTagsBetweenStops = 4096;
     while (walk.Next(tag)) {
+        if (each)
+            each(tag);
         if (++report.tags % kTagsBetweenStops == 0 && stop.stop_requested()) {
             report.stopped = true;
             return report;
@@ -39,7 +42,8 @@ CheckReport CheckSource(FlvByteSource& source, bool keepProperties, std::stop_to
     return report;
 }
 
-CheckReport CheckFile(const std::string& path, bool keepProperties, std::stop_token stop)
+CheckReport CheckFile(const std::string& path, bool keepProperties, std::stop_token stop,
+                      const CheckedTagObserver& each)
 {
     FlvFileReader reader;
     if (!reader.Open(path)) {
@@ -49,7 +53,7 @@ CheckReport CheckFile(const std::string& path, bool keepProperties, std::stop_to
         report.errorNumber = report.scan.errorNumber;
         return report;
     }
-    CheckReport report = CheckSource(reader, keepProperties, stop);
+    CheckReport report = CheckSource(reader, keepProperties, stop, each);
     report.facts.record.path = path;
     if (reader.Failed())
         report.errorNumber = reader.errorNumber();

@@ -3,6 +3,7 @@
 // at once from several threads.
 #pragma once
 
+#include "flv/check/CheckWalk.h"
 #include "flv/check/FlvFindings.h"
 #include "flv/container/FlvFormat.h"
 #include "flv/facts/FlvFacts.h"
@@ -10,6 +11,7 @@
 #include <array>
 #include <cstddef>
 #include <cstdint>
+#include <functional>
 #include <stop_token>
 #include <string>
 #include <vector>
@@ -42,15 +44,19 @@ struct CheckReport
     }
 };
 
+// Sees each tag as the walk finds it: what a caller would otherwise need a
+// second pass for (where the key frames lie) comes from the same one.
+using CheckedTagObserver = std::function<void(const CheckedTag&)>;
+
 // Without keepProperties, facts.declared.properties stays empty: a report
 // that only reads the findings and the declared values needs none of them,
 // and a hostile tag of a million keys would make them ten times its size.
 // A stop asked for ends the walk within a few thousand tags (the player's
 // check of a file it has already left need not run to the end of a large one).
 CheckReport CheckFile(const std::string& path, bool keepProperties = true,
-                      std::stop_token stop = {});
+                      std::stop_token stop = {}, const CheckedTagObserver& each = {});
 CheckReport CheckBuffer(const std::uint8_t* data, std::size_t size);
 CheckReport CheckSource(FlvByteSource& source, bool keepProperties = true,
-                        std::stop_token stop = {});
+                        std::stop_token stop = {}, const CheckedTagObserver& each = {});
 
 } // namespace flv

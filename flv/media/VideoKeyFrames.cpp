@@ -1,8 +1,11 @@
 #include "VideoKeyFrames.h"
 
+#include "flv/bitstream/FlvCodecs.h"
+#include "flv/container/FlvFormat.h"
 #include "flv/io/FlvTagLayout.h"
 #include "flv/jobs/FlvJobOutput.h"
 
+#include <algorithm>
 #include <cerrno>
 #include <cstdlib>
 #include <unistd.h>
@@ -62,6 +65,46 @@ JobResult FindVideoKeyFrames(FlvFileReader& file, VideoKeyFrames& keys, const Jo
                           seen ? "the video has no whole key frame" : "the file has no video");
     keys.codec = reader.videoCodec();
     keys.config = reader.videoConfig();
+    return {};
+}
+
+JobResult KeyFramesFromTags(FlvFileReader& file, const std::vector<KeyFrameTag>& tags,
+                            VideoKeyFrames& keys, const JobControl& control)
+{
+    // The start: the codec, its set-up data and the first key frame.
+    JobResult r = FindVideoKeyFrames(file, keys, control, {0, 1});
+    if (!r.ok())
+        return r;
+    keys.frames.clear();
+    const bool vp6 = !keys.codec.enhanced() &&
+                     (keys.codec.codecId == kCodecVp6 || keys.codec.codecId == kCodecVp6Alpha);
+    for (const KeyFrameTag& tag : tags) {
+        if (control.Cancelled())
+            return JobFailure(JobStatus::Cancelled);
+        // The tag's header, then the longest video header (enhanced, a
+        // FourCC and a composition time).
+        std::uint8_t b[11 + 8];
+        const ssize_t got = ::pread(file.fd(), b, sizeof b, static_cast<off_t>(tag.offset));
+        TagHeader header;
+        VideoTagHeader video;
+        if (got < 11 || ParseTagHeader(b, 11, header) != 11 || (header.tagType & 0x1F) != kTagVideo)
+            continue;
+        const std::size_t inBody =
+            std::min<std::size_t>(static_cast<std::size_t>(got) - 11, header.dataSize);
+        const std::size_t used = ParseVideoTagHeader(b + 11, inBody, video);
+        if (used == 0 || used > inBody || !video.picture ||
+            !(VideoCodecKey::Of(video) == keys.codec))
+            continue;
+        const std::size_t skip = used + (vp6 ? 1 : 0);
+        if (header.dataSize <= skip || tag.offset + 11 + header.dataSize > keys.fileSize)
+            continue;
+        keys.frames.push_back({header.timestamp, video.compositionTime, tag.offset + 11 + skip,
+                               static_cast<std::uint32_t>(header.dataSize - skip)});
+        if (header.timestamp > keys.lastMs)
+            keys.lastMs = header.timestamp;
+    }
+    if (keys.frames.empty())
+        return JobFailure(JobStatus::NothingToCopy, "the video has no whole key frame");
     return {};
 }
 

@@ -50,6 +50,22 @@ struct KeyFrameLimit
 JobResult FindVideoKeyFrames(FlvFileReader& file, VideoKeyFrames& keys, const JobControl& control,
                              const KeyFrameLimit& limit = {});
 
+// Where a key frame's tag lies (its header's offset) and its timestamp, as
+// another walk of the file found them.
+struct KeyFrameTag
+{
+    std::uint64_t offset = 0;
+    std::uint32_t timestamp = 0;
+};
+
+// The key frames of a file another walk has listed already (a sound file's
+// tags stand where that walk found them): the codec and its sequence header
+// from a walk of the file's start up to its first key frame, each key
+// frame's payload from its own tag's header. A tag that is no key frame of
+// that codec is passed; NothingToCopy when none is.
+JobResult KeyFramesFromTags(FlvFileReader& file, const std::vector<KeyFrameTag>& tags,
+                            VideoKeyFrames& keys, const JobControl& control);
+
 // The time of the file's last audio or video tag, read backwards from its
 // end through the PreviousTagSize chain (past trailing script tags); false
 // when the end is not a sound tag (a cut file), and the whole walk must

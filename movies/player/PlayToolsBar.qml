@@ -13,6 +13,11 @@ Item {
     property int showDelay: 0
     property bool background: false
     readonly property int fadeFrames: 10
+    // The seek bar's preview reaches up over the video area: while it shows,
+    // the bar is above the panels there (pause, messages), since the
+    // pointer is on it.
+    readonly property bool previewShown: content.item ? content.item.previewShown : false
+    z: previewShown ? 1 : 0
 
     x: 5
     y: 268

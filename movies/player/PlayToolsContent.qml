@@ -9,6 +9,7 @@ Item {
     property var timeline
     property bool dragging: false
     property real lastSeekX: NaN
+    readonly property bool previewShown: progress.previewShown
     readonly property bool fileOpen: timeline ? timeline.playingState >= Contract.Playing.Playing : false
 
     function tick() {

@@ -21,6 +21,7 @@ Item {
     // for it: once each time the pointer comes to rest over another second.
     property string previewSource: ""
     signal previewWanted(real seconds)
+    readonly property bool previewShown: preview.visible
     // x of the press or move in the bar's own units.
     signal seekPressed(real x)
     signal seekMoved(real x)

@@ -6,7 +6,12 @@
 OpenWalk WalkAtOpen(const std::string& path, std::stop_token stop)
 {
     OpenWalk walk;
-    const flv::CheckReport report = flv::CheckFile(path, false, stop);
+    std::vector<flv::media::KeyFrameTag> keyFrames;
+    const flv::CheckReport report =
+        flv::CheckFile(path, false, stop, [&keyFrames](const flv::CheckedTag& tag) {
+            if (tag.keyFrame)
+                keyFrames.push_back({tag.offset, tag.header.timestamp});
+        });
     if (report.stopped)
         return walk;
     walk.done = true;
@@ -19,5 +24,10 @@ OpenWalk WalkAtOpen(const std::string& path, std::stop_token stop)
     condition.hasAudio = facts.measured.hasAudio();
     condition.soundFormat = facts.record.audioHeader >> 4;
     condition.disagreements = flv::DisagreementLines(facts);
+    // Damage, or a codec that changes, puts tags where a walk that plays
+    // the file would not take them.
+    if (!report.damaged() &&
+        report.counts[static_cast<std::size_t>(flv::FindingKind::CodecChange)] == 0)
+        walk.keyFrames = std::move(keyFrames);
     return walk;
 }

@@ -4,7 +4,9 @@
 #pragma once
 
 #include "flv/facts/FlvInfo.h"
+#include "flv/media/VideoKeyFrames.h"
 
+#include <optional>
 #include <stop_token>
 #include <string>
 #include <vector>
@@ -19,12 +21,16 @@ struct FileCondition
 };
 
 // The one walk of a file when it opens: its record (when the walk read it
-// to its end) and its condition. Stopped early, nothing is known.
+// to its end), its condition and where its key frames lie. Stopped early,
+// nothing is known.
 struct OpenWalk
 {
     bool done = false;
     flv::FlvInfo record;
     FileCondition condition;
+    // Only of a file without damage, whose tags stand where the walk found
+    // them; none otherwise.
+    std::optional<std::vector<flv::media::KeyFrameTag>> keyFrames;
 };
 
 OpenWalk WalkAtOpen(const std::string& path, std::stop_token stop = {});

@@ -60,6 +60,7 @@ void PlayerFiles::WalkInBackground(const std::string& path, QObject* context,
                                    std::function<void()> known)
 {
     m_condition = FileCondition{};
+    m_keyFrames.reset();
     m_conditionKnown = false;
     const unsigned examination = ++m_examination;
     // Assigning asks the walk of the file before to stop, and joins it: it
@@ -87,6 +88,7 @@ void PlayerFiles::WalkInBackground(const std::string& path, QObject* context,
                     }
                     m_info = std::move(found.record);
                     m_condition = std::move(found.condition);
+                    m_keyFrames = std::move(found.keyFrames);
                     m_conditionKnown = true;
                     if (known)
                         known();

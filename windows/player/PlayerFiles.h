@@ -16,6 +16,8 @@
 #include <optional>
 #include <string>
 #include <thread>
+#include <utility>
+#include <vector>
 
 class QMenu;
 
@@ -44,6 +46,12 @@ public:
     // damage is offered.
     const FileCondition& condition() const { return m_condition; }
     bool conditionKnown() const { return m_conditionKnown; }
+    // Where the walk found the key frames, when the file has no damage
+    // (handed over once, to what makes pictures of them).
+    std::optional<std::vector<flv::media::KeyFrameTag>> TakeKeyFrames()
+    {
+        return std::exchange(m_keyFrames, std::nullopt);
+    }
 
     // Whether path can be opened: a regular file that starts as FLV does,
     // from its header alone (size: the file's, 0 when empty). The walk of
@@ -83,6 +91,7 @@ private:
     flv::FlvInfo m_info;
     bool m_sizeReported = false; // the movie's size stands over the walk's
     FileCondition m_condition;
+    std::optional<std::vector<flv::media::KeyFrameTag>> m_keyFrames;
     bool m_conditionKnown = false;
     unsigned m_examination = 0; // which open the running pass belongs to
     std::jthread m_examiner;

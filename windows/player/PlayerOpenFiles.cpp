@@ -50,8 +50,11 @@ flv::ScanResult PlayerDialog::TryOpenFile(const std::string& path, std::int64_t&
         m_positions.SetDuration(durationMs);
         m_movie.Send(BuildNumberRequest(res::kReqSetMeasuredDuration,
                                         int(std::min<std::int64_t>(durationMs, INT_MAX))));
+        // The seek bar's pictures start from where the walk found the key
+        // frames, with no second walk of a sound file.
+        m_previews.Listed(m_files.TakeKeyFrames());
     });
-    m_previews.Open(path);
+    m_previews.Open(path, true);
     m_movie.Send(BuildTextRequest(res::kReqOpenFLV, path));
     m_positions.Begin(path, 0);
     if (recent)

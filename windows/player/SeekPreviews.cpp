@@ -56,16 +56,30 @@ SeekPreviews::~SeekPreviews()
         QDir(QString::fromLocal8Bit(m_folder)).removeRecursively();
 }
 
-void SeekPreviews::Open(const std::string& path)
+void SeekPreviews::Open(const std::string& path, bool listComing)
 {
     {
         std::lock_guard lock(m_mutex);
         m_path = path;
         ++m_generation;
         m_wanted = -1;
+        m_listComing = listComing;
+        m_listed.reset();
+        // A walk of the last file stops where it is.
+        m_cancelWalk = true;
     }
-    // A walk of the last file stops where it is.
-    m_cancelWalk = true;
+    m_wake.notify_all();
+}
+
+void SeekPreviews::Listed(std::optional<std::vector<flv::media::KeyFrameTag>> tags)
+{
+    {
+        std::lock_guard lock(m_mutex);
+        if (!m_listComing)
+            return;
+        m_listComing = false;
+        m_listed = std::move(tags);
+    }
     m_wake.notify_all();
 }
 
@@ -101,26 +115,33 @@ void SeekPreviews::Run()
         std::string path;
         std::uint64_t generation = 0;
         std::int64_t wanted = -1;
+        std::optional<std::vector<flv::media::KeyFrameTag>> listed;
         {
             std::unique_lock lock(m_mutex);
-            m_wake.wait(lock, [&] { return m_stop || m_wanted >= 0; });
+            m_wake.wait(lock, [&] { return m_stop || (m_wanted >= 0 && !m_listComing); });
             if (m_stop)
                 break;
             path = m_path;
             generation = m_generation;
             wanted = m_wanted;
             m_wanted = -1;
+            if (generation != work->generation) {
+                listed = std::move(m_listed);
+                m_cancelWalk = false;
+            }
         }
         if (generation != work->generation) {
             drop();
             work = std::make_unique<Work>();
             work->generation = generation;
-            m_cancelWalk = false;
             flv::JobControl control;
             control.cancel = &m_cancelWalk;
-            work->usable = flv::OpenJobInput(path, work->file).ok() &&
-                           flv::media::FindVideoKeyFrames(work->file, work->keys, control).ok() &&
-                           work->decoder.Open(work->keys).ok();
+            work->usable =
+                flv::OpenJobInput(path, work->file).ok() &&
+                (listed ? flv::media::KeyFramesFromTags(work->file, *listed, work->keys, control)
+                        : flv::media::FindVideoKeyFrames(work->file, work->keys, control))
+                    .ok() &&
+                work->decoder.Open(work->keys).ok();
             if (m_cancelWalk) {
                 // Another file came meanwhile: start again for it.
                 work->generation = ~std::uint64_t{0};

@@ -1,11 +1,15 @@
 // The pictures over the seek bar: for a time under the pointer, the key
 // frame nearest it, about 160 pixels wide, made on a thread of its own (the
-// key frames found by one walk of the open file, then one decode a picture)
+// key frames where the walk at open found them, or, in a damaged file, by a
+// walk of its own that finds its way past the damage; then one decode a
+// picture)
 // and kept for the open file in a bounded cache of PNG files in a private
 // folder. Playback and the window never wait for it: a request returns at
 // once, only the last one asked is made, and the answer comes later through
 // the event loop.
 #pragma once
+
+#include "flv/media/VideoKeyFrames.h"
 
 #include <QObject>
 
@@ -14,8 +18,10 @@
 #include <cstdint>
 #include <functional>
 #include <mutex>
+#include <optional>
 #include <string>
 #include <thread>
+#include <vector>
 
 class SeekPreviews : public QObject
 {
@@ -30,8 +36,13 @@ public:
     explicit SeekPreviews(Ready ready, QObject* parent = nullptr);
     ~SeekPreviews() override;
 
-    // A file is open: what was made of the last one is dropped.
-    void Open(const std::string& path);
+    // A file is open: what was made of the last one is dropped. Its key
+    // frames are found by a walk of the previews' own, or with listComing
+    // they come through Listed (requests wait for them).
+    void Open(const std::string& path, bool listComing = false);
+    // The open file's key frames as its walk at open found them; none when
+    // that walk could not place them (damage): the previews walk it then.
+    void Listed(std::optional<std::vector<flv::media::KeyFrameTag>> tags);
     // The picture nearest ms of the open file.
     void Request(std::int64_t ms);
 
@@ -50,6 +61,8 @@ private:
     std::string m_path;
     std::uint64_t m_generation = 0; // bumped by each Open
     std::int64_t m_wanted = -1;
+    bool m_listComing = false; // the open file's key frames are still to come
+    std::optional<std::vector<flv::media::KeyFrameTag>> m_listed;
     bool m_stop = false;
     std::atomic<bool> m_cancelWalk{false};
     std::size_t m_kept = 0;

@@ -1,19 +1,24 @@
 // The seek bar's pictures: made off the window's thread from the key frame
-// nearest the time asked, kept within their bound, dropped with their file;
-// and in the real window, shown over the paused clip under the pointer.
+// nearest the time asked, where the walk at open found them (a damaged file
+// walked again), kept within their bound, dropped with their file; and in
+// the real window, shown over the paused clip under the pointer, above its
+// pause panel.
 #include "PlayerWindow.h"
 
 #include "res/CommandIds.h"
 #include "support/FfmpegFixture.h"
+#include "windows/player/FileCondition.h"
 #include "windows/player/SeekPreviews.h"
 
 #include <QDir>
 #include <QImage>
 #include <QMouseEvent>
 #include <QQuickItem>
+#include <QUrl>
 #include <gtest/gtest.h>
 
 #include <cstdlib>
+#include <fstream>
 #include <vector>
 
 using playertest::Settle;
@@ -63,6 +68,53 @@ TEST(SeekPreviews, AnswerWithTheNearestKeyFrameAboutAPointerWide)
     ASSERT_TRUE(WaitFor([&] { return answers.size() == 2; }));
     EXPECT_EQ(answers[1].path, answers[0].path);
     EXPECT_EQ(previews.KeptCount(), 1u);
+}
+
+// Bytes of no tag written over the middle of a copy of the file.
+std::string Damaged(const testsupport::TempDir& dir, const std::string& from)
+{
+    const std::string path = dir.File("damaged.flv");
+    std::ifstream in(from, std::ios::binary);
+    std::string bytes((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+    std::fill(bytes.begin() + bytes.size() / 2, bytes.begin() + bytes.size() / 2 + 300, '\xff');
+    std::ofstream(path, std::ios::binary) << bytes;
+    return path;
+}
+
+TEST(SeekPreviews, ComeFromTheKeyFramesTheWalkAtOpenListedOnceTheyAreThere)
+{
+    testsupport::TempDir dir;
+    const std::string clip = MakeClip(dir, "a.flv", 6);
+    // A sound file's key frames stand where the walk at open found them; a
+    // damaged one's are walked again past the damage.
+    OpenWalk walk = WalkAtOpen(clip);
+    ASSERT_TRUE(walk.done);
+    ASSERT_TRUE(walk.keyFrames);
+    EXPECT_EQ(walk.keyFrames->size(), 6u);
+    const OpenWalk damaged = WalkAtOpen(Damaged(dir, clip));
+    ASSERT_TRUE(damaged.done);
+    EXPECT_FALSE(damaged.keyFrames);
+
+    std::vector<Answer> answers;
+    SeekPreviews previews([&](std::int64_t ms, const std::string& path) {
+        answers.push_back({ms, path});
+    });
+    previews.Open(clip, true);
+    previews.Request(3900);
+    Settle(150);
+    EXPECT_TRUE(answers.empty()) << "an answer before the key frames were known";
+    // Only the walk's list says where they are: a list of the first two
+    // answers from those.
+    walk.keyFrames->resize(2);
+    previews.Listed(std::move(walk.keyFrames));
+    ASSERT_TRUE(WaitFor([&] { return answers.size() == 1; }));
+    EXPECT_NEAR(answers[0].keyMs, 1000, 40);
+    // The damaged file, walked by the previews themselves.
+    previews.Open(dir.File("damaged.flv"), true);
+    previews.Request(4900);
+    previews.Listed(std::nullopt);
+    ASSERT_TRUE(WaitFor([&] { return answers.size() == 2; }));
+    EXPECT_NEAR(answers[1].keyMs, 5000, 40);
 }
 
 TEST(SeekPreviews, KeepNoMoreThanTheirBoundAndDropThemWithTheFile)
@@ -154,9 +206,39 @@ TEST(SeekPreviews, ShowOverThePausedClipUnderThePointer)
     // Still paused: the picture came without the playback waiting or moving.
     EXPECT_EQ(dialog->flash().GetVariable("PlayingState"), "2");
     Settle(500); // the panels' fades, and a frame drawn with the picture
+    const QImage shot = dialog->grab().toImage();
     QDir().mkpath(QStringLiteral(UZERAZ_SCREENSHOT_DIR));
-    EXPECT_TRUE(
-        dialog->grab().toImage().save(QStringLiteral(UZERAZ_SCREENSHOT_DIR "/seek-preview.png")));
+    EXPECT_TRUE(shot.save(QStringLiteral(UZERAZ_SCREENSHOT_DIR "/seek-preview.png")));
+    // Where the picture and the pause panel's button overlap, the picture
+    // is what shows.
+    auto* pictureItem = qobject_cast<QQuickItem*>(image);
+    auto* pause = qobject_cast<QQuickItem*>(MovieItem(*dialog, QStringLiteral("PauseBut")));
+    ASSERT_NE(pause, nullptr);
+    ASSERT_TRUE(pause->isVisible());
+    const QRectF pictureRect =
+        pictureItem->mapRectToScene(QRectF(0, 0, pictureItem->width(), pictureItem->height()));
+    const QRectF both = pictureRect.intersected(
+        pause->mapRectToScene(QRectF(0, 0, pause->width(), pause->height())));
+    ASSERT_GT(both.width() * both.height(), 400) << "the picture does not reach the pause panel";
+    const QImage made(QUrl(image->property("source").toString()).toLocalFile());
+    ASSERT_EQ(made.width(), 160);
+    const QPoint shotOrigin = view->mapTo(dialog.get(), QPoint(0, 0));
+    const qreal ratio = shot.devicePixelRatio();
+    long difference = 0, samples = 0;
+    for (int y = int(both.top()) + 2; y < int(both.bottom()) - 2; y += 3) {
+        for (int x = int(both.left()) + 2; x < int(both.right()) - 2; x += 3) {
+            const QColor shown =
+                shot.pixelColor(QPoint(x + shotOrigin.x(), y + shotOrigin.y()) * ratio);
+            const QColor own =
+                made.pixelColor(int(x - pictureRect.left()), int(y - pictureRect.top()));
+            difference += std::abs(shown.red() - own.red()) +
+                          std::abs(shown.green() - own.green()) +
+                          std::abs(shown.blue() - own.blue());
+            ++samples;
+        }
+    }
+    ASSERT_GT(samples, 0);
+    EXPECT_LT(difference / samples, 12) << "the pause panel is drawn over the picture";
 }
 
 } // namespace
