@@ -53,6 +53,18 @@ std::vector<std::string> ParseJsonLines(const std::string& jsonl)
     return SplitLines(r.out);
 }
 
+// check's JSON lines as "PATH\tSTATUS", "-" where a line has no status.
+std::vector<std::string> CheckStatuses(const std::string& jsonl)
+{
+    static const char kScript[] = "import json, sys\n"
+                                  "for line in sys.stdin.read().split('\\n')[:-1]:\n"
+                                  "    o = json.loads(line)\n"
+                                  "    print(o['path'] + '\\t' + o.get('status', '-'))\n";
+    ProcessResult r = testsupport::RunProcess({"python3", "-c", kScript}, jsonl);
+    EXPECT_EQ(r.exitCode, 0) << r.err << jsonl;
+    return SplitLines(r.out);
+}
+
 // A clip of `tags` audio tags, so that files take different times to scan.
 FlvWriter Clip(int tags)
 {
@@ -73,6 +85,7 @@ protected:
         //   a.flv, b.dat       FLV by name and by content alone
         //   dangling.flv ->    a link to nothing: reported
         //   fifo               neither a file nor a folder: never opened
+        //   pipe.flv           a FIFO by an FLV's name: reported, never opened
         //   notes.txt          not FLV by either: skipped
         //   self -> self       a link that loops on itself: reported
         //   v2.bin             "FLV" of version 2 under another name: skipped
@@ -93,6 +106,7 @@ protected:
         ASSERT_EQ(symlink("self", File("top/self").c_str()), 0);
         ASSERT_EQ(symlink("..", File("top/sub/loop").c_str()), 0);
         ASSERT_EQ(mkfifo(File("top/fifo").c_str(), 0644), 0);
+        ASSERT_EQ(mkfifo(File("top/pipe.flv").c_str(), 0644), 0);
     }
 
     std::string File(const std::string& name) const { return m_dir.File(name); }
@@ -106,6 +120,7 @@ TEST_F(ArchiveRun, FoldersAreWalkedAndEveryFileReportedAsJsonLines)
     const std::string top = File("top"), sub = File("top/sub");
     const std::string noFile = "cannot open: No such file or directory";
     const std::string loop = "cannot open: Too many levels of symbolic links";
+    const std::string fifo = "not a regular file (a FIFO)";
     const struct
     {
         std::vector<std::string> args;
@@ -114,18 +129,19 @@ TEST_F(ArchiveRun, FoldersAreWalkedAndEveryFileReportedAsJsonLines)
     } cases[] = {
         {{top},
          {top + "/BROKEN.FLV\tnot FLV", top + "/a.flv\tok", top + "/b.dat\tok",
-          top + "/dangling.flv\t" + noFile, top + "/self\t" + loop},
+          top + "/dangling.flv\t" + noFile, top + "/pipe.flv\t" + fifo, top + "/self\t" + loop},
          3},
         {{"-r", top},
          {top + "/BROKEN.FLV\tnot FLV", top + "/a.flv\tok", top + "/b.dat\tok",
-          top + "/dangling.flv\t" + noFile, top + "/self\t" + loop, sub + "/c.flv\tok"},
+          top + "/dangling.flv\t" + noFile, top + "/pipe.flv\t" + fifo, top + "/self\t" + loop,
+          sub + "/c.flv\tok"},
          3},
         // Entered from below, the loop leads to top once, and from there not
         // back into sub.
         {{"-r", sub},
          {sub + "/c.flv\tok", sub + "/loop/BROKEN.FLV\tnot FLV", sub + "/loop/a.flv\tok",
           sub + "/loop/b.dat\tok", sub + "/loop/dangling.flv\t" + noFile,
-          sub + "/loop/self\t" + loop},
+          sub + "/loop/pipe.flv\t" + fifo, sub + "/loop/self\t" + loop},
          3},
         // A trailing slash gives no double slashes; a folder named twice is
         // walked once.
@@ -148,6 +164,27 @@ TEST_F(ArchiveRun, FoldersAreWalkedAndEveryFileReportedAsJsonLines)
     }
 }
 
+// Every line of check's stream says how the file stands, what the walk
+// could not read included: a program counting the statuses counts them all.
+TEST_F(ArchiveRun, CheckGivesEveryEntryOfTheWalkAStatus)
+{
+    const std::string top = File("top");
+    ProcessResult r = Tool({"check", "--jsonl", "-r", top});
+    EXPECT_EQ(r.exitCode, 3);
+    EXPECT_EQ(r.err, "");
+    EXPECT_EQ(CheckStatuses(r.out),
+              (std::vector<std::string>{top + "/BROKEN.FLV\tunreadable", top + "/a.flv\tsound",
+                                        top + "/b.dat\tsound", top + "/dangling.flv\tunreadable",
+                                        top + "/pipe.flv\tunreadable", top + "/self\tunreadable",
+                                        top + "/sub/c.flv\tsound"}));
+    // In an array too, the entries the walk could not read are objects.
+    ProcessResult array = Tool({"check", "--json", "-r", top});
+    for (const char* name : {"/dangling.flv", "/pipe.flv", "/self"})
+        EXPECT_NE(array.out.find("{\"path\": \"" + top + name + "\", \"status\": \"unreadable\""),
+                  std::string::npos)
+            << name << array.out;
+}
+
 TEST_F(ArchiveRun, AFolderPrintsAsItsFilesNamedOneByOne)
 {
     ProcessResult folder = Tool({"info", "-r", File("top")});
@@ -157,7 +194,8 @@ TEST_F(ArchiveRun, AFolderPrintsAsItsFilesNamedOneByOne)
     EXPECT_EQ(folder.out, named.out);
     EXPECT_EQ(folder.err, "uzeraz-flv: " + File("top/BROKEN.FLV") + ": not FLV\n" +
                               "uzeraz-flv: " + File("top/dangling.flv") +
-                              ": cannot open: No such file or directory\n" +
+                              ": cannot open: No such file or directory\n" + "uzeraz-flv: " +
+                              File("top/pipe.flv") + ": not a regular file (a FIFO)\n" +
                               "uzeraz-flv: " + File("top/self") +
                               ": cannot open: Too many levels of symbolic links\n");
 
@@ -189,6 +227,8 @@ TEST_F(ArchiveRun, UnreadableFoldersAndFilesAreReportedAndTheRunGoesOn)
         args.insert(args.begin(), {"setpriv", "--reuid=65534", "--regid=65534", "--clear-groups"});
     }
     ProcessResult r = testsupport::RunProcess(args);
+    std::replace(args.begin(), args.end(), std::string("info"), std::string("check"));
+    ProcessResult check = testsupport::RunProcess(args);
     chmod(File("good/locked").c_str(), 0755);
     EXPECT_EQ(r.exitCode, 3);
     const std::string denied = "Permission denied";
@@ -197,6 +237,12 @@ TEST_F(ArchiveRun, UnreadableFoldersAndFilesAreReportedAndTheRunGoesOn)
                                         File("good/locked") + "\tcannot read folder: " + denied,
                                         File("good/locked.flv") + "\tcannot open: " + denied,
                                         File("good/secret.bin") + "\tcannot open: " + denied}));
+    EXPECT_EQ(check.exitCode, 3);
+    EXPECT_EQ(CheckStatuses(check.out),
+              (std::vector<std::string>{File("good/a.flv") + "\tsound",
+                                        File("good/locked") + "\tunreadable",
+                                        File("good/locked.flv") + "\tunreadable",
+                                        File("good/secret.bin") + "\tunreadable"}));
 }
 
 TEST_F(ArchiveRun, OneWorkerAndEightPrintTheSameBytes)

@@ -17,6 +17,7 @@
 #include <signal.h>
 #include <spawn.h>
 #include <sstream>
+#include <sys/stat.h>
 #include <sys/wait.h>
 #include <thread>
 #include <unistd.h>
@@ -352,7 +353,8 @@ TEST(UzerazFlvEdit, PartsThatDifferAreRefusedNamingThePartAndNothingIsWritten)
 namespace {
 
 // A tree of small FLV files in subfolders, beside files that are not FLV
-// (a text, an .flv that is no FLV) and an FLV under another name.
+// (a text, an .flv that is no FLV, a FIFO and a dangling link by FLV names)
+// and an FLV under another name.
 struct Tree
 {
     explicit Tree(const TempDir& dir, int copies) : root(dir.File("archive"))
@@ -377,6 +379,8 @@ struct Tree
         std::filesystem::copy_file(clip, root + "/b/noname.bin");
         std::ofstream(root + "/notes.txt") << "not a video\n";
         std::ofstream(root + "/b/broken.flv") << "not a video either\n";
+        EXPECT_EQ(mkfifo((root + "/b/pipe.flv").c_str(), 0644), 0);
+        EXPECT_EQ(symlink("nowhere", (root + "/gone.flv").c_str()), 0);
     }
     std::string root;
     std::vector<std::string> flvs;
@@ -399,7 +403,13 @@ TEST(UzerazFlvEdit, RemuxOfATreeConvertsEachFlvOnceAndKeepsWhatIsDone)
     EXPECT_EQ(first.exitCode, 1) << first.out << first.err; // broken.flv failed
     EXPECT_EQ(Count(first.out, ": done -> "), 8u) << first.out;
     EXPECT_NE(first.out.find(tree.root + "/b/broken.flv: failed: "), std::string::npos);
-    EXPECT_NE(first.out.find("\n8 done, 0 kept, 1 failed\n"), std::string::npos) << first.out;
+    EXPECT_NE(first.out.find(tree.root + "/b/pipe.flv: failed: not a regular file (a FIFO)\n"),
+              std::string::npos)
+        << first.out;
+    EXPECT_NE(first.out.find(tree.root + "/gone.flv: failed: cannot open: "), std::string::npos)
+        << first.out;
+    EXPECT_NE(first.out.find("\n8 done, 0 kept, 3 failed\n"), std::string::npos) << first.out;
+    EXPECT_EQ(first.err, "");
     for (const std::string& name : tree.flvs) {
         const std::string copy = out + name.substr(0, name.size() - 4) + ".mp4";
         ExpectPlaysClean(copy);
@@ -412,8 +422,8 @@ TEST(UzerazFlvEdit, RemuxOfATreeConvertsEachFlvOnceAndKeepsWhatIsDone)
     const auto before = std::filesystem::last_write_time(out + "/b/old.mkv");
     ProcessResult second = Tool({"remux", "-r", "--jsonl", tree.root, out});
     EXPECT_EQ(Count(second.out, "\"status\": \"kept\""), 8u) << second.out;
-    EXPECT_EQ(Count(second.out, "\"status\": \"failed\""), 1u) << second.out;
-    EXPECT_NE(second.err.find("0 done, 8 kept, 1 failed"), std::string::npos) << second.err;
+    EXPECT_EQ(Count(second.out, "\"status\": \"failed\""), 3u) << second.out;
+    EXPECT_NE(second.err.find("0 done, 8 kept, 3 failed"), std::string::npos) << second.err;
     EXPECT_EQ(std::filesystem::last_write_time(out + "/b/old.mkv"), before);
     // --to chooses the container; a source newer than its copy is copied again.
     ProcessResult mkv = Tool({"remux", "-r", "--to", "mkv", tree.root, dir.File("mkv")});
@@ -424,7 +434,7 @@ TEST(UzerazFlvEdit, RemuxOfATreeConvertsEachFlvOnceAndKeepsWhatIsDone)
                                          std::chrono::hours(1));
     ProcessResult again = Tool({"remux", "-r", tree.root, out});
     EXPECT_NE(again.out.find("/clip0.flv: done -> "), std::string::npos) << again.out;
-    EXPECT_NE(again.out.find("\n1 done, 7 kept, 1 failed\n"), std::string::npos) << again.out;
+    EXPECT_NE(again.out.find("\n1 done, 7 kept, 3 failed\n"), std::string::npos) << again.out;
     EXPECT_EQ(Tool({"remux", "-r", tree.root}).exitCode, 2);
     EXPECT_EQ(Tool({"remux", "-r", "--to", "avi", tree.root, out}).exitCode, 2);
 }
@@ -483,7 +493,7 @@ TEST(UzerazFlvEdit, ARemuxOfATreeKilledHalfWayGoesOnWhereItStopped)
     EXPECT_LT(there, 62u); // the kills came before the end
     ProcessResult rest = Tool({"remux", "-r", tree.root, out});
     EXPECT_NE(rest.out.find("\n" + std::to_string(62 - there) + " done, " + std::to_string(there) +
-                            " kept, 1 failed\n"),
+                            " kept, 3 failed\n"),
               std::string::npos)
         << rest.out;
 }

@@ -145,6 +145,13 @@ int RunRemuxTree(const CommandArgs& args)
     options.recursive = true;
     const bool json = options.shape != OutputShape::Text;
     Tally tally;
+    // A folder or link the walk could not read is a file that was not copied.
+    options.unreadable = [&](const std::string& path, const std::string& error) {
+        ++tally.failed;
+        FileOutcome o = Line(path, "", "failed", error, json);
+        o.status = kExitFailed;
+        return o;
+    };
     const int status = RunArchive({dir}, options, [&](const std::string& path) {
         return ConvertOne(path, dir, outDir, to, json, tally);
     });

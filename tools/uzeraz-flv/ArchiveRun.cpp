@@ -187,9 +187,15 @@ private:
         const WalkEntry& e = m_entries[i];
         Slot s;
         if (e.errorNumber) {
-            s.outcome.status = m_options.unreadableStatus;
-            s.outcome.error = std::string(e.isFolder ? "cannot read folder: " : "cannot open: ") +
-                              std::strerror(e.errorNumber);
+            const std::string error =
+                std::string(e.isFolder ? "cannot read folder: " : "cannot open: ") +
+                std::strerror(e.errorNumber);
+            if (m_options.unreadable) {
+                s.outcome = m_options.unreadable(e.path, error);
+            } else {
+                s.outcome.status = kExitUnreadable;
+                s.outcome.error = error;
+            }
         } else if (!e.tryAlways && !HasFlvSignature(e.path)) {
             s.skipped = true;
         } else {

@@ -48,8 +48,10 @@ struct ArchiveOptions
     bool recursive = false;
     // Worker threads; 0: one for each core this process may run on.
     unsigned jobs = 0;
-    // The status of an entry the walk could not read (a folder, a broken link).
-    int unreadableStatus = kExitUnreadable;
+    // What an entry the walk could not read (a folder, a broken link) gives,
+    // for commands whose lines carry a status and whose summary counts it;
+    // left empty, the error alone, with the status of an unreadable input.
+    std::function<FileOutcome(const std::string& path, const std::string& error)> unreadable;
     const char* textSeparator = "\n";
 };
 

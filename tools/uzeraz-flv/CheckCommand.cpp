@@ -58,6 +58,12 @@ bool LevelNamed(const std::string& word, flv::FindingLevel& level)
     return false;
 }
 
+std::string UnreadableJson(const std::string& path, const std::string& error)
+{
+    return "{\"path\": " + JsonString(path) +
+           ", \"status\": \"unreadable\", \"error\": " + JsonString(error) + "}";
+}
+
 } // namespace
 
 std::string FormatCheckLines(const flv::CheckReport& r, flv::FindingLevel least)
@@ -85,9 +91,9 @@ std::string FormatCheckLines(const flv::CheckReport& r, flv::FindingLevel least)
 
 std::string FormatCheckJson(const flv::CheckReport& r, flv::FindingLevel least)
 {
-    std::string out = "{\"path\": " + JsonString(r.facts.record.path);
     if (!r.readable())
-        return out + ", \"status\": \"unreadable\", \"error\": " + JsonString(Failure(r)) + "}";
+        return UnreadableJson(r.facts.record.path, Failure(r));
+    std::string out = "{\"path\": " + JsonString(r.facts.record.path);
     out += std::string(", \"status\": ") + (r.damaged() ? "\"damaged\"" : "\"sound\"") +
            ", \"tags\": " + std::to_string(r.tags) +
            ", \"total\": " + std::to_string(r.totalFindings) + ", \"levels\": {";
@@ -139,6 +145,15 @@ int RunCheckCommand(const CommandArgs& args)
         return UsageError("--level is note, warning or error, not '" + *level + "'");
     // Only the shape the run prints is made.
     const bool json = options.shape != OutputShape::Text;
+    // A folder or link the walk could not read is a file that was not checked.
+    options.unreadable = [json](const std::string& path, const std::string& error) {
+        FileOutcome out;
+        out.status = kExitUnreadable;
+        out.error = error;
+        if (json)
+            out.json = UnreadableJson(path, error);
+        return out;
+    };
     return RunArchive(args.operands, options, [json, least](const std::string& path) {
         const flv::CheckReport report = flv::CheckFile(path, false);
         FileOutcome out;

@@ -101,6 +101,8 @@ private:
             std::string child = Join(path, c.name);
             if (c.kind == Kind::File)
                 m_entries.push_back({child, HasFlvName(c.name)});
+            else if (c.kind == Kind::Other && HasFlvName(c.name))
+                m_entries.push_back({child}); // the reader says what it is, never opening it
             else if (c.kind == Kind::Broken)
                 m_entries.push_back({child, true, c.errorNumber});
             else if (c.kind == Kind::Folder && m_recursive)

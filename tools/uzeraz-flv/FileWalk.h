@@ -3,10 +3,11 @@
 // subfolders too), in a fixed order: the paths as given, a folder's entries
 // sorted by name, a subfolder's files where its name sorts.
 //
-// A file named on the command line is always tried. In a folder, only
-// regular files are taken (a FIFO or a device could block or never end); a
-// name ending in ".flv" (any case) is always tried, any other only when its
-// content starts with the FLV signature (see HasFlvSignature). Symbolic links
+// A file named on the command line is always tried. In a folder, a name
+// ending in ".flv" (any case) is always tried, so that what it names is
+// reported whatever it is (the reader refuses a FIFO or a device without
+// opening it); any other name only when it is a regular file whose content
+// starts with the FLV signature (see HasFlvSignature). Symbolic links
 // are followed; a folder already walked is not walked again, so links that
 // loop cost nothing. What cannot be read (a folder, a dangling link, a link
 // that loops on itself) becomes an entry of its own holding the error.
