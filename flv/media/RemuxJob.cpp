@@ -166,14 +166,20 @@ JobResult RemuxJob::WriteVideo(AVPacket* pkt)
         pkt->dts = m_lastVideoDts + 1;
     if (pkt->pts < pkt->dts)
         pkt->pts = pkt->dts;
-    if (m_lastVideoDts != AV_NOPTS_VALUE)
-        m_videoStep = pkt->dts - m_lastVideoDts;
-    // The frame lasts until the next one; the step before it is the best
-    // guess at the time it is written.
-    pkt->duration = m_videoStep;
+    if (m_firstVideoDts == AV_NOPTS_VALUE)
+        m_firstVideoDts = pkt->dts;
     m_lastVideoDts = pkt->dts;
+    // The frame lasts until the next one, not read yet. Containers keep only
+    // the last frame's own length, and that one must be a frame at the
+    // track's rate, (last - first) / (frames - 1), as the file's duration
+    // counts it: the rate of the pictures so far is that rate at the last.
+    // In microseconds, so that 30 a second last 33.3 ms, not 33.
+    const std::int64_t steps = m_videoFrames++;
+    pkt->duration = steps > 0 ? ((pkt->dts - m_firstVideoDts) * 1000 + steps / 2) / steps : 0;
+    pkt->dts *= 1000;
+    pkt->pts *= 1000;
     pkt->stream_index = m_video->index;
-    return m_output.Write(pkt, AVRational{1, 1000});
+    return m_output.Write(pkt, AVRational{1, 1000000});
 }
 
 AVPacket* RemuxJob::Payload(FlvMediaReader& reader, const MediaPacket& packet, bool copied)

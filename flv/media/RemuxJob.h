@@ -36,7 +36,8 @@ private:
     JobResult Video(FlvMediaReader& reader, const MediaPacket& packet);
     JobResult WriteAudio(AVPacket* pkt, AVRational timeBase);
     // Decoding times in milliseconds kept strictly increasing (MP4 refuses
-    // two frames at one millisecond), durations from the steps between them.
+    // two frames at one millisecond), each frame a frame at the rate of the
+    // pictures so far.
     JobResult WriteVideo(AVPacket* pkt);
 
     const JobControl& m_control;
@@ -48,8 +49,9 @@ private:
     std::unique_ptr<AudioTranscoder> m_audioTranscoder;
     std::unique_ptr<VideoTranscoder> m_videoTranscoder;
     PayloadBuffer m_payload;
+    std::int64_t m_firstVideoDts = AV_NOPTS_VALUE;
     std::int64_t m_lastVideoDts = AV_NOPTS_VALUE;
-    std::int64_t m_videoStep = 0;
+    std::int64_t m_videoFrames = 0;
     std::vector<std::string> m_notes;
 };
 

@@ -333,6 +333,72 @@ TEST(Remux, CompositionOffsetsSurvive)
     }
 }
 
+// The video packets' decoding times and the last one's length, in ms, as
+// ffprobe reads them.
+struct VideoPackets
+{
+    std::vector<double> dts;
+    double lastDuration = -1;
+};
+
+VideoPackets ReadVideoPackets(const std::string& file)
+{
+    testsupport::ProcessResult r =
+        testsupport::RunProcess({"ffprobe", "-v", "error", "-select_streams", "v", "-show_entries",
+                                 "packet=dts_time,duration_time", "-of", "csv=p=0", file});
+    VideoPackets p;
+    std::istringstream lines(r.out);
+    std::string line;
+    while (std::getline(lines, line)) {
+        const std::size_t comma = line.find(',');
+        if (comma == std::string::npos)
+            continue;
+        p.dts.push_back(std::atof(line.c_str()) * 1000);
+        p.lastDuration = std::atof(line.c_str() + comma + 1) * 1000;
+    }
+    return p;
+}
+
+// The last picture of an MP4 lasts a frame at the track's rate, (last -
+// first) / (frames - 1), as the file's duration counts it; the step before
+// it is not that where it is short (a picture that follows closely) or
+// where the rate is no whole number of milliseconds.
+TEST(Remux, TheLastPictureLastsAFrameAtTheTracksRate)
+{
+    const struct
+    {
+        const char* name;
+        const char* rate;
+        std::vector<std::string> options;
+    } cases[] = {
+        {"25 a second", "25", {}},
+        {"30 a second", "30", {}},
+        // The last picture 10 ms after the one before.
+        {"the last close behind",
+         "25",
+         {"-vf", "setpts='(N*0.04-eq(N,49)*0.03)/TB'", "-fps_mode", "passthrough"}},
+    };
+    TempDir dir;
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        const std::string in = dir.File("in.flv"), out = dir.File("out.mp4");
+        std::vector<std::string> args{
+            "-f",   "lavfi",   "-i",  std::string("testsrc=size=160x120:d=2:rate=") + c.rate,
+            "-c:v", "libx264", "-bf", "0"};
+        args.insert(args.end(), c.options.begin(), c.options.end());
+        args.insert(args.end(), {"-an", in});
+        ASSERT_TRUE(testsupport::RunFfmpeg(args).ok());
+        std::filesystem::remove(out);
+        ASSERT_TRUE(flv::media::Remux(in, out).ok());
+        const VideoPackets flv = ReadVideoPackets(in), mp4 = ReadVideoPackets(out);
+        ASSERT_GE(flv.dts.size(), 40u);
+        ASSERT_EQ(mp4.dts.size(), flv.dts.size());
+        const double frame = (flv.dts.back() - flv.dts.front()) / double(flv.dts.size() - 1);
+        // Within the MP4's time scale.
+        EXPECT_NEAR(mp4.lastDuration, frame, 0.1);
+    }
+}
+
 TEST(Remux, ACutFileIsCopiedUpToTheCut)
 {
     TempDir dir;
