@@ -1,5 +1,7 @@
 // The repaired copy of any bytes: no crash, and whatever it writes is a file
-// the damage report finds sound, which a second repair leaves as it is.
+// in which the damage report finds nothing but the jumps the repair keeps
+// (a pause, a slide show), and which a second repair leaves byte for byte
+// as it is.
 #include "flv/check/CheckReport.h"
 #include "flv/jobs/FlvRepair.h"
 
@@ -20,7 +22,8 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     if (out.size() != counts.bytesWritten || r.notes.empty())
         __builtin_trap();
     const flv::CheckReport check = flv::CheckBuffer(out.data(), out.size());
-    if (!check.sound())
+    const std::uint64_t jumps = check.counts[static_cast<std::size_t>(flv::FindingKind::Timestamp)];
+    if (!check.readable() || check.damaged() || check.totalFindings != jumps)
         __builtin_trap();
     if (check.tags != counts.tagsKept + 1) // and the new onMetaData
         __builtin_trap();

@@ -12,6 +12,7 @@ namespace flv {
 namespace {
 
 constexpr std::size_t kHeaderProbe = 5;
+constexpr std::size_t kLargestConfig = 64 * 1024; // a decoder configuration is small
 
 std::string Seconds(std::uint64_t ms)
 {
@@ -81,6 +82,15 @@ void CheckWalk::ReportGap(const ChainItem& item)
         m_findings.Add(item.offset, FindingKind::TagType,
                        "tag type " + std::to_string(item.header.tagType) +
                            " is not audio, video or script data (" + Bytes(item.length) + ")");
+    } else if (item.secondFile) {
+        // Files joined by `cat`: the next one's times start again.
+        m_findings.Add(item.offset, FindingKind::Unreadable,
+                       "another file's FLV header (" + Bytes(item.length) +
+                           "): files joined end to end, whose times start again");
+        m_timeline.Join();
+        m_audio.hasRaw = m_video.hasRaw = false;
+        ++m_joinHeaders;
+        m_joinedVideo = true;
     } else {
         m_findings.Add(item.offset, FindingKind::Unreadable,
                        Bytes(item.length) + " that are no tag" +
@@ -115,50 +125,65 @@ void CheckWalk::CheckFormat(Track& track, std::uint64_t format, CheckedTag& tag,
 std::uint32_t CheckWalk::Retime(Track* track, const CheckedTag& tag)
 {
     const std::uint32_t raw = tag.header.timestamp;
-    std::int64_t out = std::int64_t{raw} + m_shift;
-    if (out < 0)
-        out = 0;
-    if (out > 0xFFFFFFFF)
-        out = 0xFFFFFFFF;
+    const FlvTimeline::Track line = !track              ? FlvTimeline::Track::Other
+                                    : track == &m_audio ? FlvTimeline::Track::Audio
+                                                        : FlvTimeline::Track::Video;
+    const FlvTimeline::Placed placed = m_timeline.Place(line, raw, m_chain.position());
     if (!track)
-        return static_cast<std::uint32_t>(out);
+        return placed.ms;
     Track& t = *track;
+    // Findings name the file's own times; a break the timeline mends is an
+    // error, a jump it keeps (a pause, a slide show) only surprising.
+    const bool mended =
+        placed.move == FlvTimeline::Move::Back || placed.move == FlvTimeline::Move::Jump;
     if (t.hasRaw && raw < t.lastRaw)
         m_findings.AddMade(tag.offset, FindingKind::Timestamp, [&] {
             return std::string(t.name) + " timestamp goes back from " + Seconds(t.lastRaw) +
                    " to " + Seconds(raw);
         });
     else if (t.hasRaw && raw - t.lastRaw > kLargestStep)
-        // A track may pause (a slide show, video that stops under the
-        // audio): a jump is surprising, not damage.
-        m_findings.AddMade(tag.offset, FindingKind::Timestamp, FindingLevel::Warning, [&] {
-            return std::string(t.name) + " timestamp jumps " + Seconds(raw - t.lastRaw) +
-                   ", from " + Seconds(t.lastRaw) + " to " + Seconds(raw);
-        });
+        m_findings.AddMade(tag.offset, FindingKind::Timestamp,
+                           mended ? FindingLevel::Error : FindingLevel::Warning, [&] {
+                               return std::string(t.name) + " timestamp jumps " +
+                                      Seconds(raw - t.lastRaw) + ", from " + Seconds(t.lastRaw) +
+                                      " to " + Seconds(raw) +
+                                      (mended ? ", while the other track goes on" : "");
+                           });
     t.hasRaw = true;
     t.lastRaw = raw;
-    // A timestamp out of line is set to follow the one before it by the
-    // track's last step. Only when the next one is out of line too has the
-    // timeline itself moved: then every later tag moves with it. So a single
-    // stray timestamp does not shift the rest of the file.
-    const std::uint64_t o = static_cast<std::uint64_t>(out);
-    const bool outOfLine = t.hasOut && (o < t.lastOut || o - t.lastOut > kLargestStep);
-    if (outOfLine) {
-        std::uint64_t mended = t.lastOut + t.step;
-        if (mended > 0xFFFFFFFF)
-            mended = 0xFFFFFFFF;
-        if (t.strayBefore)
-            m_shift = static_cast<std::int64_t>(mended) - raw;
-        else
-            ++m_moved;
-        out = static_cast<std::int64_t>(mended);
-    } else if (t.hasOut) {
-        t.step = o - t.lastOut;
+    return placed.ms;
+}
+
+bool CheckWalk::JoinedVideo(const VideoTagHeader& video, CheckedTag& tag, const ChainItem& item)
+{
+    const bool configured =
+        video.enhanced || video.codecId == kCodecAvc || video.codecId == kCodecHevc;
+    if (!configured || video.picture)
+        return false;
+    // An end of sequence where another file follows would stop the
+    // decoder half-way.
+    if (!video.sequenceStart && video.packetType == 2 && m_chain.FileHeaderAt(m_chain.position())) {
+        tag.keep = false;
+        ++m_endsDropped;
+        return false;
     }
-    t.strayBefore = outOfLine && !t.strayBefore;
-    t.hasOut = true;
-    t.lastOut = static_cast<std::uint64_t>(out);
-    return static_cast<std::uint32_t>(out);
+    if (!video.sequenceStart)
+        return false;
+    std::vector<std::uint8_t> config(std::min<std::uint64_t>(item.header.dataSize, kLargestConfig));
+    config.resize(m_chain.ReadBody(0, config.data(), config.size()));
+    if (m_joinedVideo && m_hasConfig) {
+        // A joined file's own set-up stays only where it differs.
+        if (config == m_config) {
+            tag.keep = false;
+            ++m_configsDropped;
+        } else {
+            ++m_configsKept;
+        }
+    }
+    m_joinedVideo = false;
+    m_hasConfig = true;
+    m_config = std::move(config);
+    return true;
 }
 
 void CheckWalk::ReadMetaData(const std::uint8_t* body, std::size_t size, std::uint64_t offset)
@@ -261,6 +286,14 @@ bool CheckWalk::Next(CheckedTag& tag)
             if (tag.keep)
                 CheckFormat(m_video, std::uint64_t{video.codecKey()} + 1, tag,
                             [&] { return std::string(VideoCodecName(video.codecKey())); });
+            if (tag.keep && JoinedVideo(video, tag, item) && got > 0) {
+                // Reading the whole set-up moved the source: the probe again.
+                body = m_chain.PeekBody(got, m_body.data());
+                if (!body) {
+                    got = 0;
+                    body = m_body.data();
+                }
+            }
         } else if (type == kTagAudio) {
             track = &m_audio;
         } else if (type == kTagVideo) {

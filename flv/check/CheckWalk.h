@@ -8,14 +8,15 @@
 // unknown tags, script data that does not parse, every onMetaData (it
 // writes its own), and the tags of an audio or video track whose codec or
 // sample format differs from the track's first (players decode one format
-// a track). A track's timestamp that goes back or jumps more than 10 s is
-// moved to follow the one before it by the track's last step; when the next
-// one is out of line too, every later tag moves with it, so the timeline
-// stays whole.
+// a track). Each kept tag's time is its place on the mended timeline
+// (FlvTimeline): breaks closed, sparse tracks kept, a second file's times
+// after the first's.
 #pragma once
 
+#include "flv/bitstream/FlvCodecs.h"
 #include "flv/check/FlvFindings.h"
 #include "flv/container/FlvTagChain.h"
+#include "flv/container/FlvTimeline.h"
 #include "flv/facts/FlvFacts.h"
 #include "flv/facts/FlvMeasure.h"
 
@@ -39,9 +40,12 @@ struct CheckedTag
 class CheckWalk
 {
 public:
-    static constexpr std::uint32_t kLargestStep = 10000; // ms a track may jump
+    static constexpr std::uint32_t kLargestStep = FlvTimeline::kLargestStep;
 
-    explicit CheckWalk(FlvByteSource& source) : m_source(source), m_chain(source) {}
+    explicit CheckWalk(FlvByteSource& source)
+        : m_source(source), m_chain(source), m_timeline(source)
+    {
+    }
     // Whether facts().declared keeps the metadata's properties (the
     // repaired copy's); set before Begin.
     void KeepProperties(bool keep) { m_keepProperties = keep; }
@@ -63,7 +67,14 @@ public:
     const FindingList& findings() const { return m_findings; }
     const FileHeader& fileHeader() const { return m_chain.fileHeader(); }
     bool readFailed() const { return m_chain.failed(); }
-    std::uint64_t timestampsMoved() const { return m_moved; }
+    std::uint64_t timestampsMoved() const { return m_timeline.breaksClosed(); }
+    std::uint64_t jumpsKept() const { return m_timeline.jumpsKept(); }
+    std::uint64_t filesJoined() const { return m_joinHeaders; }
+    // Of the files joined: end-of-sequence tags dropped before a joined
+    // file, its sequence headers dropped as repeats, kept as its own.
+    std::uint64_t endsDropped() const { return m_endsDropped; }
+    std::uint64_t joinedConfigsDropped() const { return m_configsDropped; }
+    std::uint64_t joinedConfigsKept() const { return m_configsKept; }
     std::uint64_t keptAudioTags() const { return m_audio.kept; }
     std::uint64_t keptVideoTags() const { return m_video.kept; }
     // Tags dropped for a codec or format other than their track's first.
@@ -81,10 +92,6 @@ private:
         std::string lastText;         // that format, for people
         bool hasRaw = false;
         std::uint32_t lastRaw = 0;
-        bool hasOut = false;
-        std::uint64_t lastOut = 0;
-        std::uint64_t step = 0;
-        bool strayBefore = false; // the last timestamp was out of line
     };
 
     void ReportGap(const ChainItem& item);
@@ -93,10 +100,14 @@ private:
     template <typename Describe>
     void CheckFormat(Track& track, std::uint64_t format, CheckedTag& tag, Describe describe);
     std::uint32_t Retime(Track* track, const CheckedTag& tag);
+    // A joined file's video: the end of sequence before it and a sequence
+    // header that repeats the one before go. True when it read the body.
+    bool JoinedVideo(const VideoTagHeader& video, CheckedTag& tag, const ChainItem& item);
     void ReadMetaData(const std::uint8_t* body, std::size_t size, std::uint64_t offset);
 
     FlvByteSource& m_source;
     FlvTagChain m_chain;
+    FlvTimeline m_timeline;
     FindingList m_findings;
     FlvFacts m_facts;
     bool m_keepProperties = true;
@@ -105,9 +116,14 @@ private:
     std::vector<std::uint8_t> m_body;
     Track m_audio = Track("audio");
     Track m_video = Track("video");
-    std::int64_t m_shift = 0; // added to every timestamp from here on
-    std::uint64_t m_moved = 0;
     std::uint64_t m_droppedForFormat = 0;
+    std::uint64_t m_joinHeaders = 0;
+    std::uint64_t m_endsDropped = 0;
+    std::uint64_t m_configsDropped = 0;
+    std::uint64_t m_configsKept = 0;
+    bool m_joinedVideo = false; // a file was joined since the last sequence header
+    bool m_hasConfig = false;
+    std::vector<std::uint8_t> m_config; // the last sequence header
 };
 
 } // namespace flv

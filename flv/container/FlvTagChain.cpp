@@ -227,6 +227,7 @@ bool FlvTagChain::Next(ChainItem& item)
         std::uint32_t previous = 0;
         item.unknownTag = !plausible && end + kPreviousTagSizeBytes == next &&
                           U32At(end, previous) && previous == kTagHeaderSize + tag.dataSize;
+        item.secondFile = FileHeaderAt(m_pos);
         m_pos = next;
         return true;
     };
@@ -247,6 +248,13 @@ bool FlvTagChain::Next(ChainItem& item)
     }
     m_done = true;
     return asGap(m_size);
+}
+
+bool FlvTagChain::FileHeaderAt(std::uint64_t offset)
+{
+    std::uint8_t copy[4];
+    const std::uint8_t* sign = Peek(offset, sizeof copy, copy);
+    return sign && sign[0] == 'F' && sign[1] == 'L' && sign[2] == 'V' && sign[3] == 1;
 }
 
 std::size_t FlvTagChain::ReadBody(std::uint64_t at, std::uint8_t* dst, std::size_t n)

@@ -41,6 +41,9 @@ struct ChainItem
     bool unknownTag = false;
     // Gap: fewer than 11 bytes are left, and they start like a tag header.
     bool cutHeader = false;
+    // Gap: the bytes start with another file's header ("FLV", version 1),
+    // where a tag was due: files joined by `cat`.
+    bool secondFile = false;
 };
 
 class FlvTagChain
@@ -74,6 +77,8 @@ public:
     {
         return n <= m_bodySize ? Peek(m_bodyAt, n, copy) : nullptr;
     }
+    // Another file's header starts at offset ("FLV", version 1).
+    bool FileHeaderAt(std::uint64_t offset);
     std::uint64_t size() const { return m_size; }
     bool failed() const { return m_source.Failed(); }
 

@@ -37,8 +37,19 @@ std::vector<std::string> MendsOf(const CheckWalk& walk, std::size_t indexed)
             " set right");
     if (n(FindingKind::Cut))
         mends.push_back("the cut end of the file set right");
-    if (n(FindingKind::Unreadable))
-        mends.push_back(Count(n(FindingKind::Unreadable), "stretch", "stretches") +
+    if (walk.filesJoined())
+        mends.push_back(Count(walk.filesJoined() + 1, "file", "files") +
+                        " joined end to end made one: each one's times continue after the "
+                        "one before");
+    if (walk.endsDropped())
+        mends.push_back(Count(walk.endsDropped(), "end of sequence", "ends of sequence") +
+                        " before a joined file dropped");
+    if (walk.joinedConfigsKept())
+        mends.push_back(
+            Count(walk.joinedConfigsKept(), "joined file keeps its", "joined files keep their") +
+            " own sequence header: the picture size or codec set-up differs");
+    if (const std::uint64_t stretches = n(FindingKind::Unreadable) - walk.filesJoined())
+        mends.push_back(Count(stretches, "stretch", "stretches") +
                         " of bytes that are no tag dropped");
     if (n(FindingKind::TagType))
         mends.push_back(
@@ -52,6 +63,9 @@ std::vector<std::string> MendsOf(const CheckWalk& walk, std::size_t indexed)
     if (walk.timestampsMoved())
         mends.push_back(Count(walk.timestampsMoved(), "break", "breaks") +
                         " in the timeline closed");
+    if (walk.jumpsKept())
+        mends.push_back(Count(walk.jumpsKept(), "jump", "jumps") +
+                        " over 10 s kept: no other track goes on in between");
     if (walk.droppedForFormat())
         mends.push_back(Count(walk.droppedForFormat(), "tag", "tags") +
                         " of a second codec or format dropped");

@@ -141,11 +141,26 @@ const std::vector<Damage>& DamageCases()
                         (b[tags[k] + 4] << 16 | b[tags[k] + 5] << 8 | b[tags[k] + 6]) + 20000);
              return tags[61];
          },
-         // One jump in each track. The copy closes the gap, and it is measured
-         // as the copy would be: its duration agrees with the metadata's.
-         {{FindingKind::Timestamp, 2}},
+         // One jump in each track, together: a pause of the whole recording,
+         // which plays, so the copy keeps it (a warning in both). The file's
+         // metadata states the time before the pause: its duration and rate lie.
+         {{FindingKind::Timestamp, 2}, {FindingKind::Declared, 2}},
          "video timestamp jumps 20.040 s, from 1.160 s to 21.200 s",
-         "2 breaks in the timeline closed"},
+         "2 jumps over 10 s kept: no other track goes on in between",
+         {{FindingKind::Timestamp, 2}}},
+        {"ATrackJumpsAlone",
+         [](Bytes& b, const auto& tags) {
+             for (std::size_t k = 61; k < tags.size(); ++k) // video from 1.2 s on, 20 s later
+                 if (b[tags[k]] == 9)
+                     PutU24(b, tags[k] + 4,
+                            (b[tags[k] + 4] << 16 | b[tags[k] + 5] << 8 | b[tags[k] + 6]) + 20000);
+             return tags[61];
+         },
+         // The audio goes on between: the video's jump is a break.
+         {{FindingKind::Timestamp, 1}},
+         "video timestamp jumps 20.040 s, from 1.160 s to 21.200 s, while the other track goes "
+         "on",
+         "1 break in the timeline closed"},
         {"CodecChange",
          [](Bytes& b, const auto& tags) {
              b[tags[98] + 11] = 0xAF;

@@ -23,6 +23,8 @@ struct Damage
     std::map<flv::FindingKind, std::uint64_t> found;
     const char* detail; // of the first finding of the first kind, when given
     const char* mend;   // what the repair says it mended
+    // What the repaired copy still holds, as the file's own: nothing unless given.
+    std::map<flv::FindingKind, std::uint64_t> kept = {};
 };
 
 const std::vector<Damage>& DamageCases();

@@ -8,8 +8,10 @@
 #include "flv/jobs/FlvRepair.h"
 #include "support/FfmpegFixture.h"
 
+#include <cmath>
 #include <gtest/gtest.h>
 #include <regex>
+#include <sstream>
 #include <sys/stat.h>
 
 using factsfixtures::Bytes;
@@ -189,6 +191,101 @@ TEST_F(RepairedRealFile, MpvSeeksThroughTheIndex)
     ASSERT_FALSE(after.empty());
     for (std::uint64_t target : after)
         EXPECT_GT(target, size * 7 / 10);
+}
+
+} // namespace
+
+namespace {
+
+// The times of a stream's packets as ffprobe reads them, in ms.
+std::vector<long> PacketTimes(const std::string& file, const char* stream)
+{
+    auto r = RunProcess({"ffprobe", "-v", "error", "-select_streams", stream, "-show_entries",
+                         "packet=pts_time", "-of", "csv=p=0", file});
+    std::vector<long> times;
+    std::istringstream lines(r.out);
+    for (std::string line; std::getline(lines, line);)
+        if (!line.empty())
+            times.push_back(std::lround(std::stod(line) * 1000));
+    return times;
+}
+
+std::string MakeClip(TempDir& dir, const std::string& name, const char* size)
+{
+    const std::string path = dir.File(name);
+    auto made = RunFfmpeg({"-f",       "lavfi",
+                           "-i",       std::string("testsrc2=size=") + size + ":rate=25:duration=2",
+                           "-f",       "lavfi",
+                           "-i",       "sine=frequency=440:duration=2",
+                           "-c:v",     "libx264",
+                           "-preset",  "ultrafast",
+                           "-g",       "25",
+                           "-pix_fmt", "yuv420p",
+                           "-c:a",     "aac",
+                           "-f",       "flv",
+                           path});
+    EXPECT_TRUE(made.ok()) << made.err;
+    return path;
+}
+
+std::string Notes(const flv::JobResult& r)
+{
+    std::string text;
+    for (const std::string& n : r.notes)
+        text += n + "\n";
+    return text;
+}
+
+TEST(RepairedJoinedFiles, TheSecondFileGoesOnAfterTheFirst)
+{
+    TempDir dir;
+    const std::string a = MakeClip(dir, "a.flv", "320x240");
+    const std::string wide = MakeClip(dir, "wide.flv", "640x360");
+    const std::string bytesA = testsupport::ReadFileBytes(a);
+    const std::vector<long> videoA = PacketTimes(a, "v"), audioA = PacketTimes(a, "a");
+    ASSERT_FALSE(videoA.empty());
+    ASSERT_FALSE(audioA.empty());
+    for (const auto& [second, differs] :
+         std::vector<std::pair<std::string, bool>>{{a, false}, {wide, true}}) {
+        const std::string both = dir.File("both.flv"), fixed = dir.File("fixed.flv");
+        const std::string bytes = bytesA + testsupport::ReadFileBytes(second);
+        WriteBytes(both, Bytes(bytes.begin(), bytes.end()));
+        // The join is damage: the second file's header and its times going back.
+        EXPECT_TRUE(flv::CheckFile(both).damaged());
+        const flv::JobResult r = flv::RepairFile(both, fixed);
+        ASSERT_TRUE(r.ok());
+        const std::string notes = Notes(r);
+        EXPECT_NE(notes.find("2 files joined end to end made one"), std::string::npos) << notes;
+        EXPECT_NE(notes.find("1 end of sequence before a joined file dropped"), std::string::npos)
+            << notes;
+        EXPECT_EQ(notes.find("keeps its own sequence header") != std::string::npos, differs)
+            << notes;
+        EXPECT_TRUE(flv::CheckFile(fixed).sound());
+
+        // ffprobe reads both files' packets, the second's after the first's
+        // end (the later of the two tracks' ends), in step.
+        const std::vector<long> video = PacketTimes(fixed, "v"), audio = PacketTimes(fixed, "a");
+        const std::vector<long> videoB = PacketTimes(second, "v"),
+                                audioB = PacketTimes(second, "a");
+        ASSERT_EQ(video.size(), videoA.size() + videoB.size());
+        ASSERT_EQ(audio.size(), audioA.size() + audioB.size());
+        const long shift = audio[audioA.size()] - audioB[0];
+        EXPECT_GE(shift, videoA.back() + 40);
+        EXPECT_GE(shift, audioA.back() + 23);
+        EXPECT_LE(shift, std::max(videoA.back() + 40, audioA.back() + 24));
+        for (std::size_t k = 0; k < videoB.size(); ++k)
+            ASSERT_EQ(video[videoA.size() + k], videoB[k] + shift) << k;
+        for (std::size_t k = 0; k < audioB.size(); ++k)
+            ASSERT_EQ(audio[audioA.size() + k], audioB[k] + shift) << k;
+
+        // Every picture decodes, the second file's at its own size.
+        auto decoded = RunProcess({"ffmpeg", "-v", "error", "-i", fixed, "-f", "null", "-"});
+        EXPECT_EQ(decoded.exitCode, 0);
+        EXPECT_EQ(decoded.err, "");
+        auto widths = RunProcess({"ffprobe", "-v", "error", "-select_streams", "v", "-show_entries",
+                                  "frame=width", "-of", "csv=p=0", fixed});
+        EXPECT_EQ(widths.out.find("640") != std::string::npos, differs) << widths.out;
+    }
 }
 
 } // namespace

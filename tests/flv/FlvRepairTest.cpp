@@ -84,7 +84,17 @@ TEST_P(Mended, TheCopyIsSound)
     const Repaired r = Repair(file);
     ASSERT_TRUE(r.result.ok());
     const flv::CheckReport report = Check(r.out);
-    EXPECT_TRUE(report.sound()) << Describe(report);
+    if (d.kept.empty()) {
+        EXPECT_TRUE(report.sound()) << Describe(report);
+    } else {
+        EXPECT_FALSE(report.damaged()) << Describe(report);
+        std::uint64_t expected = 0;
+        for (const auto& [kind, count] : d.kept) {
+            EXPECT_EQ(report.counts[std::size_t(kind)], count) << Describe(report);
+            expected += count;
+        }
+        EXPECT_EQ(report.totalFindings, expected) << Describe(report);
+    }
     EXPECT_NE(Lines(r.result.notes).find(std::string(d.mend) + "\n"), std::string::npos)
         << Lines(r.result.notes);
     // A copy of the copy is the same copy.
