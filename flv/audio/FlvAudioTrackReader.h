@@ -21,6 +21,9 @@ class FlvAudioTrackReader
 {
 public:
     explicit FlvAudioTrackReader(FlvByteSource& source) : m_source(source), m_walker(m_source) {}
+    // The packets' times on the mended timeline, as the repaired copy would
+    // carry them, instead of the file's own. Set before Begin.
+    void MendTimeline(bool mend) { m_walker.MendTimeline(mend); }
 
     // Checks the file header and goes to the first tag.
     ScanResult Begin() { return m_walker.Begin(); }

@@ -52,6 +52,9 @@ class FlvMediaReader
 public:
     explicit FlvMediaReader(FlvByteSource& source) : m_source(source), m_walker(m_source) {}
 
+    // The packets' times: the file's own (asIs, the default), or the
+    // mended timeline's, as the repaired copy would carry them. Before Begin.
+    void KeepOwnTimes(bool asIs) { m_walker.MendTimeline(!asIs); }
     ScanResult Begin() { return m_walker.Begin(); }
     // The next audio or video packet in file order; false at the end.
     // Its payload is then read with ReadPayload.

@@ -1,5 +1,7 @@
 #include "flv/container/FlvTagWalker.h"
 
+#include "flv/bitstream/FlvCodecs.h"
+
 #include <cstring>
 
 namespace flv {
@@ -22,6 +24,7 @@ void FlvTagWalker::Reset(std::uint64_t bodyStart)
     m_whole = false;
     m_missing = m_skipped = m_stretches = 0;
     m_tagOffset = m_bodyPos = bodyStart;
+    m_timeline.Reset();
 }
 
 ScanResult FlvTagWalker::Begin()
@@ -94,6 +97,8 @@ bool FlvTagWalker::NextByChain(TagHeader& tag)
             if (item.cutHeader) {
                 m_missing = item.missing;
             } else {
+                if (item.secondFile)
+                    m_timeline.Join();
                 m_skipped += item.length;
                 ++m_stretches;
             }
@@ -112,7 +117,37 @@ bool FlvTagWalker::NextByChain(TagHeader& tag)
 bool FlvTagWalker::Next(TagHeader& tag)
 {
     m_bodyLeft = m_dataSize = 0;
-    return NextInChain(tag) || (!m_source.Failed() && NextByChain(tag));
+    if (!NextInChain(tag) && (m_source.Failed() || !NextByChain(tag)))
+        return false;
+    if (m_mend)
+        Mend(tag);
+    return true;
+}
+
+void FlvTagWalker::Mend(TagHeader& tag)
+{
+    if (!m_whole || (tag.tagType & 0x20))
+        return;
+    const unsigned type = tag.tagType & 0x1F;
+    std::uint8_t head[13] = {};
+    const std::size_t got =
+        type == kTagAudio ? 0 : PeekBody(head, type == kTagScript ? sizeof head : 2);
+    FlvTimeline::Track track = FlvTimeline::Track::Other;
+    if (type == kTagAudio) {
+        track = FlvTimeline::Track::Audio;
+    } else if (type == kTagVideo) {
+        track = FlvTimeline::Track::Video;
+        VideoTagHeader video;
+        ParseVideoTagHeader(head, got, video);
+        const bool configured =
+            video.enhanced || video.codecId == kCodecAvc || video.codecId == kCodecHevc;
+        if (configured && !video.picture && !video.sequenceStart && video.packetType == 2)
+            return; // an end of sequence: the copy leaves it out
+    } else if (got == sizeof head && std::memcmp(head, "\x02\x00\x0aonMetaData", 13) == 0) {
+        return; // the copy writes its own
+    }
+    tag.timestamp = m_timeline.Place(track, tag.timestamp, m_pos).ms;
+    m_source.SeekTo(m_bodyPos);
 }
 
 std::uint32_t FlvTagWalker::PresentNow() const

@@ -11,6 +11,7 @@
 
 #include "flv/container/FlvFormat.h"
 #include "flv/container/FlvTagChain.h"
+#include "flv/container/FlvTimeline.h"
 #include "flv/io/FlvByteSource.h"
 
 #include <string>
@@ -20,7 +21,15 @@ namespace flv {
 class FlvTagWalker
 {
 public:
-    explicit FlvTagWalker(FlvByteSource& source) : m_source(source), m_chain(source) {}
+    explicit FlvTagWalker(FlvByteSource& source)
+        : m_source(source), m_chain(source), m_timeline(source)
+    {
+    }
+    // Next() gives the times of the mended timeline, the ones the repaired
+    // copy would carry (FlvTimeline), instead of the file's own: for the
+    // copies into other containers. Set before Begin.
+    void MendTimeline(bool mend) { m_mend = mend; }
+    const FlvTimeline& timeline() const { return m_timeline; }
 
     // Reads and checks the file header from the start of the source (at
     // least 10 bytes, "FLV", version 1), then goes to its body.
@@ -67,6 +76,9 @@ private:
     void Take(const TagHeader& tag, std::uint64_t offset, std::uint64_t next, bool whole);
     void Reset(std::uint64_t bodyStart);
     std::uint32_t PresentNow() const;
+    // The tag's time on the mended timeline, for the tags the repaired copy
+    // keeps (whole, readable, not its onMetaData nor an end of sequence).
+    void Mend(TagHeader& tag);
 
     FlvByteSource& m_source;
     FlvTagChain m_chain;
@@ -85,6 +97,8 @@ private:
     std::uint64_t m_missing = 0;
     std::uint64_t m_skipped = 0;
     std::uint64_t m_stretches = 0;
+    FlvTimeline m_timeline;
+    bool m_mend = false;
 };
 
 // "stepped over 1000 bytes of damage in 1 place": what a copy says of the

@@ -38,6 +38,15 @@ std::optional<std::uint64_t> FlvTimeline::OtherNext(Track track, std::uint64_t n
     return std::nullopt;
 }
 
+void FlvTimeline::Reset()
+{
+    for (Line& l : m_lines)
+        l = Line{};
+    m_shift = 0;
+    m_joinPending = false;
+    m_moved = m_kept = m_joins = 0;
+}
+
 std::uint64_t FlvTimeline::EndSoFar() const
 {
     std::uint64_t end = 0;

@@ -58,6 +58,8 @@ public:
     // A second file's header came: the tags after it continue after the
     // latest end so far.
     void Join() { m_joinPending = true; }
+    // From the start again.
+    void Reset();
 
     std::uint64_t breaksClosed() const { return m_moved; }
     std::uint64_t jumpsKept() const { return m_kept; }

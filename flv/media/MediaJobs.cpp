@@ -26,7 +26,7 @@ namespace {
 // extract-audio's rows that libavcodec decodes: ADPCM and Nellymoser to
 // 16-bit PCM in WAV, or to FLAC.
 JobResult ExtractDecoded(const std::string& inPath, const AudioPlan& plan,
-                         const JobControl& control)
+                         const JobControl& control, bool asIs)
 {
     FlvFileReader file;
     JobResult r = OpenJobInput(inPath, file);
@@ -38,6 +38,7 @@ JobResult ExtractDecoded(const std::string& inPath, const AudioPlan& plan,
         return r;
     file.PrefetchAudioBodies(true);
     FlvAudioTrackReader track(file);
+    track.MendTimeline(!asIs);
     const ScanResult scan = track.Begin();
     if (!scan.accepted())
         return NotFlvFailure(scan);
@@ -99,19 +100,20 @@ JobResult ExtractDecoded(const std::string& inPath, const AudioPlan& plan,
 } // namespace
 
 JobResult ExtractAudio(const std::string& inPath, const std::string& outPath,
-                       const JobControl& control)
+                       const JobControl& control, bool asIs)
 {
     AudioPlan plan;
     JobResult r = PlanAudioExtraction(inPath, outPath, plan);
     if (!r.ok())
         return r;
-    return plan.target.needsMedia ? ExtractDecoded(inPath, plan, control)
+    return plan.target.needsMedia ? ExtractDecoded(inPath, plan, control, asIs)
                                   : ExtractAudioTrack(inPath, plan, control);
 }
 
-JobResult Remux(const std::string& inPath, const std::string& outPath, const JobControl& control)
+JobResult Remux(const std::string& inPath, const std::string& outPath, const JobControl& control,
+                bool asIs)
 {
-    RemuxJob job(control);
+    RemuxJob job(control, asIs);
     return job.Run(inPath, outPath);
 }
 

@@ -15,14 +15,16 @@ namespace flv::media {
 // Every row of extract-audio: the FLV core's containers (MP3, ADTS, WAV,
 // Ogg Speex) and those written here (MP4 audio, decoded audio as WAV or
 // FLAC). outPath empty: the input's name with the default extension.
+// Copies take the times of the mended timeline, the ones `fix` would write
+// (breaks closed, joined files one after the other); asIs keeps the file's own.
 JobResult ExtractAudio(const std::string& inPath, const std::string& outPath,
-                       const JobControl& control = {});
+                       const JobControl& control = {}, bool asIs = false);
 
 // The audio and video of inPath copied into outPath, whose extension (.mp4
 // or .mkv) names the container. Audio that no container takes is decoded
 // to FLAC and Screen video 2 to Screen video, losslessly; result.notes say so.
 JobResult Remux(const std::string& inPath, const std::string& outPath,
-                const JobControl& control = {});
+                const JobControl& control = {}, bool asIs = false);
 
 // The containers that inPath's streams fit, as extensions ("mp4", "mkv"),
 // for a Save dialog's types; the first is the better one.

@@ -62,7 +62,7 @@ JobResult RemuxJob::Run(const std::string& inPath, const std::string& outPath)
     FlvFileReader reader;
     JobResult r = OpenJobInput(inPath, reader);
     if (r.ok())
-        r = SurveyStreams(reader, m_plan);
+        r = SurveyStreams(reader, m_plan, m_asIs);
     if (r.ok())
         r = CheckContainer(m_plan, container);
     if (!r.ok())
@@ -229,6 +229,7 @@ JobResult RemuxJob::Video(FlvMediaReader& reader, const MediaPacket& packet)
 JobResult RemuxJob::Copy(FlvFileReader& file)
 {
     FlvMediaReader reader(file);
+    reader.KeepOwnTimes(m_asIs);
     const ScanResult scan = reader.Begin();
     if (!scan.accepted())
         return NotFlvFailure(scan);

@@ -25,7 +25,8 @@ namespace flv::media {
 class RemuxJob
 {
 public:
-    explicit RemuxJob(const JobControl& control) : m_control(control) {}
+    // asIs: the file's own times instead of the mended timeline's.
+    RemuxJob(const JobControl& control, bool asIs) : m_control(control), m_asIs(asIs) {}
     JobResult Run(const std::string& inPath, const std::string& outPath);
 
 private:
@@ -41,6 +42,7 @@ private:
     JobResult WriteVideo(AVPacket* pkt);
 
     const JobControl& m_control;
+    bool m_asIs = false;
     RemuxPlan m_plan;
     MediaOutput m_output;
     AVStream* m_audio = nullptr;

@@ -31,9 +31,10 @@ std::string SoundFormatText(std::uint8_t header)
 
 } // namespace
 
-JobResult SurveyStreams(FlvByteSource& source, RemuxPlan& plan)
+JobResult SurveyStreams(FlvByteSource& source, RemuxPlan& plan, bool asIs)
 {
     FlvMediaReader reader(source);
+    reader.KeepOwnTimes(asIs);
     const ScanResult scan = reader.Begin();
     if (!scan.accepted())
         return NotFlvFailure(scan);

@@ -62,7 +62,8 @@ struct RemuxPlan
 
 // The first walk; source must be at its start. Streams that no container
 // can take are marked Dropped with a note.
-JobResult SurveyStreams(FlvByteSource& source, RemuxPlan& plan);
+// asIs: the file's own times instead of the mended timeline's.
+JobResult SurveyStreams(FlvByteSource& source, RemuxPlan& plan, bool asIs = false);
 
 // Whether the container takes the streams (copied or replaced); the
 // message names the stream that does not fit.

@@ -202,3 +202,65 @@ TEST_F(UzerazFlvDamage, ATrailingScriptTagLeavesTheDuration)
 }
 
 } // namespace
+
+namespace {
+
+std::vector<double> VideoTimes(const std::string& file)
+{
+    ProcessResult r = RunProcess({"ffprobe", "-v", "error", "-select_streams", "v", "-show_entries",
+                                  "packet=pts_time", "-of", "csv=p=0", file});
+    std::vector<double> times;
+    std::istringstream lines(r.out);
+    for (std::string line; std::getline(lines, line);)
+        if (!line.empty())
+            times.push_back(std::stod(line));
+    return times;
+}
+
+} // namespace
+
+TEST_F(UzerazFlvDamage, TheCopiesTakeTheTimesFixWouldGive)
+{
+    // Two files joined by cat: the copy holds the second after the first,
+    // as fix's copy does; --as-is keeps the file's own times, which start again.
+    const std::string joined = Write("joined.flv", m_bytes + m_bytes);
+    const std::string mended = m_dir.File("joined.mkv"), own = m_dir.File("joined.own.mkv");
+    ASSERT_EQ(Tool({"remux", joined, mended}).exitCode, 0);
+    ASSERT_EQ(Tool({"remux", "--as-is", joined, own}).exitCode, 0);
+    const std::string fixed = m_dir.File("joined.fixed.flv");
+    ASSERT_EQ(Tool({"fix", joined, fixed}).exitCode, 0);
+    const std::vector<double> times = VideoTimes(mended), ownTimes = VideoTimes(own);
+    ASSERT_EQ(times.size(), 300u);
+    ASSERT_EQ(ownTimes.size(), 300u);
+    EXPECT_EQ(times, VideoTimes(fixed));
+    EXPECT_GT(times[150], times[149] + 0.039);
+    EXPECT_LT(times[150], times[149] + 0.2);
+    EXPECT_LT(ownTimes[150], ownTimes[149] + 0.01); // made to step up by the least
+
+    // ADPCM whose tags from 3 s on say 20 s later, while the pictures go
+    // on: the decoded copy fills no 20 s of silence unless told to keep them.
+    const std::string adpcm = m_dir.File("adpcm.flv");
+    ASSERT_TRUE(RunFfmpeg({"-f", "lavfi", "-i", "testsrc=size=160x120:rate=25:duration=6", "-f",
+                           "lavfi", "-i", "sine=frequency=440:duration=6", "-c:v", "flv", "-c:a",
+                           "adpcm_swf", "-ar", "22050", "-ac", "1", adpcm})
+                    .ok());
+    std::string bytes = ReadFileBytes(adpcm);
+    for (const auto& [at, type] : Tags(bytes)) {
+        const std::uint32_t ms = U24(bytes, at + 4);
+        if (type != 8 || ms < 3000)
+            continue;
+        const std::uint32_t later = ms + 20000;
+        bytes[at + 4] = char(later >> 16);
+        bytes[at + 5] = char(later >> 8);
+        bytes[at + 6] = char(later);
+    }
+    const std::string jumped = Write("jumped.flv", bytes);
+    const std::string wav = m_dir.File("jumped.wav"), ownWav = m_dir.File("jumped.own.wav");
+    ASSERT_EQ(Tool({"extract-audio", jumped, wav}).exitCode, 0);
+    ASSERT_EQ(Tool({"extract-audio", jumped, ownWav, "--as-is"}).exitCode, 0);
+    EXPECT_NEAR(ProbedSeconds(wav), ProbedSeconds(adpcm), 0.1);
+    EXPECT_NEAR(ProbedSeconds(ownWav), ProbedSeconds(adpcm) + 20, 0.3);
+    // The core's own containers take the option too, and it is no other.
+    EXPECT_EQ(Tool({"extract-audio", "--as-is", m_clip, m_dir.File("clip.mp3")}).exitCode, 0);
+    EXPECT_EQ(Tool({"extract-audio", "--as-was", m_clip, m_dir.File("x.mp3")}).exitCode, 2);
+}

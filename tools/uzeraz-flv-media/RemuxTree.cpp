@@ -68,7 +68,7 @@ FileOutcome Line(const std::string& path, const std::string& out, const char* st
 }
 
 FileOutcome ConvertOne(const std::string& path, const std::string& dir, const std::string& outDir,
-                       const std::string& to, bool json, Tally& tally)
+                       const std::string& to, bool json, bool asIs, Tally& tally)
 {
     // The same place under OUTDIR, the extension changed.
     std::string relative = path.size() > dir.size() ? path.substr(dir.size() + 1) : path;
@@ -103,7 +103,7 @@ FileOutcome ConvertOne(const std::string& path, const std::string& dir, const st
         if (!MakeParents(out, error))
             r = flv::JobFailure(flv::JobStatus::CannotCreateOutput, {}, error);
         else
-            r = flv::media::Remux(path, out);
+            r = flv::media::Remux(path, out, {}, asIs);
         if (r.ok()) {
             ++tally.done;
             o = Line(path, out, "done", "", json);
@@ -153,7 +153,7 @@ int RunRemuxTree(const CommandArgs& args)
         return o;
     };
     const int status = RunArchive({dir}, options, [&](const std::string& path) {
-        return ConvertOne(path, dir, outDir, to, json, tally);
+        return ConvertOne(path, dir, outDir, to, json, args.Has("--as-is"), tally);
     });
     // The summary goes where it does not mix with the lines a program reads.
     std::fprintf(json ? stderr : stdout, "%u done, %u kept, %u failed\n", tally.done.load(),

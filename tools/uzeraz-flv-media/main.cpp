@@ -54,7 +54,7 @@ int ExtractAudio(const CommandArgs& args)
     flv::JobResult result;
     {
         JobConsole console("extract-audio " + NameText(in));
-        result = flv::media::ExtractAudio(in, out, console.control());
+        result = flv::media::ExtractAudio(in, out, console.control(), args.Has("--as-is"));
     }
     int status = ReportJob(in, out, result);
     if (status == kExitOk && out.empty())
@@ -74,7 +74,7 @@ int Remux(const CommandArgs& args)
     flv::JobResult result;
     {
         JobConsole console("remux " + NameText(in));
-        result = flv::media::Remux(in, out, console.control());
+        result = flv::media::Remux(in, out, console.control(), args.Has("--as-is"));
     }
     return ReportJob(in, out, result);
 }

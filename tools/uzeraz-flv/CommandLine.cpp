@@ -21,8 +21,10 @@ const OptionSyntax kThumbnailOptions[] = {{"-s", nullptr, true}, {"-t", nullptr,
 const OptionSyntax kSheetOptions[] = {{"--grid", nullptr, true}, {"-w", nullptr, true}};
 const OptionSyntax kRemuxOptions[] = {
     {"-r", "--recursive", false}, {"-j", "--jobs", true},      {"--to", nullptr, true},
-    {"--json", nullptr, false},   {"--jsonl", nullptr, false},
+    {"--json", nullptr, false},   {"--jsonl", nullptr, false}, {"--as-is", nullptr, false},
 };
+// The copies take the mended timeline's times unless told to keep the file's own.
+const OptionSyntax kExtractAudioOptions[] = {{"--as-is", nullptr, false}};
 const OptionSyntax kCutOptions[] = {{"--from", nullptr, true}, {"--to", nullptr, true}};
 const OptionSyntax kPlotOptions[] = {{"-w", nullptr, true}, {"-h", nullptr, true}};
 
@@ -33,7 +35,7 @@ const CommandSyntax kSyntax[] = {
     {"extract-mp3", {}, 2, 2, "FILE and OUT"},
     {"check", kCheckOptions, 1, kAny, "at least one FILE or FOLDER"},
     {"fix", {}, 2, 2, "IN and OUT"},
-    {"extract-audio", {}, 1, 2, "FILE and at most one OUT"},
+    {"extract-audio", kExtractAudioOptions, 1, 2, "FILE and at most one OUT"},
     {"remux", kRemuxOptions, 2, 2, "FILE and OUT (-r: DIR and OUTDIR)"},
     {"thumbnail", kThumbnailOptions, 2, 2, "IN and OUT.png"},
     {"sheet", kSheetOptions, 2, 2, "IN and OUT.png"},

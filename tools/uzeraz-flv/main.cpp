@@ -50,19 +50,23 @@ const ToolCommand kCommands[] = {
      "writes a repaired copy of IN to OUT ('-': standard output) that\n"
      "every player can seek in, and says what was mended.",
      RunFixCommand},
-    {"extract-audio", "extract-audio FILE [OUT]",
+    {"extract-audio", "extract-audio [--as-is] FILE [OUT]",
      "writes the audio of FILE to a file players open: MP3 as .mp3, AAC as\n"
      ".m4a or .aac, PCM and G.711 as .wav, Speex as .ogg; ADPCM and\n"
      "Nellymoser decoded to .wav or .flac. OUT's extension chooses among them;\n"
-     "without OUT, FILE's name with the first (printed); '-': standard output.",
+     "without OUT, FILE's name with the first (printed); '-': standard output.\n"
+     "The sound keeps the times fix would give it (breaks closed, files\n"
+     "joined by cat one after the other); --as-is keeps the file's own.",
      RunExtractAudioCommand},
     {"remux",
-     "remux FILE OUT.mp4|OUT.mkv\n"
-     "       uzeraz-flv remux -r DIR OUTDIR [-j N] [--to mp4|mkv] [--jsonl]",
+     "remux [--as-is] FILE OUT.mp4|OUT.mkv\n"
+     "       uzeraz-flv remux -r DIR OUTDIR [-j N] [--to mp4|mkv] [--jsonl] [--as-is]",
      "copies the audio and video of FILE into MP4 (H.264, HEVC, AV1 with\n"
      "AAC, MP3) or Matroska (any) without re-encoding; audio that no\n"
      "container takes is decoded to FLAC, Screen video 2 to Screen video;\n"
-     "cue points become chapters. -r: every FLV file of DIR's tree to the\n"
+     "cue points become chapters. The packets keep the times fix would give\n"
+     "them (breaks closed, files joined by cat one after the other);\n"
+     "--as-is keeps the file's own. -r: every FLV file of DIR's tree to the\n"
      "same place under OUTDIR, as .mp4 where MP4 carries its codecs, else\n"
      ".mkv (or as --to says); a copy newer than its source is kept, so a\n"
      "stopped run goes on where it stopped. A line a file (done, kept,\n"
