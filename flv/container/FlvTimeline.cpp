@@ -5,6 +5,9 @@ namespace flv {
 namespace {
 
 constexpr std::int64_t kLatest = 0xFFFFFFFF;
+// Past 2^31 ms (24.8 days) a player's signed times turn negative: no
+// recording gets there, only damage.
+constexpr std::uint64_t kEdge = 0x80000000;
 
 std::uint64_t Clamped(std::int64_t ms)
 {
@@ -18,24 +21,40 @@ std::uint64_t Distance(std::uint64_t a, std::uint64_t b)
 
 } // namespace
 
-std::optional<std::uint64_t> FlvTimeline::OtherNext(Track track, std::uint64_t next)
+FlvTimeline::Ahead FlvTimeline::OtherNext(Track track, std::uint64_t next)
 {
+    Ahead ahead;
     const unsigned wanted = track == Track::Audio ? kTagVideo : kTagAudio;
+    const unsigned own = track == Track::Audio ? kTagAudio : kTagVideo;
     const Line& other = m_lines[track == Track::Audio ? 1 : 0];
+    const Line& line = m_lines[track == Track::Audio ? 0 : 1];
     m_ahead.MoveTo(next);
     ChainItem item;
     for (int tags = 0; tags < kLookAhead && m_ahead.Next(item);) {
         if (item.kind == ChainItem::Kind::Gap) {
             if (item.secondFile)
-                return std::nullopt;
+                break;
             continue;
         }
         ++tags;
-        if ((item.header.tagType & 0x1F) == wanted && !(item.header.tagType & 0x20) &&
-            item.complete)
-            return Clamped(std::int64_t{item.header.timestamp} + m_shift + other.shift);
+        if ((item.header.tagType & 0x20) || !item.complete)
+            continue;
+        if ((item.header.tagType & 0x1F) == own) {
+            if (!ahead.own)
+                ahead.own = Clamped(std::int64_t{item.header.timestamp} + m_shift + line.shift);
+            continue;
+        }
+        if ((item.header.tagType & 0x1F) != wanted)
+            continue;
+        const std::uint64_t at =
+            Clamped(std::int64_t{item.header.timestamp} + m_shift + other.shift);
+        if (ahead.next) {
+            ahead.after = at;
+            break;
+        }
+        ahead.next = at;
     }
-    return std::nullopt;
+    return ahead;
 }
 
 void FlvTimeline::Reset()
@@ -77,7 +96,17 @@ FlvTimeline::Placed FlvTimeline::Place(Track track, std::uint32_t raw, std::uint
     }
     Line& line = m_lines[track == Track::Audio ? 0 : 1];
     const Line& otherLine = m_lines[track == Track::Audio ? 1 : 0];
-    const std::uint64_t out = Clamped(std::int64_t{raw} + m_shift + line.shift);
+    std::uint64_t out = Clamped(std::int64_t{raw} + m_shift + line.shift);
+    if (!line.hasOut && out >= kEdge) {
+        // A track that starts past the edge starts where the other one
+        // stands, or at 0: beyond it players' times turn negative.
+        const std::uint64_t start = otherLine.hasOut ? otherLine.lastOut : 0;
+        line.shift = static_cast<std::int64_t>(start) - raw - m_shift;
+        out = start;
+        ++m_moved;
+        if (placed.move == Move::InLine)
+            placed.move = Move::Jump;
+    }
     const bool back = line.hasOut && out < line.lastOut;
     const bool jump = line.hasOut && !back && out - line.lastOut > kLargestStep;
     if (!back && !jump) {
@@ -89,9 +118,21 @@ FlvTimeline::Placed FlvTimeline::Place(Track track, std::uint32_t raw, std::uint
         placed.ms = static_cast<std::uint32_t>(out);
         return placed;
     }
-    const std::optional<std::uint64_t> other = OtherNext(track, next);
-    if (jump && !(other && *other + kLargestStep < out)) {
+    const Ahead ahead = OtherNext(track, next);
+    const std::optional<std::uint64_t> other = ahead.next;
+    // The other track is here too when its next tag is, and that is no
+    // stray of its own (in line with it, or the one after is here too).
+    const bool otherHere =
+        other && Distance(*other, out) <= kLargestStep &&
+        (!otherLine.hasOut ||
+         (*other >= otherLine.lastOut && *other - otherLine.lastOut <= kLargestStep) ||
+         !ahead.after || Distance(*ahead.after, out) <= kLargestStep);
+    // A jump its own next tag comes back from is a stray.
+    const bool comesBack = ahead.own && *ahead.own + kLargestStep < out;
+    if (jump && out < kEdge && !comesBack && (!other || otherHere)) {
         // Sparse, or both tracks moved on: the times are the file's own.
+        // Where the other's next is neither here nor where it was (a stray
+        // of its own, set back in line in the copy), this one broke too.
         ++m_kept;
         line.lastOut = out;
         line.strayBefore = false;

@@ -3,16 +3,18 @@
 // by the same amounts.
 //
 // Only real breaks are mended. A track's time that goes back is one. A jump
-// of more than 10 s is one only when the track makes it alone, while the
-// other track still has packets in between: its next tag, looked up ahead
-// in the file, is more than 10 s behind the new time. A sparse track (a
+// of more than 10 s is one unless the other track is there too: its next
+// tag, looked up ahead in the file, is within 10 s of the new time (or
+// there is none). A sparse track (a
 // slide show, video that pauses under continuing audio, one track alone)
 // and two tracks that jump together keep their times. A break is set to
 // follow the tag before it by the track's last step; when the next one is
 // out of line too, the track's timeline itself moved and every later tag
 // of it moves with it (of both tracks when both went back together). After
 // a second file's header (files joined by `cat`) the times continue after
-// the end of what came before.
+// the end of what came before. No time is kept past 24.8 days (2^31 ms),
+// where players' signed times turn negative: a jump there is a break, and
+// a track that starts there starts where the other one stands.
 #pragma once
 
 #include "flv/container/FlvTagChain.h"
@@ -74,9 +76,15 @@ private:
         std::int64_t shift = 0;   // this track's own, beside the timeline's
         bool strayBefore = false; // the last time was out of line
     };
-    // The other track's next time on the mended timeline, when it comes
-    // within kLookAhead tags and before another file's header.
-    std::optional<std::uint64_t> OtherNext(Track track, std::uint64_t next);
+    // The other track's next two times on the mended timeline, when they
+    // come within kLookAhead tags and before another file's header.
+    struct Ahead
+    {
+        std::optional<std::uint64_t> next;
+        std::optional<std::uint64_t> after;
+        std::optional<std::uint64_t> own; // the track's own next time
+    };
+    Ahead OtherNext(Track track, std::uint64_t next);
     std::uint64_t EndSoFar() const;
 
     FlvTagChain m_ahead;

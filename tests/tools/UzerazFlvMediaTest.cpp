@@ -60,8 +60,8 @@ TEST_F(UzerazFlvMedia, UsageErrors)
         EXPECT_NE(r.err.find("uzeraz-flv: "), std::string::npos);
     }
     ProcessResult help = Tool({"--help"});
-    EXPECT_NE(help.out.find("uzeraz-flv extract-audio FILE [OUT]"), std::string::npos);
-    EXPECT_NE(help.out.find("uzeraz-flv remux FILE OUT.mp4|OUT.mkv"), std::string::npos);
+    EXPECT_NE(help.out.find("uzeraz-flv extract-audio [--as-is] FILE [OUT]"), std::string::npos);
+    EXPECT_NE(help.out.find("uzeraz-flv remux [--as-is] FILE OUT.mp4|OUT.mkv"), std::string::npos);
 }
 
 // One parser and one exit-status table for every command: an unknown option
