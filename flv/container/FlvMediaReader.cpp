@@ -1,6 +1,9 @@
 #include "flv/container/FlvMediaReader.h"
 
 #include "flv/bitstream/FlvCodecs.h"
+#include "flv/container/FlvMetaData.h"
+
+#include <algorithm>
 
 #include <cstring>
 
@@ -143,12 +146,34 @@ const std::uint8_t* FlvMediaReader::ViewPayload(std::size_t n)
     return p;
 }
 
+void FlvMediaReader::ReadCuePoints(const TagHeader& tag)
+{
+    // Only as much as the file still holds.
+    m_script.resize(static_cast<std::size_t>(m_source.Present(m_walker.BodyLeft())));
+    const std::size_t got = m_walker.ReadBody(m_script.data(), m_script.size());
+    const std::optional<std::string> name = ScriptDataName(m_script.data(), got);
+    if (!m_metaDataSeen && name == "onMetaData") {
+        m_metaDataSeen = true;
+        FlvMetaData meta;
+        ParseOnMetaData(m_script.data(), got, meta, false);
+        for (CuePoint& point : meta.cuePoints)
+            m_cuePoints.Add(std::move(point));
+    } else if (name == "onCuePoint") {
+        if (std::optional<CuePoint> point = ParseOnCuePoint(m_script.data(), got, tag.timestamp))
+            m_cuePoints.Add(std::move(*point));
+    }
+}
+
 bool FlvMediaReader::Next(MediaPacket& packet)
 {
     TagHeader tag;
     while (m_walker.Next(tag)) {
         bool found = false;
-        if (tag.tagType == kTagAudio) {
+        if (tag.tagType == kTagAudio || tag.tagType == kTagVideo)
+            m_lastMediaMs = std::max(m_lastMediaMs, tag.timestamp);
+        if (tag.tagType == kTagScript) {
+            ReadCuePoints(tag);
+        } else if (tag.tagType == kTagAudio) {
             if (m_audio.Classify(m_walker, tag) == AudioTagKind::Packet) {
                 packet.kind = MediaKind::Audio;
                 packet.cts = 0;

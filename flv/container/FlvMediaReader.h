@@ -8,6 +8,7 @@
 
 #include "flv/bitstream/FlvCodecs.h"
 #include "flv/container/FlvAudioStretch.h"
+#include "flv/container/FlvCuePoints.h"
 #include "flv/container/FlvTagWalker.h"
 #include "flv/io/FlvPositionSource.h"
 
@@ -79,6 +80,11 @@ public:
     std::uint64_t videoFramesBeforeConfig() const { return m_framesBeforeConfig; }
     std::string VideoLeftOutNote() const;
 
+    // The cue points of the script tags walked so far (onCuePoint tags and
+    // the first onMetaData's cuePoints), read on the copy's own walk, and
+    // the latest time of an audio or video tag, where the last one ends.
+    const CuePointList& cuePoints() const { return m_cuePoints; }
+    std::uint32_t lastMediaMs() const { return m_lastMediaMs; }
     // What the walk stepped over to find the tags again.
     std::string SkippedNote() const { return SkippedDamageNote(m_walker); }
     std::uint64_t position() const { return m_source.Position(); }
@@ -94,6 +100,7 @@ private:
     VideoTag ClassifyVideo(const TagHeader& tag, MediaPacket& packet);
     bool NeedsConfig() const;
     void EndVideo(const TagHeader& tag, std::string why);
+    void ReadCuePoints(const TagHeader& tag);
 
     FlvPositionSource m_source;
     FlvTagWalker m_walker;
@@ -109,6 +116,10 @@ private:
     std::uint32_t m_videoLastTimestamp = 0;
     std::uint64_t m_videoLeftOut = 0;
     std::uint64_t m_framesBeforeConfig = 0;
+    CuePointList m_cuePoints;
+    bool m_metaDataSeen = false;
+    std::uint32_t m_lastMediaMs = 0;
+    std::vector<std::uint8_t> m_script;
 };
 
 } // namespace flv

@@ -25,40 +25,6 @@ void AddDeclaredCuePoints(FlvFacts& facts)
         facts.cuePoints.Add(point);
 }
 
-CuePointList ReadCuePoints(FlvByteSource& source, std::uint32_t* lastMediaMs)
-{
-    FlvFacts facts;
-    FlvTagWalker walker(source);
-    if (!walker.Begin().accepted())
-        return {};
-    std::uint32_t last = 0;
-    std::vector<std::uint8_t> body;
-    TagHeader tag;
-    while (walker.Next(tag)) {
-        if (tag.tagType != kTagScript) {
-            if (tag.tagType == kTagAudio || tag.tagType == kTagVideo)
-                last = std::max(last, tag.timestamp);
-            continue;
-        }
-        // Only as much as the file still holds.
-        const std::uint64_t left = source.Size() > walker.TagOffset() + kTagHeaderSize
-                                       ? source.Size() - walker.TagOffset() - kTagHeaderSize
-                                       : 0;
-        body.resize(static_cast<std::size_t>(std::min<std::uint64_t>(tag.dataSize, left)));
-        const std::size_t got = walker.ReadBody(body.data(), body.size());
-        if (!facts.hasMetaData && ScriptDataName(body.data(), got) == "onMetaData") {
-            facts.hasMetaData = true;
-            ParseOnMetaData(body.data(), got, facts.declared, false);
-            AddDeclaredCuePoints(facts);
-        } else {
-            AddCuePointTag(facts, body.data(), got, tag.timestamp);
-        }
-    }
-    if (lastMediaMs)
-        *lastMediaMs = last;
-    return facts.cuePoints;
-}
-
 ScanResult ScanTags(FlvByteSource& source, FlvInfo& record, FlvFacts* facts)
 {
     record.fileSize = static_cast<std::int64_t>(source.Size());

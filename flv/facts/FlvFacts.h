@@ -42,10 +42,6 @@ void AddCuePointTag(FlvFacts& facts, const std::uint8_t* body, std::size_t size,
 // Adds the metadata's cuePoints, once it has been read.
 void AddDeclaredCuePoints(FlvFacts& facts);
 
-// The cue points of a whole source, reading only its script tags' bodies;
-// lastMediaMs (when given) gets the latest audio or video tag's time.
-CuePointList ReadCuePoints(FlvByteSource& source, std::uint32_t* lastMediaMs = nullptr);
-
 ScanResult ScanTags(FlvByteSource& source, FlvInfo& record, FlvFacts* facts);
 
 ScanResult ReadFacts(const std::string& path, FlvFacts& out);

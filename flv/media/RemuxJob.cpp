@@ -73,13 +73,6 @@ JobResult RemuxJob::Run(const std::string& inPath, const std::string& outPath)
         r = m_output.Open(MuxerName(container), outPath, file);
     if (r.ok())
         r = SetUpStreams();
-    if (r.ok()) {
-        // The cue points become chapters.
-        std::uint32_t lastMs = 0;
-        const CuePointList cues = ReadCuePoints(reader, &lastMs);
-        if (!cues.empty())
-            m_output.AddChapters(cues.points(), lastMs);
-    }
     if (r.ok())
         r = m_output.WriteHeader();
     if (r.ok())
@@ -267,6 +260,9 @@ JobResult RemuxJob::Copy(FlvFileReader& file)
     if (!r.ok())
         return r;
     meter.Update(reader.size());
+    // The cue points become chapters; both muxers take them at the trailer.
+    if (!reader.cuePoints().empty())
+        m_output.AddChapters(reader.cuePoints().points(), reader.lastMediaMs());
     if (cutAudio + cutVideo > 0)
         m_notes.push_back(std::string("the last ") + (cutVideo ? "video" : "audio") +
                           " frame is cut short by the end of the file: left out");

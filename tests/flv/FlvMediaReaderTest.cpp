@@ -2,6 +2,7 @@
 // legacy and enhanced video headers, composition offsets, sequence headers,
 // VP6's adjustment byte, command frames and codec changes.
 #include "flv/container/FlvMediaReader.h"
+#include "flv/container/FlvAmf0Writer.h"
 #include "flv/io/FlvMemorySource.h"
 #include "support/FlvWriter.h"
 
@@ -144,3 +145,49 @@ TEST_F(MediaReader, CutPayloadIsTold)
 }
 
 } // namespace
+
+namespace {
+
+// An onMetaData body whose cuePoints array holds points.
+Bytes MetaDataWithCuePoints(const std::vector<flv::CuePoint>& points)
+{
+    Bytes body;
+    flv::FlvAmf0Writer w(body);
+    w.String("onMetaData");
+    w.BeginEcmaArray(1);
+    w.Name("cuePoints");
+    w.Raw(flv::CuePointArrayValue(points));
+    w.EndObject();
+    return body;
+}
+
+flv::CuePoint Point(double time, const std::string& name)
+{
+    flv::CuePoint p;
+    p.time = time;
+    p.name = name;
+    p.type = "navigation";
+    return p;
+}
+
+} // namespace
+
+TEST_F(MediaReader, CuePointsAreReadOnTheSameWalk)
+{
+    const flv::CuePoint opening = Point(1, "Opening"), middle = Point(2.5, "Middle");
+    std::vector<Got> got =
+        Read(FlvWriter()
+                 .Tag(18, 0, MetaDataWithCuePoints({opening}))
+                 .Video(0, 0x12, {0xA1})
+                 .Tag(18, 1000, flv::OnCuePointBody(opening)) // declared both ways: once
+                 .Audio(1200, 0x2F, {0xC1})
+                 .Tag(18, 2500, flv::OnCuePointBody(middle))
+                 .Tag(18, 2600, MetaDataWithCuePoints({Point(9, "Stale")})) // a second onMetaData
+                 .Video(3000, 0x22, {0xA2})
+                 .Audio(2900, 0x2F, {0xC2}));
+    // Every packet still read, in order.
+    ASSERT_EQ(got.size(), 4u);
+    EXPECT_EQ(got[2].payload, (Bytes{0xA2}));
+    EXPECT_EQ(m_reader->cuePoints().points(), (std::vector<flv::CuePoint>{opening, middle}));
+    EXPECT_EQ(m_reader->lastMediaMs(), 3000u);
+}
