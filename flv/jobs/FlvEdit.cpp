@@ -1,5 +1,6 @@
 #include "flv/jobs/FlvEdit.h"
 
+#include "flv/bitstream/FlvAvcConfig.h"
 #include "flv/check/CheckWalk.h"
 #include "flv/check/FlvCopyWriter.h"
 #include "flv/container/FlvCuePoints.h"
@@ -73,6 +74,28 @@ struct Survey
     // Where a part that follows starts: one frame after the last picture,
     // and after the last audio packet's time.
     std::uint64_t nextStartMs = 0;
+    // For an exact start, by the pictures' presentation times: the key
+    // frame at or before the start and the next one (decoding and
+    // presentation times), the picture shown at the start, and the bytes
+    // of the pictures from the one key frame to the other.
+    struct Times
+    {
+        std::int64_t dts = -1, pts = -1;
+    };
+    Times startKey, nextKey;
+    std::int64_t shownMs = -1;
+    std::uint64_t gopBytes = 0, gopPictures = 0;
+    std::uint64_t videoConfigAt = 0; // the first video sequence header's tag
+};
+
+// One kept tag of the copy: its time, and its body when it is written anew.
+struct Kept
+{
+    std::uint8_t type = 0;
+    std::uint32_t ms = 0;
+    bool keyFrame = false;
+    bool rewritten = false;
+    std::vector<std::uint8_t> body;
 };
 
 struct Part
@@ -85,6 +108,13 @@ struct Part
     std::int64_t shiftMs = 0; // added to every time kept
     bool first = true;        // keeps the sequence headers (later parts share them)
     bool last = true;         // keeps the end of the sequence
+    // An exact start: the source's pictures kept from this decoding time
+    // (-1: by the span, as the other tags), the pictures encoded anew that
+    // stand before them, and the sequence header that covers both.
+    std::int64_t videoFromMs = -1;
+    std::vector<Kept> inserted;
+    std::vector<std::uint8_t> videoConfig;
+    std::uint64_t videoConfigAt = 0;
 };
 
 // The body of the current tag, whole up to `most` bytes, into buffer.
@@ -101,6 +131,26 @@ std::size_t ReadWhole(CheckWalk& in, const CheckedTag& tag, std::vector<std::uin
         got += n;
     }
     return got;
+}
+
+// Where an exact start at targetMs finds its key frames.
+void NotePicture(Survey& s, const CheckedTag& tag, const VideoTagHeader& v, std::int64_t targetMs)
+{
+    const std::int64_t pts = std::int64_t{tag.timestamp} + v.compositionTime;
+    if (tag.keyFrame && pts <= targetMs) {
+        s.startKey = {tag.timestamp, pts};
+        s.nextKey = {};
+        s.shownMs = pts;
+        s.gopBytes = s.gopPictures = 0;
+    } else if (tag.keyFrame && s.startKey.dts >= 0 && s.nextKey.dts < 0) {
+        s.nextKey = {tag.timestamp, pts};
+    }
+    if (s.startKey.dts >= 0 && s.nextKey.dts < 0) {
+        s.gopBytes += tag.header.dataSize;
+        ++s.gopPictures;
+        if (pts <= targetMs)
+            s.shownMs = std::max(s.shownMs, pts);
+    }
 }
 
 JobResult ReadSurvey(Part& part, std::int64_t targetMs, std::int64_t endMs = kNoEnd)
@@ -122,6 +172,8 @@ JobResult ReadSurvey(Part& part, std::int64_t targetMs, std::int64_t endMs = kNo
         if (role == Role::Config) {
             std::vector<std::uint8_t>& config = type == kTagVideo ? s.videoConfig : s.audioConfig;
             if (config.empty()) {
+                if (type == kTagVideo)
+                    s.videoConfigAt = tag.offset;
                 ReadWhole(in, tag, config, kLargestConfig);
                 if (config.empty())
                     config.push_back(0); // seen, even if empty
@@ -133,6 +185,8 @@ JobResult ReadSurvey(Part& part, std::int64_t targetMs, std::int64_t endMs = kNo
                 s.videoKey = std::uint64_t{v.codecKey()} + 1;
             if (v.picture && s.pictureAtOrAfter < 0 && tag.timestamp >= endMs)
                 s.pictureAtOrAfter = tag.timestamp;
+            if (v.picture)
+                NotePicture(s, tag, v, targetMs);
             if (tag.keyFrame) {
                 if (s.firstKey < 0)
                     s.firstKey = tag.timestamp;
@@ -198,16 +252,6 @@ std::string Difference(const Survey& first, const Survey& part)
     return {};
 }
 
-// One kept tag of the copy: its time, and its body when it is written anew.
-struct Kept
-{
-    std::uint8_t type = 0;
-    std::uint32_t ms = 0;
-    bool keyFrame = false;
-    bool rewritten = false;
-    std::vector<std::uint8_t> body;
-};
-
 bool InSpan(const Part& p, std::int64_t ms)
 {
     return ms >= p.fromMs && ms < p.toMs;
@@ -231,12 +275,25 @@ bool Decide(const Part& p, const CheckedTag& tag, const std::uint8_t* probe, std
     case Role::Dropped:
         return false;
     case Role::Config:
+        if (kept.type == kTagVideo && !p.videoConfig.empty()) {
+            // The new pictures' configuration stands for the first one; the
+            // source's own, repeated before them, would hide theirs.
+            if (tag.offset == p.videoConfigAt) {
+                kept.rewritten = true;
+                kept.body = p.videoConfig;
+                return true;
+            }
+            if (tag.timestamp < p.videoFromMs)
+                return false;
+        }
         return p.first && tag.timestamp < p.toMs;
     case Role::EndOfSequence:
         return p.last && InSpan(p, tag.timestamp);
     case Role::Media:
     case Role::Script:
         kept.keyFrame = tag.keyFrame;
+        if (kept.type == kTagVideo && p.videoFromMs >= 0)
+            return tag.timestamp >= p.videoFromMs && tag.timestamp < p.toMs;
         return InSpan(p, tag.timestamp);
     case Role::CuePoint:
         break;
@@ -325,6 +382,16 @@ private:
                 return JobFailure(JobStatus::InputChanged);
             CheckedTag tag;
             Kept kept;
+            // The pictures encoded anew go in among the source's tags by time.
+            std::size_t next = 0;
+            auto insertBefore = [&](std::int64_t ms) {
+                for (; next < p.inserted.size() && p.inserted[next].ms < ms; ++next) {
+                    const Kept& k = p.inserted[next];
+                    if (!onTag(in, k, static_cast<std::uint32_t>(k.body.size())))
+                        return false;
+                }
+                return true;
+            };
             while (in.Next(tag)) {
                 if (m_control.Cancelled())
                     return JobFailure(JobStatus::Cancelled);
@@ -339,13 +406,15 @@ private:
                 const std::uint32_t size = kept.rewritten
                                                ? static_cast<std::uint32_t>(kept.body.size())
                                                : tag.header.dataSize;
-                if (!onTag(in, kept, size))
+                if (!insertBefore(kept.ms) || !onTag(in, kept, size))
                     return p.reader->Failed() ? ReadFailure(p.reader->errorNumber())
                                               : JobFailure(JobStatus::ReadFailed,
                                                            "the file changed while it was read");
             }
             if (in.readFailed())
                 return ReadFailure(p.reader->errorNumber());
+            if (!insertBefore(kNoEnd))
+                return WriteFailure(0);
             m_done += p.reader->Size();
         }
         return {};
@@ -446,6 +515,201 @@ JobResult OpenPart(const std::string& path, Part& part)
     return OpenJobInput(path, *part.reader);
 }
 
+// The source's pictures from the key frame at or before the start up to the
+// next key frame (or the cut's end), to the re-encoder.
+JobResult FeedPictures(Part& part, PictureReencoder& reencoder, const JobControl& control)
+{
+    const Survey& s = part.survey;
+    const std::int64_t stopMs = std::min(s.nextKey.dts >= 0 ? s.nextKey.dts : kNoEnd, part.toMs);
+    CheckWalk in(*part.reader);
+    if (!in.Begin().accepted())
+        return JobFailure(JobStatus::InputChanged);
+    CheckedTag tag;
+    std::vector<std::uint8_t> body;
+    while (in.Next(tag)) {
+        if (control.Cancelled())
+            return JobFailure(JobStatus::Cancelled);
+        if (!tag.keep || tag.metaData || (tag.header.tagType & 0x1F) != kTagVideo ||
+            tag.timestamp < s.startKey.dts)
+            continue;
+        if (tag.timestamp >= stopMs)
+            break;
+        const std::size_t got = ReadWhole(in, tag, body, tag.header.dataSize);
+        VideoTagHeader v;
+        if (ParseVideoTagHeader(body.data(), got, v) == 0 || !v.picture || v.dataOffset > got)
+            continue;
+        const std::int64_t dts = tag.timestamp;
+        if (JobResult r = reencoder.Picture(body.data() + v.dataOffset, got - v.dataOffset, dts,
+                                            dts + v.compositionTime, v.key());
+            !r.ok())
+            return r;
+    }
+    if (in.readFailed())
+        return ReadFailure(part.reader->errorNumber());
+    return {};
+}
+
+// The sequence header of an exact cut: the source's parameter sets and the
+// new pictures' side by side.
+JobResult MergedAvcConfig(const AvcConfig& source, const std::vector<std::uint8_t>& encoded,
+                          std::vector<std::uint8_t>& body)
+{
+    AvcConfig merged = source;
+    std::size_t added = 0;
+    for (NalUnit& u : SplitNalUnits(encoded.data(), encoded.size())) {
+        const unsigned type = u.empty() ? 0 : u[0] & 0x1F;
+        if (type == 7 && u.size() > 3) {
+            merged.level = std::max(merged.level, u[3]);
+            merged.sps.push_back(std::move(u));
+            ++added;
+        } else if (type == 8) {
+            merged.pps.push_back(std::move(u));
+            ++added;
+        }
+    }
+    if (added < 2 || merged.sps.size() > 31)
+        return JobFailure(JobStatus::MediaFailed, "the encoder gave no SPS and PPS");
+    body = {0x17, 0, 0, 0, 0};
+    const std::vector<std::uint8_t> record = AvcConfigBytes(merged);
+    body.insert(body.end(), record.begin(), record.end());
+    return {};
+}
+
+// The pictures from the start up to the next key frame encoded anew as
+// tags of the copy, the first a key frame at the start; the rest of the
+// video is copied from that key frame on. count: the pictures encoded.
+JobResult ReencodeStart(Part& part, std::int64_t fromMs, PictureReencoder& reencoder,
+                        const JobControl& control, std::size_t& count)
+{
+    const Survey& s = part.survey;
+    ReencodeRequest q;
+    q.codecId = static_cast<unsigned>(s.videoKey - 1);
+    const bool avc = q.codecId == kCodecAvc;
+    std::optional<AvcConfig> config;
+    if (avc) {
+        if (s.videoConfig.size() > 5)
+            config = ParseAvcConfig(s.videoConfig.data() + 5, s.videoConfig.size() - 5);
+        if (!config)
+            return JobFailure(JobStatus::BadStream, "the H.264 sequence header cannot be read");
+        const std::optional<unsigned> id = FreeParameterSetId(*config);
+        if (!id)
+            return JobFailure(JobStatus::BadStream, "the H.264 parameter sets use every id");
+        q.config.assign(s.videoConfig.begin() + 5, s.videoConfig.end());
+        q.parameterSetId = *id;
+    }
+    const MeasuredFacts& m = s.facts.measured;
+    q.width = m.picture.width;
+    q.height = m.picture.height;
+    q.pictureRate = m.PictureRate();
+    if (s.gopPictures > 0 && q.pictureRate > 0)
+        q.bitRate = static_cast<double>(s.gopBytes) * 8 * q.pictureRate / s.gopPictures;
+    q.shownMs = s.shownMs;
+    q.startMs = fromMs;
+    q.endMs = std::min(s.nextKey.dts >= 0 ? s.nextKey.pts : kNoEnd, part.toMs);
+    if (JobResult r = reencoder.Begin(q); !r.ok())
+        return r;
+    if (JobResult r = FeedPictures(part, reencoder, control); !r.ok())
+        return r;
+    Reencoded out;
+    if (JobResult r = reencoder.Finish(out); !r.ok())
+        return r;
+    if (out.pictures.empty())
+        return JobFailure(JobStatus::MediaFailed, "no picture from " +
+                                                      CueTimeText(fromMs / 1000.0) +
+                                                      " on could be decoded");
+    // Decoding times: the presentation times, pressed before the next key
+    // frame's when the source's pictures are reordered (its decoding time
+    // is earlier than its presentation time).
+    const std::size_t n = out.pictures.size();
+    std::vector<std::int64_t> dts(n);
+    for (std::size_t k = 0; k < n; ++k) {
+        dts[k] = out.pictures[k].ms;
+        if (s.nextKey.dts >= 0)
+            dts[k] =
+                std::min<std::int64_t>(dts[k], s.nextKey.dts - static_cast<std::int64_t>(n - k));
+    }
+    // The copy's time 0: the start, or earlier when a decoding time is.
+    const std::int64_t origin = std::max<std::int64_t>(0, std::min(fromMs, dts.front()));
+    part.shiftMs = -origin;
+    part.inserted.clear();
+    for (std::size_t k = 0; k < n; ++k) {
+        const ReencodedPicture& picture = out.pictures[k];
+        Kept kept;
+        kept.type = kTagVideo;
+        kept.ms = Moved(part, dts[k]);
+        kept.keyFrame = picture.key;
+        kept.rewritten = true;
+        kept.body.push_back(static_cast<std::uint8_t>((picture.key ? 0x10 : 0x20) | q.codecId));
+        if (avc) {
+            const std::int64_t cts = picture.ms - std::max<std::int64_t>(dts[k], origin);
+            kept.body.insert(kept.body.end(),
+                             {1, static_cast<std::uint8_t>(cts >> 16),
+                              static_cast<std::uint8_t>(cts >> 8), static_cast<std::uint8_t>(cts)});
+            const std::vector<std::uint8_t> sample = SampleOf(
+                SplitNalUnits(picture.data.data(), picture.data.size()), config->lengthSize);
+            if (sample.empty())
+                return JobFailure(JobStatus::MediaFailed,
+                                  "a picture encoded anew does not fit the source's NAL lengths");
+            kept.body.insert(kept.body.end(), sample.begin(), sample.end());
+        } else {
+            kept.body.insert(kept.body.end(), picture.data.begin(), picture.data.end());
+        }
+        part.inserted.push_back(std::move(kept));
+    }
+    if (avc) {
+        if (JobResult r = MergedAvcConfig(*config, out.config, part.videoConfig); !r.ok())
+            return r;
+        part.videoConfigAt = s.videoConfigAt;
+    }
+    part.videoFromMs = s.nextKey.dts >= 0 ? s.nextKey.dts : kNoEnd;
+    count = n;
+    return {};
+}
+
+// An exact start: audio and script tags from the start, the pictures shown
+// from it on encoded anew up to the next key frame; note says what was done.
+JobResult ExactStart(Part& part, std::int64_t fromMs, PictureReencoder* reencoder,
+                     const JobControl& control, std::string& note)
+{
+    const Survey& s = part.survey;
+    part.fromMs = fromMs;
+    part.shiftMs = -fromMs;
+    if (s.videoKey == 0)
+        return {}; // sound alone is cut where asked
+    const auto codec = static_cast<std::uint32_t>(s.videoKey - 1);
+    if (codec != kCodecSorenson && codec != kCodecAvc)
+        return JobFailure(JobStatus::UnsupportedFormat,
+                          std::string("an exact cut encodes H.264 or Sorenson H.263 pictures "
+                                      "anew, and this video is ") +
+                              VideoCodecName(codec));
+    if (!reencoder)
+        return JobFailure(JobStatus::MediaFailed, "no encoder for an exact cut");
+    if (s.startKey.dts < 0) {
+        // Nothing before the first key frame decodes: the video starts there.
+        const std::int64_t key = s.firstKey >= 0 ? s.firstKey : fromMs;
+        part.videoFromMs = key;
+        part.shiftMs = -std::min(fromMs, key);
+        note = "0 pictures encoded anew: the video starts at its first key frame, at " +
+               CueTimeText(key / 1000.0);
+        return {};
+    }
+    if (s.startKey.pts == fromMs) {
+        part.videoFromMs = s.startKey.dts;
+        part.shiftMs = -std::min(fromMs, s.startKey.dts);
+        note = "0 pictures encoded anew: a key frame starts at " + CueTimeText(fromMs / 1000.0);
+        return {};
+    }
+    std::size_t count = 0;
+    if (JobResult r = ReencodeStart(part, fromMs, *reencoder, control, count); !r.ok())
+        return r;
+    note = std::to_string(count) + (count == 1 ? " picture" : " pictures") +
+           " encoded anew, from " + CueTimeText(fromMs / 1000.0) +
+           (s.nextKey.dts >= 0 ? " to the key frame at " + CueTimeText(s.nextKey.pts / 1000.0)
+                               : std::string(" on")) +
+           "; the rest copied as it was";
+    return {};
+}
+
 } // namespace
 
 std::optional<double> ParseCutTime(const std::string& text)
@@ -483,7 +747,7 @@ std::optional<double> ParseCutTime(const std::string& text)
 }
 
 JobResult CutFlv(const std::string& inPath, const std::string& outPath, const CutSpan& span,
-                 const JobControl& control)
+                 const JobControl& control, PictureReencoder* reencoder)
 {
     std::vector<Part> parts(1);
     Part& part = parts.front();
@@ -494,21 +758,29 @@ JobResult CutFlv(const std::string& inPath, const std::string& outPath, const Cu
     if (JobResult r = ReadSurvey(part, fromMs, toMs); !r.ok())
         return r;
     const Survey& s = part.survey;
-    std::int64_t start = fromMs;
-    if (s.firstKey >= 0)
-        start = s.keyAtOrBefore >= 0 ? s.keyAtOrBefore : s.firstKey;
     if (fromMs >= static_cast<std::int64_t>(s.endMs))
         return JobFailure(JobStatus::NothingToCopy,
                           "nothing to copy from " + CueTimeText(span.from) + ": the file ends at " +
                               CueTimeText(s.endMs / 1000.0));
-    part.fromMs = start;
     // The audio ends where the pictures do.
     part.toMs = s.pictureAtOrAfter >= 0 ? s.pictureAtOrAfter : toMs;
-    part.shiftMs = -start;
+    std::string note;
+    if (span.exact) {
+        if (JobResult r = ExactStart(part, fromMs, reencoder, control, note); !r.ok())
+            return r;
+    } else {
+        std::int64_t start = fromMs;
+        if (s.firstKey >= 0)
+            start = s.keyAtOrBefore >= 0 ? s.keyAtOrBefore : s.firstKey;
+        part.fromMs = start;
+        part.shiftMs = -start;
+        if (start < fromMs)
+            note = "starts at the key frame at " + CueTimeText(start / 1000.0) + ", " +
+                   CueTimeText((fromMs - start) / 1000.0) + " before the time asked for";
+    }
     JobResult r = WriteParts(parts, outPath, control);
-    if (r.ok() && start < fromMs)
-        r.notes.push_back("starts at the key frame at " + CueTimeText(start / 1000.0) + ", " +
-                          CueTimeText((fromMs - start) / 1000.0) + " before the time asked for");
+    if (r.ok() && !note.empty())
+        r.notes.push_back(note);
     return r;
 }
 

@@ -14,14 +14,39 @@ CodecPair::~CodecPair()
     av_packet_free(&m_packet);
 }
 
+namespace {
+
+JobResult Missing(const std::string& name, const char* what)
+{
+    return JobFailure(JobStatus::MediaFailed, "no " + name + " " + what + " in this FFmpeg");
+}
+
+} // namespace
+
 JobResult CodecPair::Allocate(AVCodecID decoderId, AVCodecID encoderId)
 {
     const AVCodec* decoder = avcodec_find_decoder(decoderId);
     const AVCodec* encoder = avcodec_find_encoder(encoderId);
-    if (!decoder || !encoder)
-        return JobFailure(JobStatus::MediaFailed,
-                          std::string("no ") + avcodec_get_name(decoder ? encoderId : decoderId) +
-                              (decoder ? " encoder" : " decoder"));
+    if (!decoder)
+        return Missing(avcodec_get_name(decoderId), "decoder");
+    if (!encoder)
+        return Missing(avcodec_get_name(encoderId), "encoder");
+    return Allocate(decoder, encoder);
+}
+
+JobResult CodecPair::Allocate(AVCodecID decoderId, const char* encoderName)
+{
+    const AVCodec* decoder = avcodec_find_decoder(decoderId);
+    const AVCodec* encoder = avcodec_find_encoder_by_name(encoderName);
+    if (!decoder)
+        return Missing(avcodec_get_name(decoderId), "decoder");
+    if (!encoder)
+        return Missing(encoderName, "encoder");
+    return Allocate(decoder, encoder);
+}
+
+JobResult CodecPair::Allocate(const AVCodec* decoder, const AVCodec* encoder)
+{
     m_decoder = avcodec_alloc_context3(decoder);
     m_encoder = avcodec_alloc_context3(encoder);
     m_frame = av_frame_alloc();

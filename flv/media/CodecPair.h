@@ -24,6 +24,8 @@ public:
 
     // Finds both codecs and allocates their contexts, for the caller to set up.
     JobResult Allocate(AVCodecID decoder, AVCodecID encoder);
+    // The same with the encoder named (libx264 among the H.264 encoders).
+    JobResult Allocate(AVCodecID decoder, const char* encoderName);
     JobResult OpenDecoder();
     JobResult OpenEncoder();
 
@@ -37,6 +39,8 @@ public:
     AVFrame* frame() const { return m_frame; }
 
 private:
+    JobResult Allocate(const AVCodec* decoder, const AVCodec* encoder);
+
     AVCodecContext* m_decoder = nullptr;
     AVCodecContext* m_encoder = nullptr;
     AVFrame* m_frame = nullptr;

@@ -1,12 +1,15 @@
 #include "EditJobs.h"
 
+#include "ExactStartEncoder.h"
 #include "MediaJobs.h"
 
 #include "flv/audio/FlvAudioTargets.h"
+#include "flv/io/FlvOutputFile.h"
 
 #include <cerrno>
 #include <cstdlib>
 #include <cstring>
+#include <fcntl.h>
 #include <functional>
 #include <unistd.h>
 
@@ -14,9 +17,27 @@ namespace flv::media {
 
 namespace {
 
+// Whether outPath names one of the inputs (the same file, by any name):
+// the remux reads only the temporary copy, so nothing else would stop it
+// from replacing an input.
+bool NamesAnInput(const std::vector<std::string>& inPaths, const std::string& outPath)
+{
+    for (const std::string& in : inPaths) {
+        const int fd = ::open(in.c_str(), O_RDONLY | O_CLOEXEC);
+        if (fd < 0)
+            continue; // the copy says why it cannot be read
+        const bool same = OutputIsInput(fd, outPath);
+        ::close(fd);
+        if (same)
+            return true;
+    }
+    return false;
+}
+
 // The FLV copy in a temporary file beside the output (where the output's
 // room is), then remuxed into it; the temporary goes in every case.
-JobResult ThroughFlv(const std::string& outPath, const JobControl& control,
+JobResult ThroughFlv(const std::vector<std::string>& inPaths, const std::string& outPath,
+                     const JobControl& control,
                      const std::function<JobResult(const std::string&, const JobControl&)>& copy)
 {
     const std::string ext = LowerExtension(outPath);
@@ -25,6 +46,8 @@ JobResult ThroughFlv(const std::string& outPath, const JobControl& control,
     if (ext != "mp4" && ext != "m4v" && ext != "mkv" && ext != "mka")
         return JobFailure(JobStatus::WrongContainer,
                           "the output's name must end in .flv, .mp4 or .mkv");
+    if (NamesAnInput(inPaths, outPath))
+        return JobFailure(JobStatus::SameFile);
     const std::size_t slash = outPath.rfind('/');
     const std::string dir = slash == std::string::npos ? "." : outPath.substr(0, slash);
     std::string temp = dir + "/.uzeraz-edit-XXXXXX.flv";
@@ -61,15 +84,16 @@ JobResult ThroughFlv(const std::string& outPath, const JobControl& control,
 JobResult Cut(const std::string& inPath, const std::string& outPath, const CutSpan& span,
               const JobControl& control)
 {
-    return ThroughFlv(outPath, control, [&](const std::string& out, const JobControl& c) {
-        return CutFlv(inPath, out, span, c);
+    return ThroughFlv({inPath}, outPath, control, [&](const std::string& out, const JobControl& c) {
+        ExactStartEncoder encoder;
+        return CutFlv(inPath, out, span, c, span.exact ? &encoder : nullptr);
     });
 }
 
 JobResult Join(const std::vector<std::string>& inPaths, const std::string& outPath,
                const JobControl& control)
 {
-    return ThroughFlv(outPath, control, [&](const std::string& out, const JobControl& c) {
+    return ThroughFlv(inPaths, outPath, control, [&](const std::string& out, const JobControl& c) {
         return JoinFlv(inPaths, out, c);
     });
 }

@@ -9,6 +9,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cmath>
 #include <cstdlib>
 #include <fcntl.h>
@@ -198,6 +199,11 @@ TEST(UzerazFlvEdit, CutRefusesWhatItCannotDo)
 {
     TempDir dir;
     const std::string source = MakeSource(dir, "a.flv", true);
+    // Video that no encoder here writes again.
+    const std::string screen = dir.File("screen.flv");
+    ASSERT_TRUE(
+        RunFfmpeg({"-f", "lavfi", "-i", "testsrc=d=2:s=64x48:r=10", "-c:v", "flashsv", screen})
+            .ok());
     struct Case
     {
         std::vector<std::string> args;
@@ -211,13 +217,226 @@ TEST(UzerazFlvEdit, CutRefusesWhatItCannotDo)
         {{"cut", source, dir.File("o.avi"), "--from", "1"}, 1, ".flv, .mp4 or .mkv"},
         {{"cut", source, source, "--from", "1"}, 1, "output is the input"},
         {{"cut", dir.File("none.flv"), dir.File("o.flv"), "--from", "1"}, 3, "none.flv"},
+        {{"cut", screen, dir.File("o.flv"), "--from", "1", "--exact"}, 1, "this video is Screen"},
+        {{"cut", screen, dir.File("o.mkv"), "--from", "1", "--exact"}, 1, "H.264 or Sorenson"},
     };
     for (const Case& c : cases) {
         ProcessResult r = Tool(c.args);
         EXPECT_EQ(r.exitCode, c.exit) << r.err;
         EXPECT_NE(r.err.find(c.says), std::string::npos) << r.err;
     }
-    EXPECT_EQ(testsupport::FolderNames(dir.path()), std::vector<std::string>{"a.flv"});
+    EXPECT_EQ(testsupport::FolderNames(dir.path()),
+              (std::vector<std::string>{"a.flv", "screen.flv"}));
+}
+
+// A video packet as ffprobe reads it: presentation time, key flag, hash.
+struct Picture
+{
+    long ms = 0;
+    bool key = false;
+    std::string hash;
+};
+
+// The video packets in presentation order.
+std::vector<Picture> Pictures(const std::string& file)
+{
+    ProcessResult r = testsupport::RunProcess(
+        {"ffprobe", "-v", "error", "-select_streams", "v", "-show_data_hash", "CRC32",
+         "-show_entries", "packet=pts_time,flags,data_hash", "-of", "csv=p=0", file});
+    std::vector<Picture> out;
+    std::istringstream lines(r.out);
+    std::string line;
+    while (std::getline(lines, line)) {
+        std::istringstream fields(line);
+        std::string time, flags;
+        Picture p;
+        std::getline(fields, time, ',');
+        std::getline(fields, flags, ',');
+        std::getline(fields, p.hash, ',');
+        p.ms = std::lround(std::atof(time.c_str()) * 1000);
+        p.key = flags.find('K') != std::string::npos;
+        out.push_back(p);
+    }
+    std::stable_sort(out.begin(), out.end(),
+                     [](const Picture& a, const Picture& b) { return a.ms < b.ms; });
+    return out;
+}
+
+// Every decoded picture's luma, in presentation order, one string a picture.
+std::vector<std::string> DecodedLuma(const std::string& file, std::size_t pictureBytes)
+{
+    ProcessResult r =
+        testsupport::RunProcess({"ffmpeg", "-v", "error", "-i", file, "-map", "0:v", "-fps_mode",
+                                 "passthrough", "-f", "rawvideo", "-pix_fmt", "gray", "-"});
+    std::vector<std::string> out;
+    for (std::size_t at = 0; at + pictureBytes <= r.out.size(); at += pictureBytes)
+        out.push_back(r.out.substr(at, pictureBytes));
+    return out;
+}
+
+double Psnr(const std::string& a, const std::string& b)
+{
+    double sum = 0;
+    for (std::size_t k = 0; k < a.size(); ++k) {
+        const double d = static_cast<unsigned char>(a[k]) - static_cast<unsigned char>(b[k]);
+        sum += d * d;
+    }
+    const double mse = sum / static_cast<double>(a.size());
+    return mse == 0 ? 99 : 10 * std::log10(255.0 * 255.0 / mse);
+}
+
+std::string MakeExactSource(const TempDir& dir, const std::string& name,
+                            const std::vector<std::string>& video)
+{
+    std::vector<std::string> args{"-f", "lavfi", "-i", "testsrc=d=10:s=160x120:r=25",
+                                  "-f", "lavfi", "-i", "sine=d=10:sample_rate=44100"};
+    args.insert(args.end(), video.begin(), video.end());
+    args.push_back(dir.File(name));
+    EXPECT_TRUE(RunFfmpeg(args).ok()) << name;
+    return dir.File(name);
+}
+
+TEST(UzerazFlvEdit, AnExactCutStartsAtTheTimeAskedForAndCopiesFromTheNextKeyFrame)
+{
+    TempDir dir;
+    const std::string h264 = MakeExactSource(
+        dir, "h264.flv", {"-c:v", "libx264", "-g", "50", "-bf", "0", "-c:a", "aac"});
+    const std::string baseline =
+        MakeExactSource(dir, "base.flv",
+                        {"-c:v", "libx264", "-pix_fmt", "yuv420p", "-profile:v", "baseline", "-g",
+                         "50", "-c:a", "libmp3lame"});
+    const std::string reordered = MakeExactSource(
+        dir, "bframes.flv", {"-c:v", "libx264", "-g", "50", "-bf", "2", "-c:a", "aac"});
+    const std::string h263 = MakeExactSource(
+        dir, "h263.flv", {"-c:v", "flv", "-g", "50", "-c:a", "libmp3lame", "-ar", "44100"});
+    struct Case
+    {
+        const char* what;
+        std::string source;
+        long fromPicture; // the picture shown at --from
+        long afterMs;     // --from, that many ms after it
+        const char* to;   // --to, or null
+    } cases[] = {
+        {"H.264 on a picture between key frames", h264, 62, 0, nullptr},
+        {"H.264 between two pictures", h264, 137, 17, "8"},
+        {"H.264 baseline just before a key frame", baseline, 99, 0, nullptr},
+        {"H.264 with B-frames", reordered, 71, 0, nullptr},
+        {"H.263 between key frames", h263, 176, 5, nullptr},
+        {"H.264 after the last key frame", h264, 213, 0, "9.5"},
+        {"H.264 on a key frame", h264, 150, 0, nullptr},
+    };
+    constexpr std::size_t kLuma = 160 * 120;
+    for (const Case& c : cases) {
+        const std::vector<Picture> source = Pictures(c.source);
+        const std::vector<std::string> sourceLuma = DecodedLuma(c.source, kLuma);
+        ASSERT_EQ(source.size(), 250u) << c.what;
+        ASSERT_EQ(sourceLuma.size(), source.size()) << c.what;
+        const long fromMs = source[c.fromPicture].ms + c.afterMs;
+        std::size_t nextKey = c.fromPicture + 1;
+        while (nextKey < source.size() && !source[nextKey].key)
+            ++nextKey;
+        // The end: before the first picture at or after --to.
+        long endMs = 1L << 40;
+        std::size_t end = source.size();
+        if (c.to)
+            for (end = 0; end < source.size(); ++end)
+                if (source[end].ms >= std::atof(c.to) * 1000) {
+                    endMs = source[end].ms;
+                    break;
+                }
+        const bool onKey = source[c.fromPicture].key && c.afterMs == 0;
+        const std::size_t encoded = onKey ? 0 : std::min(nextKey, end) - c.fromPicture;
+        const std::size_t first = onKey ? c.fromPicture : nextKey;
+        const bool mp4 = c.source != h263;
+        for (const char* ext : {"flv", "mkv", "mp4"}) {
+            if (!mp4 && std::string(ext) == "mp4")
+                continue;
+            const std::string what = std::string(c.what) + " ." + ext;
+            const std::string out = dir.File(std::string("exact.") + ext);
+            std::vector<std::string> args{"cut",     c.source, out,
+                                          "--exact", "--from", std::to_string(fromMs / 1000.0)};
+            if (c.to)
+                args.insert(args.end(), {"--to", c.to});
+            ProcessResult r = Tool(args);
+            ASSERT_EQ(r.exitCode, 0) << what << r.err;
+            EXPECT_NE(r.err.find(std::to_string(encoded) +
+                                 (encoded == 1 ? " picture" : " pictures") + " encoded anew"),
+                      std::string::npos)
+                << what << r.err;
+            const std::vector<Picture> cut = Pictures(out);
+            ASSERT_FALSE(cut.empty()) << what;
+            ASSERT_GE(cut.size(), encoded) << what;
+            // The first picture: a key frame at the time asked for.
+            EXPECT_TRUE(cut.front().key) << what;
+            const long origin = cut.front().ms;
+            // Reordered pictures decode before they show: the first is shown
+            // a little after the copy's time 0, by its composition offset.
+            if (c.source != reordered) {
+                EXPECT_EQ(origin, 0) << what;
+            }
+            for (std::size_t k = 1; k < encoded; ++k)
+                EXPECT_EQ(cut[k].ms - origin, source[c.fromPicture + k].ms - fromMs) << what << k;
+            // From the next key frame on, every picture as it was.
+            std::size_t copied = 0;
+            for (std::size_t k = first; k < source.size() && source[k].ms < endMs; ++k, ++copied) {
+                const std::size_t at = encoded + copied;
+                ASSERT_LT(at, cut.size()) << what;
+                EXPECT_EQ(cut[at].hash, source[k].hash) << what << k;
+                EXPECT_EQ(cut[at].ms - origin, source[k].ms - fromMs) << what << k;
+            }
+            EXPECT_EQ(cut.size(), encoded + copied) << what;
+            // Decoded: the pictures encoded anew close to the source's, the
+            // copied ones the same.
+            const std::vector<std::string> luma = DecodedLuma(out, kLuma);
+            ASSERT_EQ(luma.size(), cut.size()) << what;
+            for (std::size_t k = 0; k < luma.size() && k < encoded + 10; ++k) {
+                const double psnr = Psnr(luma[k], sourceLuma[c.fromPicture + k]);
+                if (k < encoded)
+                    EXPECT_GT(psnr, 30) << what << " picture " << k;
+                else
+                    EXPECT_EQ(psnr, 99) << what << " picture " << k;
+            }
+            // Audio from the first packet at or after --from, whole.
+            const std::vector<Packet> audio = Span(Packets(c.source), "audio", fromMs, endMs);
+            const std::vector<Packet> cutAudio = OfType(Packets(out), "audio");
+            ASSERT_EQ(cutAudio.size(), audio.size()) << what;
+            for (std::size_t k = 0; k < audio.size(); ++k)
+                EXPECT_EQ(cutAudio[k].hash, audio[k].hash) << what << k;
+            if (std::string(ext) == "flv") {
+                EXPECT_EQ(cutAudio.front().ms - origin, audio.front().ms) << what;
+            }
+            ExpectPlaysClean(out);
+        }
+    }
+}
+
+TEST(UzerazFlvEdit, CutAndJoinToMp4OrMkvRefuseAnOutputThatIsAnInput)
+{
+    TempDir dir;
+    // An FLV under a name the remux writes, reached by its name, a symbolic
+    // link and a hard link.
+    const std::string source = MakeSource(dir, "a.flv", true);
+    const std::string input = dir.File("film.mkv");
+    std::filesystem::rename(source, input);
+    std::filesystem::create_symlink(input, dir.File("soft.mkv"));
+    std::filesystem::create_hard_link(input, dir.File("hard.mp4"));
+    const std::string before = testsupport::ReadFileBytes(input);
+    const std::vector<std::vector<std::string>> cases = {
+        {"cut", input, input, "--from", "1"},
+        {"cut", input, dir.File("soft.mkv"), "--from", "1"},
+        {"cut", input, dir.File("hard.mp4"), "--from", "1", "--to", "5"},
+        {"join", input, input, input},
+        {"join", input, input, dir.File("hard.mp4")},
+        {"join", input, input, dir.File("soft.mkv")},
+    };
+    for (const std::vector<std::string>& args : cases) {
+        ProcessResult r = Tool(args);
+        EXPECT_EQ(r.exitCode, 1) << args[2] << r.err;
+        EXPECT_NE(r.err.find("output is the input"), std::string::npos) << r.err;
+        EXPECT_EQ(testsupport::ReadFileBytes(input), before) << args[0] << " " << args[2];
+    }
+    EXPECT_EQ(testsupport::FolderNames(dir.path()),
+              (std::vector<std::string>{"film.mkv", "hard.mp4", "soft.mkv"}));
 }
 
 // The source with onCuePoint tags where the points fall.

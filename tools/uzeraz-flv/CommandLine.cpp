@@ -25,7 +25,8 @@ const OptionSyntax kRemuxOptions[] = {
 };
 // The copies take the mended timeline's times unless told to keep the file's own.
 const OptionSyntax kExtractAudioOptions[] = {{"--as-is", nullptr, false}};
-const OptionSyntax kCutOptions[] = {{"--from", nullptr, true}, {"--to", nullptr, true}};
+const OptionSyntax kCutOptions[] = {
+    {"--from", nullptr, true}, {"--to", nullptr, true}, {"--exact", nullptr, false}};
 const OptionSyntax kPlotOptions[] = {{"-w", nullptr, true}, {"-h", nullptr, true}};
 
 constexpr std::size_t kAny = ~std::size_t{0};

@@ -25,6 +25,7 @@ bool CutSpanFrom(const CommandArgs& args, flv::CutSpan& span)
         else
             span.to = *t;
     }
+    span.exact = args.Has("--exact");
     if (span.to && *span.to <= span.from) {
         UsageError("--to must come after --from");
         return false;

@@ -1,5 +1,6 @@
-// uzeraz-flv cut IN OUT --from T [--to T] and join IN1 IN2 [IN...] OUT: an
-// .flv output is written here, .mp4 and .mkv by the companion (the remux).
+// uzeraz-flv cut IN OUT --from T [--to T] [--exact] and join IN1 IN2 [IN...]
+// OUT: an .flv output is written here, .mp4 and .mkv by the companion (the
+// remux), and so is every exact cut (its first pictures are encoded anew).
 #include "CommandLine.h"
 #include "Commands.h"
 #include "JobConsole.h"
@@ -24,7 +25,7 @@ int RunCutCommand(const CommandArgs& args)
         return kExitUsage;
     const std::string& in = args.operands[0];
     const std::string& out = args.operands[1];
-    if (!IsFlvOutput(out))
+    if (!IsFlvOutput(out) || span.exact)
         return RunMediaCompanion("cut", args.given);
     flv::JobResult r;
     {

@@ -84,13 +84,16 @@ const ToolCommand kCommands[] = {
      "rates, and C x R pictures (default 4x4) at even times, each the key\n"
      "frame nearest its time, marked with that time.",
      RunSheetCommand},
-    {"cut", "cut IN OUT --from T [--to T]",
+    {"cut", "cut IN OUT --from T [--to T] [--exact]",
      "copies the part of IN from the key frame at or before --from (said\n"
      "when that is earlier) to just before the first picture at or after\n"
      "--to, every packet as it is, times from 0; T is seconds (12.5) or\n"
      "[hh:]mm:ss[.mmm]. OUT's extension chooses .flv (with a fresh\n"
      "onMetaData and keyframe index, as fix writes), .mp4 or .mkv (as\n"
-     "remux writes, cue points as chapters).",
+     "remux writes, cue points as chapters). --exact starts at --from\n"
+     "itself: the pictures up to the next key frame are encoded anew\n"
+     "(H.264 by libx264, Sorenson H.263 by FFmpeg; other video is refused),\n"
+     "the rest copied as it is; the note says how many.",
      RunCutCommand},
     {"join", "join IN1 IN2 [IN...] OUT",
      "copies the parts one after another into OUT (.flv, .mp4, .mkv as for\n"
