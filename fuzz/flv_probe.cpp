@@ -2,6 +2,7 @@
 // no read outside the buffer, and results that stay within what the bytes
 // can say.
 #include "flv/bitstream/FlvAv1Header.h"
+#include "flv/bitstream/FlvAvcConfig.h"
 #include "flv/bitstream/FlvH264Sps.h"
 #include "flv/bitstream/FlvHevcSps.h"
 #include "flv/bitstream/FlvScreenVideoHeader.h"
@@ -11,6 +12,8 @@
 
 #include <cstddef>
 #include <cstdint>
+#include <optional>
+#include <vector>
 
 namespace {
 
@@ -50,6 +53,23 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
         kept += property.name.size() + property.value.size();
     if (kept > size || m.keyframes.filepositions.size() > size / 9 ||
         m.keyframes.times.size() > size / 9)
+        __builtin_trap();
+
+    // The configuration an exact cut rewrites: what it writes reads back the
+    // same, and the units it finds are within the bytes.
+    if (std::optional<flv::AvcConfig> c = flv::ParseAvcConfig(data, size)) {
+        const std::vector<std::uint8_t> again = flv::AvcConfigBytes(*c);
+        std::optional<flv::AvcConfig> d = flv::ParseAvcConfig(again.data(), again.size());
+        if (!d || d->sps != c->sps || d->pps != c->pps || d->rest != c->rest ||
+            again.size() != size)
+            __builtin_trap();
+        if (std::optional<unsigned> id = flv::FreeParameterSetId(*c); id && *id >= 32)
+            __builtin_trap();
+    }
+    std::size_t units = 0;
+    for (const flv::NalUnit& u : flv::SplitNalUnits(data, size))
+        units += u.size();
+    if (units > size)
         __builtin_trap();
     return 0;
 }

@@ -1,6 +1,7 @@
 #include "ExactStartEncoder.h"
 
 #include "AvError.h"
+#include "VideoProbe.h"
 
 #include "flv/bitstream/FlvCodecs.h"
 
@@ -65,14 +66,8 @@ JobResult ExactStartEncoder::Begin(const ReencodeRequest& request)
     if (!r.ok())
         return r;
     AVCodecContext* dec = m_codecs.decoder();
-    if (!request.config.empty()) {
-        dec->extradata = static_cast<std::uint8_t*>(
-            av_mallocz(request.config.size() + AV_INPUT_BUFFER_PADDING_SIZE));
-        if (!dec->extradata)
-            return AvFailure("out of memory", AVERROR(ENOMEM));
-        std::memcpy(dec->extradata, request.config.data(), request.config.size());
-        dec->extradata_size = static_cast<int>(request.config.size());
-    }
+    if (!SetExtradata(dec, request.config))
+        return AvFailure("out of memory", AVERROR(ENOMEM));
     dec->pkt_timebase = AVRational{1, 1000};
     // The source's quantizers, which the new pictures take.
     dec->export_side_data |= AV_CODEC_EXPORT_DATA_VIDEO_ENC_PARAMS;

@@ -2,6 +2,7 @@
 
 #include "AvError.h"
 #include "MediaCodecs.h"
+#include "VideoProbe.h"
 
 #include <cstring>
 
@@ -32,14 +33,8 @@ JobResult KeyFrameDecoder::Open(const VideoKeyFrames& keys)
     if (!m_decoder || !m_frame || !m_packet)
         return AvFailure("cannot start the decoder", AVERROR(ENOMEM));
     // The sequence header, or VP6's cropping byte: the decoder's set-up data.
-    if (!keys.config.empty()) {
-        m_decoder->extradata = static_cast<std::uint8_t*>(
-            av_mallocz(keys.config.size() + AV_INPUT_BUFFER_PADDING_SIZE));
-        if (!m_decoder->extradata)
-            return AvFailure("cannot start the decoder", AVERROR(ENOMEM));
-        std::memcpy(m_decoder->extradata, keys.config.data(), keys.config.size());
-        m_decoder->extradata_size = static_cast<int>(keys.config.size());
-    }
+    if (!SetExtradata(m_decoder, keys.config))
+        return AvFailure("cannot start the decoder", AVERROR(ENOMEM));
     // One picture at a time: a thread a frame would only delay it.
     m_decoder->thread_count = 1;
     int e = avcodec_open2(m_decoder, codec, nullptr);

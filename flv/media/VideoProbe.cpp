@@ -4,19 +4,33 @@
 
 namespace flv::media {
 
-bool SetExtradata(AVCodecParameters* parameters, const std::vector<std::uint8_t>& bytes)
+namespace {
+
+bool CopyExtradata(std::uint8_t*& extradata, int& extradataSize,
+                   const std::vector<std::uint8_t>& bytes)
 {
-    av_freep(&parameters->extradata);
-    parameters->extradata_size = 0;
+    av_freep(&extradata);
+    extradataSize = 0;
     if (bytes.empty())
         return true;
-    parameters->extradata =
-        static_cast<std::uint8_t*>(av_mallocz(bytes.size() + AV_INPUT_BUFFER_PADDING_SIZE));
-    if (!parameters->extradata)
+    extradata = static_cast<std::uint8_t*>(av_mallocz(bytes.size() + AV_INPUT_BUFFER_PADDING_SIZE));
+    if (!extradata)
         return false;
-    std::memcpy(parameters->extradata, bytes.data(), bytes.size());
-    parameters->extradata_size = static_cast<int>(bytes.size());
+    std::memcpy(extradata, bytes.data(), bytes.size());
+    extradataSize = static_cast<int>(bytes.size());
     return true;
+}
+
+} // namespace
+
+bool SetExtradata(AVCodecParameters* parameters, const std::vector<std::uint8_t>& bytes)
+{
+    return CopyExtradata(parameters->extradata, parameters->extradata_size, bytes);
+}
+
+bool SetExtradata(AVCodecContext* context, const std::vector<std::uint8_t>& bytes)
+{
+    return CopyExtradata(context->extradata, context->extradata_size, bytes);
 }
 
 VideoProbe::~VideoProbe()

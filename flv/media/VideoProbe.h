@@ -43,7 +43,9 @@ private:
     AVPixelFormat m_format = AV_PIX_FMT_NONE;
 };
 
-// The extradata of parameters, allocated as libavcodec wants it.
+// The extradata of parameters or of a decoder, allocated as libavcodec
+// wants it (zeros after it); false when out of memory.
 bool SetExtradata(AVCodecParameters* parameters, const std::vector<std::uint8_t>& bytes);
+bool SetExtradata(AVCodecContext* context, const std::vector<std::uint8_t>& bytes);
 
 } // namespace flv::media

@@ -1,8 +1,7 @@
 #include "VideoTranscoder.h"
 
 #include "AvError.h"
-
-#include <cstring>
+#include "VideoProbe.h"
 
 namespace flv::media {
 
@@ -13,14 +12,8 @@ JobResult VideoTranscoder::Open(AVCodecID decoderId, const std::vector<std::uint
     if (!r.ok())
         return r;
     AVCodecContext* dec = m_codecs.decoder();
-    if (!extradata.empty()) {
-        dec->extradata =
-            static_cast<std::uint8_t*>(av_mallocz(extradata.size() + AV_INPUT_BUFFER_PADDING_SIZE));
-        if (!dec->extradata)
-            return AvFailure("out of memory", AVERROR(ENOMEM));
-        std::memcpy(dec->extradata, extradata.data(), extradata.size());
-        dec->extradata_size = static_cast<int>(extradata.size());
-    }
+    if (!SetExtradata(dec, extradata))
+        return AvFailure("out of memory", AVERROR(ENOMEM));
     dec->pkt_timebase = AVRational{1, 1000};
     r = m_codecs.OpenDecoder();
     if (!r.ok())
