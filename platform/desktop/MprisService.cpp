@@ -24,7 +24,7 @@ QVariantMap ChangedProperties(const MprisState& was, const MprisState& now)
     if (was.playbackStatus != now.playbackStatus)
         changed.insert(QStringLiteral("PlaybackStatus"), now.playbackStatus);
     if (was.trackId != now.trackId || was.url != now.url || was.title != now.title ||
-        was.lengthUs != now.lengthUs)
+        was.lengthUs != now.lengthUs || was.artUrl != now.artUrl)
         changed.insert(QStringLiteral("Metadata"), MprisMetadata(now));
     if (was.rate != now.rate)
         changed.insert(QStringLiteral("Rate"), now.rate);
@@ -59,6 +59,8 @@ QVariantMap MprisMetadata(const MprisState& state)
         metadata.insert(QStringLiteral("mpris:length"), state.lengthUs);
     metadata.insert(QStringLiteral("xesam:title"), state.title);
     metadata.insert(QStringLiteral("xesam:url"), state.url);
+    if (!state.artUrl.isEmpty())
+        metadata.insert(QStringLiteral("mpris:artUrl"), state.artUrl);
     return metadata;
 }
 

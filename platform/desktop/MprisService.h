@@ -23,6 +23,8 @@ struct MprisState
     QString url;
     QString title;
     qlonglong lengthUs = 0;
+    // Its picture's file URI once there is one (a file with video only).
+    QString artUrl;
     double rate = 1;
     double volume = 1; // 0 to 1
     bool canGoNext = false;

@@ -4,8 +4,11 @@ keyboard's media keys, and the screen kept on while a film plays, by a real
 screen-saver service on the bus or else by the X server's own screen saver.
 Run under dbus-run-session (CTest does)."""
 
+import hashlib
 import os
 import shutil
+import struct
+import subprocess
 import sys
 import tempfile
 import unittest
@@ -15,6 +18,7 @@ from uzeraz_session import Session, make_flv, wait_until  # noqa: E402
 import desktop_parts as desk  # noqa: E402
 
 PROGRAM = os.environ.get("UZERAZ_PROGRAM", "uzeraz")
+TOOL = os.environ.get("UZERAZ_FLV", "uzeraz-flv")
 PLAYER_IFACE = "org.mpris.MediaPlayer2.Player"
 ROOT_IFACE = "org.mpris.MediaPlayer2"
 NAME = "Tavrin ZAZ Uzeraz"
@@ -32,6 +36,10 @@ class Desktop(unittest.TestCase):
         cls.second = make_flv(os.path.join(cls.folder, "film 10.flv"), 320, 240, seconds=20)
         cls.silent = make_flv(os.path.join(cls.media, "silent.flv"), 320, 240, seconds=30,
                               audio=None)
+        cls.sound = os.path.join(cls.media, "sound alone.flv")
+        subprocess.run(["ffmpeg", "-hide_banner", "-loglevel", "error", "-nostdin", "-y", "-f",
+                        "lavfi", "-i", "sine=frequency=440:duration=20", "-c:a", "libmp3lame",
+                        cls.sound], check=True, timeout=60)
 
     @classmethod
     def tearDownClass(cls):
@@ -152,6 +160,48 @@ class Desktop(unittest.TestCase):
         self.s.key(window, "Escape")
         self.assertEqual(self.ended(process), 0)
 
+    def test_the_shells_controls_show_a_thumbnail_of_the_film_and_none_of_sound_alone(self):
+        follow = desk.Follower("metadata", "mpris:artUrl")
+        self.addCleanup(follow.close)
+        process, window = self.playing(self.first)
+        # It comes with a change of the metadata once made, off the window's thread.
+        self.assertTrue(wait_until(lambda: any(line.startswith("file://")
+                                               for line in follow.read()), 15), follow.lines)
+        art = desk.playerctl("metadata", "mpris:artUrl")
+        url = desk.playerctl("metadata", "xesam:url")
+        # In the desktop's shared cache, where file managers find it too.
+        cache = os.path.join(self.s.home, ".cache", "thumbnails", "normal")
+        path = os.path.join(cache, hashlib.md5(url.encode()).hexdigest() + ".png")
+        self.assertEqual(art, "file://" + path)
+        self.assertEqual(os.stat(path).st_mode & 0o777, 0o600)
+        self.assertEqual(os.stat(os.path.dirname(cache)).st_mode & 0o777, 0o700)
+        chunks = png_chunks(path)
+        self.assertEqual(chunks[0][0], b"IHDR")
+        text = dict(body.split(b"\0", 1) for kind, body in chunks if kind == b"tEXt")
+        self.assertEqual(text[b"Thumb::URI"].decode(), url)
+        self.assertEqual(int(text[b"Thumb::MTime"]), int(os.stat(self.first).st_mtime))
+        # A picture of the film: the file manager's thumbnail of it, pixel for pixel.
+        made = os.path.join(self.media, "made.png")
+        subprocess.run([TOOL, "thumbnail", self.first, made, "-s", "128"], check=True,
+                       timeout=60)
+        self.assertEqual([c for c in chunks if c[0] != b"tEXt"], png_chunks(made))
+        # Sound alone has no picture: none is shown, none is made.
+        sound_url = "file://" + self.sound.replace(" ", "%20")
+        desk.dbus_send(PLAYER_IFACE, "OpenUri", "string:" + sound_url)
+        self.assertTrue(desk.wait_for_title("sound alone.flv"))
+        self.assertEqual(desk.playerctl("metadata", "mpris:artUrl", check=False), "")
+        # Back to the film: its picture, current, is taken as it is.
+        before = os.stat(path).st_mtime_ns
+        desk.dbus_send(PLAYER_IFACE, "OpenUri", "string:" + url)
+        self.assertTrue(desk.wait_for_title("film 2.flv"))
+        self.assertTrue(wait_until(
+            lambda: desk.playerctl("metadata", "mpris:artUrl", check=False) == art, 15))
+        self.assertEqual(os.stat(path).st_mtime_ns, before)
+        sound_name = hashlib.md5(sound_url.encode()).hexdigest() + ".png"
+        self.assertNotIn(sound_name, os.listdir(cache))
+        self.s.key(window, "Escape")
+        self.assertEqual(self.ended(process), 0)
+
     def test_the_media_keys_act_when_the_window_has_the_focus(self):
         process, window = self.playing(self.first)
         steps = (("XF86AudioPlay", "Paused", "film 2.flv"),
@@ -252,6 +302,18 @@ class Desktop(unittest.TestCase):
         self.assertTrue(saver.stays_unblanked(2 * saver.TIMEOUT + 1))
         desk.dbus_send(ROOT_IFACE, "Quit")
         self.assertEqual(self.ended(process), 0)
+
+
+def png_chunks(path):
+    """A PNG's chunks, each its type and body, in order."""
+    with open(path, "rb") as f:
+        data = f.read()
+    chunks, at = [], 8
+    while at + 8 <= len(data):
+        length, kind = struct.unpack(">I4s", data[at:at + 8])
+        chunks.append((kind, data[at + 8:at + 8 + length]))
+        at += 12 + length
+    return chunks
 
 
 if __name__ == "__main__":

@@ -94,7 +94,12 @@ PlayerDesktop::PlayerDesktop(PlayerDialog& window)
       m_inhibitor(QString::fromUtf8(kProfileApplication), QString::fromUtf8(kInhibitReason)),
       m_mpris(
           Description(), [this](MprisRequest r, const QVariant& v) { OnRequest(r, v); },
-          [this] { return PositionUs(); })
+          [this] { return PositionUs(); }),
+      m_art([this](const std::string& file, const QString& picture) {
+          m_artFile = file;
+          m_artPicture = picture;
+          ScheduleUpdate();
+      })
 {
     connect(&window, &PlayerDialog::MovieCommanded, this, &PlayerDesktop::OnMovieCommand);
     window.installEventFilter(this);
@@ -160,6 +165,7 @@ void PlayerDesktop::Update()
             if (w.filePath() != m_trackPath) {
                 m_trackPath = w.filePath();
                 ++m_trackNumber;
+                m_art.Make(m_trackPath);
             }
             const QString path = QFile::decodeName(QByteArray::fromStdString(w.filePath()));
             state.trackId = QStringLiteral("/org/uzeraz/Track/") + QString::number(m_trackNumber);
@@ -167,6 +173,8 @@ void PlayerDesktop::Update()
                             .toString(QUrl::FullyEncoded);
             state.title = QFileInfo(path).fileName();
             state.lengthUs = static_cast<qlonglong>(std::llround(duration * 1e6));
+            if (m_artFile == m_trackPath && !m_artPicture.isEmpty())
+                state.artUrl = QUrl::fromLocalFile(m_artPicture).toString(QUrl::FullyEncoded);
         }
         state.canPlay = !w.IsCommandDisabled(res::kCmdPlay);
         state.canPause = !w.IsCommandDisabled(res::kCmdPause);

@@ -6,6 +6,7 @@
 
 #include "platform/desktop/IdleInhibitor.h"
 #include "platform/desktop/MprisService.h"
+#include "windows/player/TrackArt.h"
 
 #include <QObject>
 
@@ -66,4 +67,8 @@ private:
     // The track id names an opening: a new one for every file opened.
     std::string m_trackPath;
     unsigned m_trackNumber = 0;
+    // The open file's picture, once made (of m_artFile; empty: none).
+    TrackArt m_art;
+    std::string m_artFile;
+    QString m_artPicture;
 };
