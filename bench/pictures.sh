@@ -15,7 +15,7 @@ cache=${BENCH_DIR:-$root/build-bench}
 mkdir -p "$cache"
 
 . "$root/bench/lib.sh"
-build_tool uzeraz-flv uzeraz-flv-media
+build_tool uzeraz-flv uzeraz-flv-media preview-start-bench
 make_long_files
 
 # Median seconds of each of two commands, run alternately (hyperfine runs
@@ -60,4 +60,17 @@ for format in svg csv; do
   printf 'hour.flv plot .%s: %s ms, info %s ms\n' "$format" "$(ms "$ours")" "$(ms "$theirs")"
   report "  plot .$format within 3x of info" "$(ratio "$(awk -v t="$theirs" 'BEGIN { print 3 * t }')" "$ours")" 1
 done
+
+# The seek bar's previews of the hour: their key frames from the list the
+# walk at open makes, against the walk of their own they made before; and
+# that walk at open, listing them, within 5 % of its time without (shown as 1x).
+preview_bench=$(dirname "$UZERAZ_FLV")/preview-start-bench
+if [ -x "$preview_bench" ]; then
+  lines=$("$preview_bench" "$hour" 21)
+  printf '%s\n' "$lines"
+  read -r open listing < <(printf '%s\n' "$lines" | sed -n 's/^open walk \([0-9.]*\) ms, with the key frames listed \([0-9.]*\) ms.*/\1 \2/p')
+  read -r own list < <(printf '%s\n' "$lines" | sed -n 's/^previews. own walk \([0-9.]*\) ms, from the list \([0-9.]*\) ms/\1 \2/p')
+  report "  previews' key frames: list vs own walk" "$(ratio "$own" "$list")" 1
+  report "  walk at open listing them, within 5 %" "$(ratio "$(awk -v t="$open" 'BEGIN { print 1.05 * t }')" "$listing")" 1
+fi
 summary

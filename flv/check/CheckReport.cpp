@@ -9,7 +9,7 @@
 namespace flv {
 
 CheckReport CheckSource(FlvByteSource& source, bool keepProperties, std::stop_token stop,
-                        const CheckedTagObserver& each)
+                        const KeyFrameObserver& keyFrames)
 {
     CheckReport report;
     CheckWalk walk(source);
@@ -22,8 +22,8 @@ CheckReport CheckSource(FlvByteSource& source, bool keepProperties, std::stop_to
     CheckedTag tag;
     constexpr std::uint64_t kTagsBetweenStops = 4096;
     while (walk.Next(tag)) {
-        if (each)
-            each(tag);
+        if (keyFrames && tag.keyFrame)
+            keyFrames(tag);
         if (++report.tags % kTagsBetweenStops == 0 && stop.stop_requested()) {
             report.stopped = true;
             return report;
@@ -43,7 +43,7 @@ CheckReport CheckSource(FlvByteSource& source, bool keepProperties, std::stop_to
 }
 
 CheckReport CheckFile(const std::string& path, bool keepProperties, std::stop_token stop,
-                      const CheckedTagObserver& each)
+                      const KeyFrameObserver& keyFrames)
 {
     FlvFileReader reader;
     if (!reader.Open(path)) {
@@ -53,7 +53,7 @@ CheckReport CheckFile(const std::string& path, bool keepProperties, std::stop_to
         report.errorNumber = report.scan.errorNumber;
         return report;
     }
-    CheckReport report = CheckSource(reader, keepProperties, stop, each);
+    CheckReport report = CheckSource(reader, keepProperties, stop, keyFrames);
     report.facts.record.path = path;
     if (reader.Failed())
         report.errorNumber = reader.errorNumber();

@@ -44,9 +44,9 @@ struct CheckReport
     }
 };
 
-// Sees each tag as the walk finds it: what a caller would otherwise need a
-// second pass for (where the key frames lie) comes from the same one.
-using CheckedTagObserver = std::function<void(const CheckedTag&)>;
+// Sees each whole key frame's tag as the walk passes it: where they lie
+// comes from the one pass, with no second one (and no call for every tag).
+using KeyFrameObserver = std::function<void(const CheckedTag&)>;
 
 // Without keepProperties, facts.declared.properties stays empty: a report
 // that only reads the findings and the declared values needs none of them,
@@ -54,9 +54,9 @@ using CheckedTagObserver = std::function<void(const CheckedTag&)>;
 // A stop asked for ends the walk within a few thousand tags (the player's
 // check of a file it has already left need not run to the end of a large one).
 CheckReport CheckFile(const std::string& path, bool keepProperties = true,
-                      std::stop_token stop = {}, const CheckedTagObserver& each = {});
+                      std::stop_token stop = {}, const KeyFrameObserver& keyFrames = {});
 CheckReport CheckBuffer(const std::uint8_t* data, std::size_t size);
 CheckReport CheckSource(FlvByteSource& source, bool keepProperties = true,
-                        std::stop_token stop = {}, const CheckedTagObserver& each = {});
+                        std::stop_token stop = {}, const KeyFrameObserver& keyFrames = {});
 
 } // namespace flv

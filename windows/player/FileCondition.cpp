@@ -9,8 +9,7 @@ OpenWalk WalkAtOpen(const std::string& path, std::stop_token stop)
     std::vector<flv::media::KeyFrameTag> keyFrames;
     const flv::CheckReport report =
         flv::CheckFile(path, false, stop, [&keyFrames](const flv::CheckedTag& tag) {
-            if (tag.keyFrame)
-                keyFrames.push_back({tag.offset, tag.header.timestamp});
+            keyFrames.push_back({tag.offset, tag.header.timestamp});
         });
     if (report.stopped)
         return walk;

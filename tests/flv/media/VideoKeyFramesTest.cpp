@@ -23,8 +23,8 @@ std::vector<KeyFrameTag> ListedByTheCheck(const std::string& path)
     std::vector<KeyFrameTag> tags;
     const flv::CheckReport report =
         flv::CheckFile(path, false, {}, [&tags](const flv::CheckedTag& tag) {
-            if (tag.keyFrame)
-                tags.push_back({tag.offset, tag.header.timestamp});
+            EXPECT_TRUE(tag.keyFrame);
+            tags.push_back({tag.offset, tag.header.timestamp});
         });
     EXPECT_FALSE(report.damaged());
     return tags;
