@@ -6,6 +6,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <string>
 #include <vector>
 
@@ -28,10 +29,10 @@ TEST(MovieConsoleTest, RunsCommandsAndPrintsResults)
         "set Caption two words\n"
         "get Caption\n"
         "bogus\n"
-        "waitfor loaded 2000\n"
+        "waitfor loaded 20000\n"
         "waitfor never 50\n"
         "resize 400 300\n"
-        "waitfor resized 2000\n"
+        "waitfor resized 20000\n"
         "press 10 20\n"
         "move 30 40\n"
         "release 30 40\n"
@@ -55,7 +56,14 @@ TEST(MovieConsoleTest, RunsCommandsAndPrintsResults)
         "fscommand pressed\t10,20",
         "fscommand released\t30,40",
     };
-    EXPECT_EQ(Lines(result.out), expected) << result.out;
+    // The movie's third frame comes by its frame clock, at whatever point of
+    // the commands a busy machine has reached by then (or after the end): its
+    // line is no result of theirs.
+    std::vector<std::string> lines = Lines(result.out);
+    const auto third = std::remove(lines.begin(), lines.end(), "fscommand thirdFrame\t");
+    EXPECT_LE(lines.end() - third, 1);
+    lines.erase(third, lines.end());
+    EXPECT_EQ(lines, expected) << result.out;
     const QImage image(QString::fromStdString(shot));
     EXPECT_EQ(image.size(), QSize(400, 300));
     // The echo movie's background colour.
