@@ -29,6 +29,14 @@ const std::map<std::string, Args>& Recipes()
          {"-f", "lavfi", "-i", "testsrc2=size=640x360:rate=25:duration=10", "-f", "lavfi", "-i",
           "sine=frequency=660:duration=10:sample_rate=44100", "-c:v", "libx264", "-preset",
           "ultrafast", "-pix_fmt", "yuv420p", "-c:a", "aac"}},
+        // Frame 50 of the same pattern held for 10 s: a picture whose
+        // colours stay where they are whenever it is looked at.
+        {"still640x360",
+         {"-f", "lavfi", "-i",
+          "testsrc2=size=640x360:rate=25:duration=3,trim=start_frame=50:end_frame=51,"
+          "loop=loop=249:size=1,setpts=N/25/TB",
+          "-f", "lavfi", "-i", "sine=frequency=660:duration=10:sample_rate=44100", "-c:v",
+          "libx264", "-preset", "ultrafast", "-pix_fmt", "yuv420p", "-c:a", "aac"}},
         {"long",
          {"-f", "lavfi", "-i", "testsrc=size=320x240:rate=10:duration=20", "-f", "lavfi", "-i",
           "sine=frequency=440:duration=20:sample_rate=22050", "-c:v", "flv1", "-c:a",

@@ -57,7 +57,9 @@ const QColor kAccent("#3a91f5");
 const QColor kBackground("#16191e");
 const QColor kStage("#000000");
 const QColor kWhite("#ffffff");
-// The test pattern's first and fourth bars.
+// The test pattern's first and fourth bars. Its moving parts cross every
+// place of the picture in turn, so the pictures are taken of one frame held
+// still: what a busy machine has played by then changes nothing.
 const QColor kRed(255, 0, 0);
 const QColor kBlue(0, 0, 255);
 
@@ -74,7 +76,7 @@ TEST_F(ScreenshotTest, Welcome)
 
 TEST_F(ScreenshotTest, PlayingWindowed)
 {
-    OpenAndWaitForPicture(Media("640x360"));
+    OpenAndWaitForPicture(Media("still640x360"));
     VolumeChanging(70);
     Resize(650, 426);
     ResetLayout();
@@ -91,7 +93,7 @@ TEST_F(ScreenshotTest, PlayingWindowed)
 
 TEST_F(ScreenshotTest, FullScreenWithTheBars)
 {
-    OpenAndWaitForPicture(Media("640x360"));
+    OpenAndWaitForPicture(Media("still640x360"));
     Set("isFullScreen", "1");
     Resize(1280, 720);
     ResetLayout();
@@ -106,7 +108,7 @@ TEST_F(ScreenshotTest, FullScreenWithTheBars)
 
 TEST_F(ScreenshotTest, TheOnScreenMessageTheTimeUnderThePointerAndATooltip)
 {
-    OpenAndWaitForPicture(Media("640x360"));
+    OpenAndWaitForPicture(Media("still640x360"));
     Resize(650, 426);
     ResetLayout();
     RunFrames(5);
