@@ -44,6 +44,8 @@ Stage {
     property real durationSeconds: 0
     // Where to go once the stream has started (seconds), undefined for none.
     property var pendingResume
+    // Whether pendingResume is a jump asked while the file opened, said as one.
+    property bool pendingIsJump: false
     // A file that plays sound and no picture: the audio view shows, at the
     // movie's own size.
     property bool audioOnly: false
@@ -146,8 +148,12 @@ Stage {
                 waitingForPicture = false;
                 changeState(Contract.Playing.Playing);
                 if (pendingResume !== undefined) {
+                    var d = seekableDuration();
+                    if (pendingIsJump && d !== undefined)
+                        pendingResume = Math.min(pendingResume, d);
                     ns.seek(pendingResume);
-                    osd.show(Logic.resumeText(pendingResume));
+                    osd.show(pendingIsJump && d !== undefined ? Logic.seekText(pendingResume, d)
+                                                              : Logic.resumeText(pendingResume));
                     pendingResume = undefined;
                 }
             }
@@ -334,10 +340,18 @@ Stage {
             osd.show(Logic.resumeText(t));
         } else {
             pendingResume = t;
+            pendingIsJump = false;
         }
     }
-    // To ms milliseconds into the file, within it.
+    // To ms milliseconds into the file, within it. Asked while the file is
+    // still opening (the desktop's controls name it at once), it is where
+    // the file starts: its stream would not take a jump yet.
     function seekTo(ms) {
+        if (waitingForPicture) {
+            pendingResume = Math.max(num(ms) / 1000, 0);
+            pendingIsJump = true;
+            return;
+        }
         var d = knownDuration();
         if (d === undefined || num(_root[Contract.Variable.PlayingState]) < Contract.Playing.Playing)
             return;

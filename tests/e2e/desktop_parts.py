@@ -50,6 +50,16 @@ def position():
     return float(playerctl("position"))
 
 
+def wait_for_jump(target, asked, timeout=10):
+    """Whether a playing film reaches the position target after a jump asked
+    at asked (time.monotonic()): at it or past, and no further than it can
+    have played on since, however long a loaded machine takes to answer."""
+    def there():
+        at = position()
+        return target <= at <= target + (time.monotonic() - asked) + 0.25
+    return wait_until(there, timeout)
+
+
 def dbus_send(interface, member, *args, reply=True):
     command = ["dbus-send", "--session", "--dest=" + BUS_NAME, MPRIS_PATH,
                f"{interface}.{member}", *args]

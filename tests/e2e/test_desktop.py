@@ -11,6 +11,7 @@ import struct
 import subprocess
 import sys
 import tempfile
+import time
 import unittest
 
 sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
@@ -85,8 +86,9 @@ class Desktop(unittest.TestCase):
         self.assertTrue(wait_until(lambda: follow.read().count("Playing") == 2, 10),
                         follow.lines)
         # Jumps: to a time, and by an offset each way.
+        asked = time.monotonic()
         desk.playerctl("position", "12")
-        self.assertTrue(wait_until(lambda: 12 <= desk.position() < 13.5, 10), desk.position())
+        self.assertTrue(desk.wait_for_jump(12, asked), desk.position())
         desk.playerctl("position", "5-")
         self.assertTrue(wait_until(lambda: 7 <= desk.position() < 9, 10), desk.position())
         # The volume, 0 to 1 onto the player's 0 to 100; kept at close.
@@ -150,8 +152,9 @@ class Desktop(unittest.TestCase):
         desk.dbus_send(PLAYER_IFACE, "SetPosition", "objpath:/org/uzeraz/Track/999",
                        "int64:15000000")
         track = desk.playerctl("metadata", "mpris:trackid").strip("'")
+        asked = time.monotonic()
         desk.dbus_send(PLAYER_IFACE, "SetPosition", "objpath:" + track, "int64:15000000")
-        self.assertTrue(wait_until(lambda: 15 <= desk.position() < 16.5, 10), desk.position())
+        self.assertTrue(desk.wait_for_jump(15, asked), desk.position())
         # Raise brings a minimised window back.
         self.s.xdotool("windowminimize", "--sync", str(window))
         self.assertTrue(wait_until(lambda: not self.s.windows(), 10))

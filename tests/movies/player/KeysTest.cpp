@@ -323,6 +323,18 @@ TEST_F(KeysTest, SeekToGoesToATimeWithinTheFile)
     EXPECT_EQ(Get("PlayingState"), "2") << "a jump leaves a pause as it is";
 }
 
+// The desktop's controls name the next file as soon as it is asked for, and
+// a client may ask for a time in it before its stream has started.
+TEST_F(KeysTest, AJumpAskedWhileTheNextFileOpensIsWhereItStarts)
+{
+    OpenAndWaitForPicture(Media("long"));
+    OpenFLV(Media("30s"));
+    Call(BuildNumberRequest(res::kReqSeekTo, 12'000));
+    ASSERT_TRUE(WaitForCommand("onDimension", 5000));
+    EXPECT_TRUE(TimeNear(12, 0.3)) << StreamTime();
+    EXPECT_EQ(Osd(), "00:12 / 00:30");
+}
+
 // The desktop's controls follow these without asking every moment.
 TEST_F(KeysTest, EveryChangeOfStateVolumeMuteAndSpeedIsReported)
 {
