@@ -36,6 +36,15 @@ using Clock = std::chrono::steady_clock;
 namespace {
 
 constexpr int kRuns = 50;
+// Tags enough that a run is often cut while it reads. Under the address
+// sanitizer the tool reads some ten times slower, and so does this test's
+// own extraction of what each cut file holds (then most of a run's time):
+// a tenth of the file gives runs as long as the whole one gives elsewhere.
+#ifdef __SANITIZE_ADDRESS__
+constexpr std::size_t kTags = 24000;
+#else
+constexpr std::size_t kTags = 240000;
+#endif
 
 // The tool started without waiting for it: standard output and error go to
 // files (or standard output is closed), standard input is /dev/null.
@@ -156,7 +165,7 @@ flv::FlvInfo Parse(const std::string& lines)
 class UzerazFlvCut : public ::testing::Test
 {
 protected:
-    UzerazFlvCut() : m_file(240000) {}
+    UzerazFlvCut() : m_file(kTags) {}
     void SetUp() override
     {
         m_input = m_dir.File("in.flv");
