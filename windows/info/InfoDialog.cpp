@@ -8,7 +8,11 @@
 #include "res/WindowTemplates.h"
 
 #include <QScreen>
+
+#include <atomic>
 #include <memory>
+#include <mutex>
+#include <thread>
 
 #include <algorithm>
 #include <string_view>
@@ -21,39 +25,54 @@ constexpr std::string_view kVideoCodecField = "video_codec";
 
 } // namespace
 
+// What the walk shares with the window: the window's end stops the walk
+// and takes the window away under the lock, so the walk posts its result
+// only to a window that is there (a posted event goes with its window).
+struct InfoDialog::PlotWalk
+{
+    std::atomic<bool> cancel{false};
+    std::mutex mutex;
+    InfoDialog* window = nullptr; // guarded by mutex
+};
+
 InfoDialog::InfoDialog(QWidget* parent) : MovieHostDialog(res::kInfoTemplate.id, parent) {}
 
 InfoDialog::~InfoDialog()
 {
-    m_plotCancel = true;
-    if (m_plotReader.joinable())
-        m_plotReader.join();
+    if (!m_plotWalk)
+        return;
+    m_plotWalk->cancel = true;
+    std::lock_guard<std::mutex> lock(m_plotWalk->mutex);
+    m_plotWalk->window = nullptr;
 }
 
 void InfoDialog::StartPlot(const std::string& path)
 {
-    m_plotReader = std::thread([this, path] {
+    m_plotWalk = std::make_shared<PlotWalk>();
+    m_plotWalk->window = this;
+    std::thread([walk = m_plotWalk, path] {
         flv::JobControl control;
-        control.cancel = &m_plotCancel;
+        control.cancel = &walk->cancel;
         flv::BitRatePlot plot;
         const flv::JobResult r = flv::ReadBitRatePlot(path, plot, control);
         if (r.status == flv::JobStatus::Cancelled)
             return;
         // A file that cannot be walked now shows as one with nothing in it.
         auto texts = std::make_shared<flv::PlotTexts>(flv::MakePlotTexts(plot));
-        // Posted to the window's thread; the destructor joins this thread
-        // first, so the window is there when it runs, or the event is
-        // dropped with it.
+        std::lock_guard<std::mutex> lock(walk->mutex);
+        if (!walk->window)
+            return;
+        InfoDialog* window = walk->window;
         QMetaObject::invokeMethod(
-            this,
-            [this, texts] {
-                m_flash.SetVariable(contract::var::kPlotStep, std::to_string(texts->step));
-                m_flash.SetVariable(contract::var::kPlotMarks, texts->marks);
-                m_flash.SetVariable(contract::var::kPlotGaps, texts->gaps);
-                m_flash.SetVariable(contract::var::kPlotRows, texts->rows);
+            window,
+            [window, texts] {
+                window->m_flash.SetVariable(contract::var::kPlotStep, std::to_string(texts->step));
+                window->m_flash.SetVariable(contract::var::kPlotMarks, texts->marks);
+                window->m_flash.SetVariable(contract::var::kPlotGaps, texts->gaps);
+                window->m_flash.SetVariable(contract::var::kPlotRows, texts->rows);
             },
             Qt::QueuedConnection);
-    });
+    }).detach();
 }
 
 bool InfoDialog::OnInitDialog()

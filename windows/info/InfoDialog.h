@@ -4,9 +4,8 @@
 
 #include "host/MovieHostDialog.h"
 
-#include <atomic>
+#include <memory>
 #include <string>
-#include <thread>
 #include <vector>
 
 namespace flv {
@@ -32,8 +31,10 @@ protected:
 private:
     // The Picture page's plot: one walk of the file off the window's
     // thread; its texts reach the movie when it ends, the window answering
-    // meanwhile. Closing the window stops the walk and waits for it.
+    // meanwhile. Closing the window stops the walk and does not wait for
+    // it: a step of the walk that cannot stop (a million metadata keys
+    // read) would hold the player's window until it ended.
     void StartPlot(const std::string& path);
-    std::atomic<bool> m_plotCancel{false};
-    std::thread m_plotReader;
+    struct PlotWalk;
+    std::shared_ptr<PlotWalk> m_plotWalk;
 };

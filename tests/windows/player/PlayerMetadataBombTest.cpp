@@ -15,6 +15,9 @@
 #include <QTimer>
 #include <gtest/gtest.h>
 
+#include <fstream>
+#include <optional>
+
 using playertest::ShowPlayer;
 using testsupport::FlvWriter;
 using testsupport::Lines;
@@ -52,22 +55,52 @@ std::string PlayableWith(const testsupport::TempDir& dir, const std::string& nam
     return out.WriteFile(path) ? path : std::string();
 }
 
-// The longest time the event loop went without running a 10 ms timer.
+// The window's own thread reading its scheduler's account: the time it ran
+// and the time it waited, runnable, for a core (a busy machine's share).
+struct ThreadTimes
+{
+    std::int64_t runNs = 0;
+    std::int64_t queuedNs = 0;
+};
+
+std::optional<ThreadTimes> ReadThreadTimes()
+{
+    std::ifstream in("/proc/thread-self/schedstat");
+    ThreadTimes t;
+    if (!(in >> t.runNs >> t.queuedNs))
+        return std::nullopt;
+    return t;
+}
+
+// The longest time the event loop went without running a 10 ms timer, and
+// the longest it was held there by this thread's own work or waiting: the
+// same less the time it waited for a core, which only a loaded machine
+// lengthens.
 class StallWatch : public QObject
 {
 public:
     StallWatch()
     {
         m_clock.start();
-        connect(&m_timer, &QTimer::timeout, this,
-                [this] { longest = std::max(longest, m_clock.restart()); });
+        m_last = ReadThreadTimes();
+        connect(&m_timer, &QTimer::timeout, this, [this] {
+            const qint64 ms = m_clock.restart();
+            longest = std::max(longest, ms);
+            const std::optional<ThreadTimes> now = ReadThreadTimes();
+            const qint64 queued =
+                now && m_last ? (now->queuedNs - m_last->queuedNs) / 1'000'000 : 0;
+            m_last = now;
+            longestHeld = std::max(longestHeld, ms - queued);
+        });
         m_timer.start(10);
     }
     qint64 longest = 0;
+    qint64 longestHeld = 0;
 
 private:
     QElapsedTimer m_clock;
     QTimer m_timer;
+    std::optional<ThreadTimes> m_last;
 };
 
 struct BombCase
@@ -117,9 +150,12 @@ TEST_P(PlayerMetadataBomb, StaysWithinBoundsAndTheWindowAnswers)
     Settle(100);
 
     RecordProperty("longest_stall_ms", int(watch.longest));
+    RecordProperty("longest_held_ms", int(watch.longestHeld));
     RecordProperty("peak_memory_mib", int(testsupport::PeakMemoryMiB()));
-    // The old way of it held the window for minutes; a frame or two is the aim.
-    EXPECT_LT(watch.longest, 1000) << "ms without an event";
+    // The old way of it held the window for minutes; a frame or two is the
+    // aim. What a machine busy with other work adds is not the window's.
+    EXPECT_LT(watch.longestHeld, 1000)
+        << "ms without an event, " << watch.longest << " ms with the waits for a core";
 #ifndef __SANITIZE_ADDRESS__
     // The program's budget; under the address sanitizer its shadow and the
     // freed memory it holds back count as well, so it is measured here only.
