@@ -21,6 +21,9 @@ namespace {
 constexpr std::int64_t kNoEnd = std::numeric_limits<std::int64_t>::max();
 constexpr std::size_t kProbe = 64;              // body bytes that tell a tag's role
 constexpr std::size_t kLargestConfig = 1 << 16; // a sequence header is far smaller
+// Tags this far past a cut's end cannot belong to it: the mended timeline
+// lets no track run further ahead of the other, so the walks stop there.
+constexpr std::int64_t kPastTheEnd = CheckWalk::kLargestStep;
 
 enum class Role
 {
@@ -60,7 +63,8 @@ Role RoleOf(const CheckedTag& tag, const std::uint8_t* probe, std::size_t size)
 }
 
 // What a first walk over one input finds: what its streams are, where its
-// key frames and its end are.
+// key frames and its end are (for a cut with an end, where the walk stopped
+// past it).
 struct Survey
 {
     FlvFacts facts;
@@ -164,6 +168,8 @@ JobResult ReadSurvey(Part& part, std::int64_t targetMs, std::int64_t endMs = kNo
     std::vector<std::uint8_t> body;
     std::uint64_t lastAudio = 0; // just after the last audio packet's time
     while (in.Next(tag)) {
+        if (s.pictureAtOrAfter >= 0 && tag.timestamp >= s.pictureAtOrAfter + kPastTheEnd)
+            break;
         if (!tag.keep)
             continue;
         const std::size_t got = ReadWhole(in, tag, body, kProbe);
@@ -396,6 +402,8 @@ private:
                 if (m_control.Cancelled())
                     return JobFailure(JobStatus::Cancelled);
                 m_meter->Update(m_done + tag.offset);
+                if (p.toMs != kNoEnd && tag.timestamp >= p.toMs + kPastTheEnd)
+                    break;
                 if (!tag.keep)
                     continue;
                 const bool script = (tag.header.tagType & 0x1F) == kTagScript;
