@@ -11,6 +11,7 @@
 #include <algorithm>
 #include <cmath>
 #include <cstdlib>
+#include <deque>
 #include <limits>
 #include <memory>
 
@@ -90,6 +91,20 @@ struct Survey
     std::int64_t shownMs = -1;
     std::uint64_t gopBytes = 0, gopPictures = 0;
     std::uint64_t videoConfigAt = 0; // the first video sequence header's tag
+    // Where a cut's later walks pick up: the walk as it stood at a key frame
+    // far enough before the start that no tag of the span comes before it,
+    // and the sequence headers in force there (video, audio). None: from
+    // the file's start.
+    std::shared_ptr<const CheckWalk> resume;
+    std::vector<std::uint8_t> resumeConfigs[2];
+};
+
+// A walk as it stood after a key frame, for a cut to pick up from.
+struct WalkAt
+{
+    std::int64_t ms;
+    std::shared_ptr<const CheckWalk> walk;
+    std::vector<std::uint8_t> configs[2];
 };
 
 // One kept tag of the copy: its time, and its body when it is written anew.
@@ -167,6 +182,10 @@ JobResult ReadSurvey(Part& part, std::int64_t targetMs, std::int64_t endMs = kNo
     CheckedTag tag;
     std::vector<std::uint8_t> body;
     std::uint64_t lastAudio = 0; // just after the last audio packet's time
+    // The walk at key frames up to the start, the earliest of them at
+    // least kPastTheEnd before the last; the sequence headers seen so far.
+    std::deque<WalkAt> keys;
+    std::vector<std::uint8_t> configs[2];
     while (in.Next(tag)) {
         if (s.pictureAtOrAfter >= 0 && tag.timestamp >= s.pictureAtOrAfter + kPastTheEnd)
             break;
@@ -176,6 +195,8 @@ JobResult ReadSurvey(Part& part, std::int64_t targetMs, std::int64_t endMs = kNo
         const Role role = RoleOf(tag, body.data(), got);
         const unsigned type = tag.header.tagType & 0x1F;
         if (role == Role::Config) {
+            if (targetMs > 0)
+                ReadWhole(in, tag, configs[type == kTagVideo ? 0 : 1], kLargestConfig);
             std::vector<std::uint8_t>& config = type == kTagVideo ? s.videoConfig : s.audioConfig;
             if (config.empty()) {
                 if (type == kTagVideo)
@@ -198,6 +219,16 @@ JobResult ReadSurvey(Part& part, std::int64_t targetMs, std::int64_t endMs = kNo
                     s.firstKey = tag.timestamp;
                 if (tag.timestamp <= targetMs)
                     s.keyAtOrBefore = tag.timestamp;
+                // At most 64 or so copies of the walk, a few seconds apart.
+                const std::int64_t spacing = std::max(kPastTheEnd / 2, targetMs / 64);
+                if (targetMs > 0 && tag.timestamp <= targetMs &&
+                    (keys.empty() || tag.timestamp >= keys.back().ms + spacing)) {
+                    keys.push_back({tag.timestamp,
+                                    std::make_shared<const CheckWalk>(in),
+                                    {configs[0], configs[1]}});
+                    while (keys.size() >= 2 && keys[1].ms + kPastTheEnd <= tag.timestamp)
+                        keys.pop_front();
+                }
             }
         } else if (role == Role::Media && type == kTagAudio) {
             if (s.audioFormat == 0)
@@ -207,6 +238,14 @@ JobResult ReadSurvey(Part& part, std::int64_t targetMs, std::int64_t endMs = kNo
     }
     if (in.readFailed())
         return ReadFailure(part.reader->errorNumber());
+    // The earliest time a cut keeps: the key frame it starts at (an exact
+    // start's audio, from --from, comes later).
+    const std::int64_t firstKept = std::min(s.keyAtOrBefore, s.startKey.dts);
+    if (!keys.empty() && keys.front().ms + kPastTheEnd <= firstKept) {
+        s.resume = keys.front().walk;
+        s.resumeConfigs[0] = std::move(keys.front().configs[0]);
+        s.resumeConfigs[1] = std::move(keys.front().configs[1]);
+    }
     in.Finish();
     s.facts = in.facts();
     const MeasuredFacts& m = s.facts.measured;
@@ -383,11 +422,24 @@ private:
     {
         std::vector<std::uint8_t> probe;
         for (Part& p : m_parts) {
-            CheckWalk in(*p.reader);
-            if (!in.Begin().accepted())
+            const Survey& s = p.survey;
+            CheckWalk in = s.resume ? CheckWalk(*s.resume) : CheckWalk(*p.reader);
+            if (!s.resume && !in.Begin().accepted())
                 return JobFailure(JobStatus::InputChanged);
             CheckedTag tag;
             Kept kept;
+            // Picked up past the start: the sequence headers in force there first.
+            for (unsigned track = 0; s.resume && track < 2; ++track) {
+                if (s.resumeConfigs[track].empty())
+                    continue;
+                kept = Kept{};
+                kept.type = track == 0 ? kTagVideo : kTagAudio;
+                kept.rewritten = true;
+                kept.body =
+                    track == 0 && !p.videoConfig.empty() ? p.videoConfig : s.resumeConfigs[track];
+                if (!onTag(in, kept, static_cast<std::uint32_t>(kept.body.size())))
+                    return WriteFailure(0);
+            }
             // The pictures encoded anew go in among the source's tags by time.
             std::size_t next = 0;
             auto insertBefore = [&](std::int64_t ms) {
@@ -529,8 +581,8 @@ JobResult FeedPictures(Part& part, PictureReencoder& reencoder, const JobControl
 {
     const Survey& s = part.survey;
     const std::int64_t stopMs = std::min(s.nextKey.dts >= 0 ? s.nextKey.dts : kNoEnd, part.toMs);
-    CheckWalk in(*part.reader);
-    if (!in.Begin().accepted())
+    CheckWalk in = s.resume ? CheckWalk(*s.resume) : CheckWalk(*part.reader);
+    if (!s.resume && !in.Begin().accepted())
         return JobFailure(JobStatus::InputChanged);
     CheckedTag tag;
     std::vector<std::uint8_t> body;
