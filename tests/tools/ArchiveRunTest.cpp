@@ -38,31 +38,32 @@ std::vector<std::string> SplitLines(const std::string& text)
     return lines;
 }
 
-// Each JSON line, parsed by Python's own parser, as "PATH\tok" (an object
-// with the facts) or "PATH\tERROR"; a line that is not JSON fails the parse.
-std::vector<std::string> ParseJsonLines(const std::string& jsonl)
+// Each JSON line parsed by Python's own parser, a line that is not JSON
+// failing the parse, and made into one text line by `take`, an expression
+// of the object o.
+std::vector<std::string> EachJsonLine(const std::string& jsonl, const std::string& take)
 {
-    static const char kScript[] =
-        "import json, sys\n"
-        "for line in sys.stdin.read().split('\\n')[:-1]:\n"
-        "    o = json.loads(line)\n"
-        "    ok = isinstance(o.get('fileSize'), int) and 'error' not in o\n"
-        "    print(o['path'] + '\\t' + ('ok' if ok else o['error']))\n";
-    ProcessResult r = testsupport::RunProcess({"python3", "-c", kScript}, jsonl);
+    const std::string script = "import json, sys\n"
+                               "for line in sys.stdin.read().split('\\n')[:-1]:\n"
+                               "    o = json.loads(line)\n"
+                               "    print(" +
+                               take + ")\n";
+    ProcessResult r = testsupport::RunProcess({"python3", "-c", script}, jsonl);
     EXPECT_EQ(r.exitCode, 0) << r.err << jsonl;
     return SplitLines(r.out);
 }
 
-// check's JSON lines as "PATH\tSTATUS", "-" where a line has no status.
+// "PATH\tok" (an object with the facts) or "PATH\tERROR".
+std::vector<std::string> ParseJsonLines(const std::string& jsonl)
+{
+    return EachJsonLine(jsonl, "o['path'] + '\\t' + ('ok' if isinstance(o.get('fileSize'), int) "
+                               "and 'error' not in o else o['error'])");
+}
+
+// check's lines as "PATH\tSTATUS", "-" where a line has no status.
 std::vector<std::string> CheckStatuses(const std::string& jsonl)
 {
-    static const char kScript[] = "import json, sys\n"
-                                  "for line in sys.stdin.read().split('\\n')[:-1]:\n"
-                                  "    o = json.loads(line)\n"
-                                  "    print(o['path'] + '\\t' + o.get('status', '-'))\n";
-    ProcessResult r = testsupport::RunProcess({"python3", "-c", kScript}, jsonl);
-    EXPECT_EQ(r.exitCode, 0) << r.err << jsonl;
-    return SplitLines(r.out);
+    return EachJsonLine(jsonl, "o['path'] + '\\t' + o.get('status', '-')");
 }
 
 // A clip of `tags` audio tags, so that files take different times to scan.

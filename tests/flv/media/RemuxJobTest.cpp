@@ -15,6 +15,7 @@
 #include <cmath>
 #include <filesystem>
 #include <fstream>
+#include <random>
 #include <sstream>
 #include <thread>
 
@@ -274,7 +275,7 @@ TEST(Remux, DamagedAv1IsDoneOnlyWhenTheCopyReadsBack)
                 v.push_back(&tag);
         return v;
     };
-    const Damage damages[] = {
+    std::vector<Damage> damages = {
         {"configuration zeroed",
          [&](auto& t) {
              auto v = videoTags(t);
@@ -297,6 +298,18 @@ TEST(Remux, DamagedAv1IsDoneOnlyWhenTheCopyReadsBack)
                      std::fill(tag->body.begin() + 5, tag->body.end(), 0xFF);
          }},
     };
+    // Bytes changed here and there in the pictures: the muxer ends some of
+    // these without error and without the moov that makes an MP4.
+    for (unsigned seed = 0; seed < 20; ++seed)
+        damages.push_back({"bytes changed in the pictures", [&, seed](auto& t) {
+                               std::mt19937 rng(seed);
+                               auto v = videoTags(t);
+                               for (int k = 10 + int(rng() % 50); k > 0; --k) {
+                                   auto& body = v[1 + rng() % (v.size() - 1)]->body;
+                                   if (body.size() > 5)
+                                       body[5 + rng() % (body.size() - 5)] ^= 1 + rng() % 255;
+                               }
+                           }});
     for (const Damage& d : damages) {
         std::vector<mediatest::FlvTag> spoiled = tags;
         d.spoil(spoiled);
