@@ -81,6 +81,31 @@ JobResult CodecPair::Send(AVPacket* packet)
     return {};
 }
 
+JobResult CodecPair::ReceiveFrames(const FrameSink& onFrame)
+{
+    while (true) {
+        int e = avcodec_receive_frame(m_decoder, m_frame);
+        if (e == AVERROR(EAGAIN) || e == AVERROR_EOF)
+            return {};
+        if (e < 0)
+            return AvFailure("decoding failed", e);
+        JobResult r = onFrame(m_frame);
+        av_frame_unref(m_frame);
+        if (!r.ok())
+            return r;
+    }
+}
+
+JobResult CodecPair::Encode(AVFrame* frame, const PacketSink& sink)
+{
+    int e = avcodec_send_frame(m_encoder, frame); // null: the end, what is held comes out
+    if (frame)
+        av_frame_unref(frame);
+    if (e < 0)
+        return AvFailure("encoding failed", e);
+    return Drain(sink);
+}
+
 JobResult CodecPair::Drain(const PacketSink& sink)
 {
     while (true) {

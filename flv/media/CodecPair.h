@@ -16,6 +16,7 @@ class CodecPair
 {
 public:
     using PacketSink = std::function<JobResult(AVPacket*)>;
+    using FrameSink = std::function<JobResult(AVFrame*)>;
 
     CodecPair() = default;
     ~CodecPair();
@@ -33,6 +34,10 @@ public:
     JobResult Send(AVPacket* packet);
     // Every packet the encoder has ready, to sink.
     JobResult Drain(const PacketSink& sink);
+    // Every frame the decoder has ready, to onFrame; each is let go after.
+    JobResult ReceiveFrames(const FrameSink& onFrame);
+    // One frame to the encoder (let go after), then what it has ready to sink.
+    JobResult Encode(AVFrame* frame, const PacketSink& sink);
 
     AVCodecContext* decoder() const { return m_decoder; }
     AVCodecContext* encoder() const { return m_encoder; }

@@ -144,13 +144,7 @@ JobResult ExactStartEncoder::OpenEncoder(const AVFrame& frame)
 
 JobResult ExactStartEncoder::Receive()
 {
-    AVFrame* frame = m_codecs.frame();
-    while (true) {
-        int e = avcodec_receive_frame(m_codecs.decoder(), frame);
-        if (e == AVERROR(EAGAIN) || e == AVERROR_EOF)
-            return {};
-        if (e < 0)
-            return AvFailure("decoding failed", e);
+    return m_codecs.ReceiveFrames([this](AVFrame* frame) {
         const double q = PictureQuantizer(*frame);
         if (q >= 0) {
             Quantizers& seen = frame->key_frame ? m_keyQuantizers : m_interQuantizers;
@@ -158,40 +152,29 @@ JobResult ExactStartEncoder::Receive()
             ++seen.count;
         }
         const std::int64_t t = frame->best_effort_timestamp;
-        if (t == AV_NOPTS_VALUE || t < m_request.shownMs || t >= m_request.endMs) {
-            av_frame_unref(frame);
-            continue;
-        }
+        if (t == AV_NOPTS_VALUE || t < m_request.shownMs || t >= m_request.endMs)
+            return JobResult{};
         if (!m_encoderOpen) {
-            if (JobResult r = OpenEncoder(*frame); !r.ok()) {
-                av_frame_unref(frame);
+            if (JobResult r = OpenEncoder(*frame); !r.ok())
                 return r;
-            }
         }
         // The picture shown at the start stands there, as a key frame.
         const bool first = m_framesSent++ == 0;
         frame->pts = first ? m_request.startMs : t;
         frame->pict_type = first ? AV_PICTURE_TYPE_I : AV_PICTURE_TYPE_NONE;
         frame->quality = m_codecs.encoder()->global_quality; // the fixed quantizer, if one
-        e = avcodec_send_frame(m_codecs.encoder(), frame);
-        av_frame_unref(frame);
-        if (e < 0)
-            return AvFailure("encoding failed", e);
-        if (JobResult r = Drain(); !r.ok())
-            return r;
-    }
+        return m_codecs.Encode(frame, [this](AVPacket* p) { return Keep(p); });
+    });
 }
 
-JobResult ExactStartEncoder::Drain()
+JobResult ExactStartEncoder::Keep(const AVPacket* packet)
 {
-    return m_codecs.Drain([this](AVPacket* p) {
-        ReencodedPicture picture;
-        picture.ms = p->pts;
-        picture.key = (p->flags & AV_PKT_FLAG_KEY) != 0;
-        picture.data.assign(p->data, p->data + p->size);
-        m_out.pictures.push_back(std::move(picture));
-        return JobResult{};
-    });
+    ReencodedPicture picture;
+    picture.ms = packet->pts;
+    picture.key = (packet->flags & AV_PKT_FLAG_KEY) != 0;
+    picture.data.assign(packet->data, packet->data + packet->size);
+    m_out.pictures.push_back(std::move(picture));
+    return {};
 }
 
 JobResult ExactStartEncoder::Finish(Reencoded& out)
@@ -199,8 +182,7 @@ JobResult ExactStartEncoder::Finish(Reencoded& out)
     avcodec_send_packet(m_codecs.decoder(), nullptr);
     JobResult r = Receive();
     if (r.ok() && m_encoderOpen) {
-        avcodec_send_frame(m_codecs.encoder(), nullptr);
-        r = Drain();
+        r = m_codecs.Encode(nullptr, [this](AVPacket* p) { return Keep(p); });
     }
     if (!r.ok())
         return r;

@@ -29,7 +29,8 @@ private:
     // The decoded pictures that are wanted, to the encoder.
     JobResult Receive();
     JobResult OpenEncoder(const AVFrame& frame);
-    JobResult Drain();
+    // One encoded picture, kept for the cut.
+    JobResult Keep(const AVPacket* packet);
 
     ReencodeRequest m_request;
     CodecPair m_codecs;

@@ -28,29 +28,15 @@ JobResult VideoTranscoder::Open(AVCodecID decoderId, const std::vector<std::uint
 
 JobResult VideoTranscoder::Receive(const PacketSink& sink)
 {
-    AVCodecContext* enc = m_codecs.encoder();
-    AVFrame* frame = m_codecs.frame();
-    while (true) {
-        int e = avcodec_receive_frame(m_codecs.decoder(), frame);
-        if (e == AVERROR(EAGAIN) || e == AVERROR_EOF)
-            return {};
-        if (e < 0)
-            return AvFailure("decoding failed", e);
+    const AVCodecContext* enc = m_codecs.encoder();
+    return m_codecs.ReceiveFrames([&](AVFrame* frame) {
         if (frame->width != enc->width || frame->height != enc->height ||
-            frame->format != enc->pix_fmt) {
-            av_frame_unref(frame);
+            frame->format != enc->pix_fmt)
             return JobFailure(JobStatus::BadStream, "the picture size changes inside the video");
-        }
         frame->pts = frame->best_effort_timestamp;
         frame->pict_type = AV_PICTURE_TYPE_NONE;
-        e = avcodec_send_frame(enc, frame);
-        av_frame_unref(frame);
-        if (e < 0)
-            return AvFailure("encoding failed", e);
-        JobResult r = m_codecs.Drain(sink);
-        if (!r.ok())
-            return r;
-    }
+        return m_codecs.Encode(frame, sink);
+    });
 }
 
 JobResult VideoTranscoder::Feed(AVPacket* packet, const PacketSink& sink)
