@@ -57,12 +57,16 @@ inline constexpr char kPlotRows[] = "PlotRows";
 inline constexpr char kPlotStep[] = "PlotStep";
 inline constexpr char kPlotMarks[] = "PlotMarks";
 inline constexpr char kPlotGaps[] = "PlotGaps";
+// The player's level meter of a file of sound alone: each channel's peak
+// as the meter shows it, in whole dB of full scale, "," between ("-18,-19");
+// empty while there is no meter or nothing plays.
+inline constexpr char kAudioLevels[] = "AudioLevels";
 inline constexpr std::string_view kAll[] = {
-    kFlashWidth,     kFlashHeight,      kPlayingState,       kIsFullScreen,
-    kAspectRatio,    kVideoWidth,       kVideoHeight,        kProductName,
-    kProductVersion, kCaptionBarHeight, kPlayToolsBarHeight, kDisagreements,
-    kSoundVolume,    kIsMuting,         kPlaybackSpeed,      kVideoDuration,
-    kPlotRows,       kPlotStep,         kPlotMarks,          kPlotGaps,
+    kFlashWidth,         kFlashHeight,   kPlayingState, kIsFullScreen,   kAspectRatio,
+    kVideoWidth,         kVideoHeight,   kProductName,  kProductVersion, kCaptionBarHeight,
+    kPlayToolsBarHeight, kDisagreements, kSoundVolume,  kIsMuting,       kPlaybackSpeed,
+    kVideoDuration,      kPlotRows,      kPlotStep,     kPlotMarks,      kPlotGaps,
+    kAudioLevels,
 };
 } // namespace var
 

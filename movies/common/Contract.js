@@ -26,7 +26,8 @@ var Variable = {
     PlotRows: "PlotRows",
     PlotStep: "PlotStep",
     PlotMarks: "PlotMarks",
-    PlotGaps: "PlotGaps"
+    PlotGaps: "PlotGaps",
+    AudioLevels: "AudioLevels"
 };
 
 // Functions the host calls (ExternalInterface callbacks).

@@ -350,3 +350,23 @@ function audioDescription(codec, sampleRate, channels)
         parts.push(channels + " channels");
     return parts.join(", ");
 }
+
+// The level meter: how far along its bar a level in dB of full scale
+// reaches, from nothing at meterFloorDb to all of it at 0 dB.
+var meterFloorDb = -60;
+function meterShare(db)
+{
+    var n = Number(db);
+    if (!(n > meterFloorDb))
+        return 0;
+    return Math.min(1, (n - meterFloorDb) / -meterFloorDb);
+}
+
+// The levels shown, for the host: each channel's peak in whole dB, "," between.
+function levelsText(levels)
+{
+    var parts = [];
+    for (var i = 0; levels && i < levels.length; ++i)
+        parts.push(String(Math.round(Number(levels[i].peak))));
+    return parts.join(",");
+}

@@ -539,10 +539,23 @@ Stage {
             zoomBar.show();
             _root.ZoomRate = zoomText = "100%";
         }
+        showLevels();
         zoomBar.tick();
         playToolsBar.tick();
         msgBox.tick();
         osd.tick();
+    }
+
+    // The meter follows the sound while it plays; paused or at the end, it
+    // falls to nothing rather than hold the last frame's level.
+    function showLevels() {
+        var playing = audioOnly
+                && num(_root[Contract.Variable.PlayingState]) === Contract.Playing.Playing;
+        if (!playing && audioView.levels.length === 0)
+            return;
+        var shown = playing ? ns.audioLevels : [];
+        audioView.levels = shown;
+        _root[Contract.Variable.AudioLevels] = Logic.levelsText(shown);
     }
 
     onEnterFrame: frameScript()
@@ -561,6 +574,7 @@ Stage {
         _root[Contract.Variable.isFullScreen] = 0;
         _root[Contract.Variable.AspectRatio] = Contract.Aspect.Original;
         _root[Contract.Variable.isMuting] = false;
+        _root[Contract.Variable.AudioLevels] = "";
         lastVolume = snd.volume;
         _root[Contract.Variable.SoundVolume] = snd.volume;
         _root[Contract.Variable.PlaybackSpeed] = ns.speed;
@@ -597,6 +611,8 @@ Stage {
         id: ns
         objectName: "ns"
         bufferTime: 5
+        // Measured only while the meter shows: the filter reads every sample.
+        measureLevels: timeline.audioOnly
         onStatus: info => timeline.onStreamStatus(info)
         onMetaData: (info, lines) => timeline.onStreamMetaData(info, lines)
         onScreenshotSaved: saved => osd.show(saved ? Logic.screenshotText(timeline.screenshotPath)
@@ -664,6 +680,7 @@ Stage {
         visible: timeline.audioOnly
         name: timeline.fileName
         description: Logic.audioDescription(ns.audioCodec, ns.audioSampleRate, ns.audioChannels)
+        channels: ns.audioChannels
     }
     PlayToolsBar {
         id: playToolsBar

@@ -85,6 +85,15 @@ inline constexpr const char* kLoopStart = "ab-loop-a";
 inline constexpr const char* kLoopEnd = "ab-loop-b";
 inline constexpr const char* kNo = "no";
 
+// The audio filters, and the one that measures the sound's levels: for each
+// frame of sound, each channel's peak and RMS level in its metadata, read
+// through the labelled filter's metadata property.
+inline constexpr const char* kAudioFilters = "af";
+inline constexpr const char* kLevelFilter =
+    "@levels:lavfi=[astats=metadata=1:reset=1:measure_overall=none:"
+    "measure_perchannel=Peak_level+RMS_level]";
+inline constexpr const char* kLevelMetadata = "af-metadata/levels";
+
 // Commands.
 inline constexpr const char* kLoadFile = "loadfile";
 inline constexpr const char* kSeek = "seek";

@@ -28,7 +28,8 @@ enum PropertyId : std::uint64_t
     kTracks,
     kSubtitleTrackId,
     kLoopStartId,
-    kLoopEndId
+    kLoopEndId,
+    kLevelsId
 };
 
 constexpr std::uint64_t kLoadReply = 1;
@@ -138,6 +139,8 @@ bool MpvPlayer::start(QOpenGLContext* sceneGraphContext)
     mpv_set_option_string(m_mpv, kPitchCorrection, "yes");
     for (const auto& option : kPlaybackCost)
         mpv_set_option_string(m_mpv, option[0], option[1]);
+    if (m_levelsMeasured)
+        mpv_set_option_string(m_mpv, kAudioFilters, kLevelFilter);
     const QByteArray audio = qgetenv("UZERAZ_AUDIO_OUTPUT");
     if (!audio.isEmpty())
         mpv_set_option_string(m_mpv, kAudioOutput, audio.constData());
@@ -155,6 +158,7 @@ bool MpvPlayer::start(QOpenGLContext* sceneGraphContext)
     mpv_observe_property(m_mpv, kSubtitleTrackId, kSubtitleTrack, MPV_FORMAT_NODE);
     mpv_observe_property(m_mpv, kLoopStartId, kLoopStart, MPV_FORMAT_NODE);
     mpv_observe_property(m_mpv, kLoopEndId, kLoopEnd, MPV_FORMAT_NODE);
+    mpv_observe_property(m_mpv, kLevelsId, kLevelMetadata, MPV_FORMAT_NODE);
     mpv_set_wakeup_callback(m_mpv, &MpvPlayer::OnWakeup, this);
 
     // The render context must exist before the first file is loaded.
@@ -297,6 +301,17 @@ void MpvPlayer::setLoop(double start, double end)
         setText(mpvname::kLoopStart, text(start));
         setText(mpvname::kLoopEnd, text(end));
     }
+}
+
+void MpvPlayer::setLevelsMeasured(bool on)
+{
+    // The filter costs a pass over every sample: only while someone looks.
+    if (on == m_levelsMeasured)
+        return;
+    m_levelsMeasured = on;
+    setText(mpvname::kAudioFilters, on ? QByteArray(mpvname::kLevelFilter) : QByteArray());
+    if (!on)
+        emit levelsChanged({});
 }
 
 void MpvPlayer::setVolume(double volume)
@@ -446,6 +461,12 @@ void MpvPlayer::handleProperty(const mpv_event* event)
         emit loopChanged(m_loopStart, m_loopEnd);
         break;
     }
+    case kLevelsId:
+        if (m_levelsMeasured)
+            emit levelsChanged(property->format == MPV_FORMAT_NODE && property->data
+                                   ? ToVariant(*static_cast<mpv_node*>(property->data)).toMap()
+                                   : QVariantMap());
+        break;
     default:
         break;
     }

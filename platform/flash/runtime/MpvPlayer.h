@@ -67,6 +67,8 @@ public:
     void setSubtitleDelay(double seconds);
     // Plays from start to end over and over; a negative end (or start) is none.
     void setLoop(double start, double end);
+    // While on, the sound's levels are measured, frame by frame (levelsChanged).
+    void setLevelsMeasured(bool on);
 
     // Renders the current frame scaled to target's size; called from a
     // frameReady() handler. False when there is nothing to draw into.
@@ -93,6 +95,9 @@ signals:
     void subtitleTrackChanged(int id);
     // -1 for an end that is not set.
     void loopChanged(double start, double end);
+    // The level filter's metadata of the last frame of sound; empty when
+    // there is none.
+    void levelsChanged(const QVariantMap& metadata);
     // A new frame is due; a handler that shows it calls render(), otherwise
     // it is skipped so playback goes on.
     void frameReady();
@@ -138,6 +143,7 @@ private:
     void addNextSubtitles();
     double m_loopStart = -1;
     double m_loopEnd = -1;
+    bool m_levelsMeasured = false;
     int m_videoWidth = 0;
     int m_videoHeight = 0;
     int m_displayWidth = 0;

@@ -1,6 +1,7 @@
 #include "NetStream.h"
 
 #include "Amf0.h"
+#include "AudioLevels.h"
 #include "LocalMoviePath.h"
 #include "MetaInfoText.h"
 #include "MovieContext.h"
@@ -83,6 +84,11 @@ NetStream::NetStream(QObject* parent) : QObject(parent), m_player(new MpvPlayer(
         if (asked.announce)
             emit subtitlesLoaded(added, asked.path);
     });
+    connect(m_player, &MpvPlayer::levelsChanged, this, [this](const QVariantMap& metadata) {
+        // The engine between files still reports the last one's sound.
+        if (m_state == State::Playing || m_state == State::Ended)
+            takeLevels(ChannelLevels(metadata));
+    });
     connect(m_player, &MpvPlayer::videoSizeChanged, this, [this](int width, int height) {
         m_decodedSize = QSize(width, height);
         // Movies learn the size after NetStream.Play.Start, as with any stream.
@@ -99,6 +105,25 @@ void NetStream::setBufferTime(double seconds)
         return;
     m_bufferTime = seconds;
     emit bufferTimeChanged();
+}
+
+void NetStream::setMeasureLevels(bool on)
+{
+    if (on == m_measureLevels)
+        return;
+    m_measureLevels = on;
+    m_player->setLevelsMeasured(on);
+    if (!on)
+        takeLevels({});
+    emit measureLevelsChanged();
+}
+
+void NetStream::takeLevels(QVariantList levels)
+{
+    if (levels == m_audioLevels)
+        return;
+    m_audioLevels = std::move(levels);
+    emit audioLevelsChanged();
 }
 
 void NetStream::report(const char* code, const char* level, const QString& description)
@@ -122,6 +147,7 @@ void NetStream::reset()
     m_metaInfo.clear();
     m_decodedSize = QSize();
     m_decodedDisplaySize = QSize();
+    takeLevels({});
     const bool bytes = m_bytesLoaded != 0 || m_bytesTotal != 0;
     m_bytesLoaded = m_bytesTotal = 0;
     if (bytes)

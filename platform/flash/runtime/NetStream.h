@@ -52,6 +52,12 @@ class NetStream : public QObject
     // The A-B loop's ends in seconds, -1 where not set.
     Q_PROPERTY(double loopStart READ loopStart NOTIFY loopChanged FINAL)
     Q_PROPERTY(double loopEnd READ loopEnd NOTIFY loopChanged FINAL)
+    // While true, the sound's levels are measured as it plays: audioLevels,
+    // one map a channel, {peak, rms} in dB of full scale (-100 for silence),
+    // of the last frame of sound heard; empty while nothing is measured.
+    Q_PROPERTY(bool measureLevels READ measureLevels WRITE setMeasureLevels NOTIFY
+                   measureLevelsChanged FINAL)
+    Q_PROPERTY(QVariantList audioLevels READ audioLevels NOTIFY audioLevelsChanged FINAL)
 public:
     explicit NetStream(QObject* parent = nullptr);
     ~NetStream() override;
@@ -97,6 +103,9 @@ public:
     void setSubtitlesVisible(bool visible);
     double subtitleDelay() const { return m_subtitleDelay; }
     void setSubtitleDelay(double seconds);
+    bool measureLevels() const { return m_measureLevels; }
+    void setMeasureLevels(bool on);
+    QVariantList audioLevels() const { return m_audioLevels; }
     double loopStart() const { return m_loopStart; }
     double loopEnd() const { return m_loopEnd; }
 
@@ -121,6 +130,8 @@ signals:
     void subtitlesVisibleChanged();
     void subtitleDelayChanged();
     void loopChanged();
+    void measureLevelsChanged();
+    void audioLevelsChanged();
 
 private:
     void reset();
@@ -173,6 +184,9 @@ private:
     double m_subtitleDelay = 0;
     double m_loopStart = -1;
     double m_loopEnd = -1;
+    bool m_measureLevels = false;
+    QVariantList m_audioLevels;
+    void takeLevels(QVariantList levels);
     // Subtitle files asked for and not yet answered, the oldest first; those
     // found beside the film are added without a word.
     struct SubtitlesAsked

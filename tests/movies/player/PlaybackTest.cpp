@@ -8,6 +8,7 @@
 #include "support/Process.h"
 
 #include <QCoreApplication>
+#include <QDir>
 #include <QImage>
 #include <QMouseEvent>
 #include <QQuickItem>
@@ -15,6 +16,7 @@
 
 #include <algorithm>
 #include <cstdlib>
+#include <sstream>
 
 namespace playertest {
 namespace {
@@ -304,6 +306,71 @@ TEST_F(PlaybackTest, AFileWithoutPicturesShowsTheAudioViewAtTheMoviesOwnSize)
     // A file with pictures again: the view goes.
     OpenAndWaitForPicture(Media("320x240"));
     EXPECT_FALSE(audio->isVisible());
+}
+
+// The peaks AudioLevels shows, a channel each.
+std::vector<int> Peaks(const std::string& text)
+{
+    std::vector<int> peaks;
+    std::istringstream in(text);
+    for (std::string part; std::getline(in, part, ',');)
+        peaks.push_back(std::stoi(part));
+    return peaks;
+}
+
+TEST_F(PlaybackTest, TheLevelMeterOfSoundAloneMovesWithTheSoundAndRestsInSilence)
+{
+    Resize(330, 306);
+    struct Case
+    {
+        const char* media;
+        std::vector<bool> loud; // a channel each
+    };
+    const Case cases[] = {{"audio", {true}}, {"silence", {false}}, {"left", {true, false}}};
+    for (const Case& c : cases) {
+        OpenFLV(Media(c.media));
+        ASSERT_TRUE(WaitFor([&] { return Get("PlayingState") == "1"; }, 10000)) << c.media;
+        // A second of sound heard: long enough for a tone to show.
+        ASSERT_TRUE(WaitFor([&] { return Object("ns")->property("time").toDouble() > 1; }, 10000))
+            << c.media;
+        ASSERT_TRUE(
+            WaitFor([&] { return Peaks(Get("AudioLevels")).size() == c.loud.size(); }, 5000))
+            << c.media << ": " << Get("AudioLevels");
+        RunFrames(3);
+        const std::vector<int> peaks = Peaks(Get("AudioLevels"));
+        ASSERT_EQ(peaks.size(), c.loud.size()) << c.media;
+        for (std::size_t i = 0; i < peaks.size(); ++i) {
+            // ffmpeg's tone peaks at an eighth of full scale, -18 dB.
+            if (c.loud[i])
+                EXPECT_NEAR(peaks[i], -18, 2) << c.media << " channel " << i;
+            else
+                EXPECT_LT(peaks[i], -60) << c.media << " channel " << i;
+            const std::string n = std::to_string(i);
+            const double bar = Item(("LevelBar" + n).c_str())->width();
+            const double track = Item(("LevelTrack" + n).c_str())->width();
+            if (c.loud[i]) {
+                EXPECT_GT(bar, track * 0.4) << c.media << " channel " << i;
+                EXPECT_LT(bar, track * 0.8) << c.media << " channel " << i;
+            } else {
+                EXPECT_EQ(bar, 0) << c.media << " channel " << i;
+            }
+        }
+        QDir().mkpath(SCREENSHOT_DIR);
+        m_control->widget()->grab().toImage().save(QString(SCREENSHOT_DIR) + "/player-levels-" +
+                                                   c.media + ".png");
+    }
+    // Paused, the meter falls to nothing rather than hold the last level.
+    OpenFLV(Media("audio"));
+    ASSERT_TRUE(WaitFor([&] { return !Get("AudioLevels").empty(); }, 10000));
+    PausePlay();
+    ASSERT_TRUE(WaitFor([&] { return Get("AudioLevels").empty(); }, 3000)) << Get("AudioLevels");
+    EXPECT_EQ(Item("LevelBar0")->width(), 0);
+    // A file with pictures measures nothing.
+    OpenAndWaitForPicture(Media("320x240"));
+    RunFrames(10);
+    EXPECT_EQ(Get("AudioLevels"), "");
+    EXPECT_FALSE(Object("ns")->property("measureLevels").toBool());
+    EXPECT_TRUE(Object("ns")->property("audioLevels").toList().isEmpty());
 }
 
 TEST_F(PlaybackTest, ANewFileClearsTheMessageOfTheOneBefore)

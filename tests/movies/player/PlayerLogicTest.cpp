@@ -153,5 +153,22 @@ TEST_F(PlayerLogicTest, MessagesSayWhatAndWhere)
         EXPECT_EQ(Call(c.function, c.args).toString().toStdString(), c.text) << c.function;
 }
 
+TEST_F(PlayerLogicTest, TheMeterSpansSixtyDecibels)
+{
+    const struct
+    {
+        double db;
+        double share;
+    } cases[] = {{0, 1}, {-30, 0.5}, {-60, 0}, {-100, 0}, {-6, 0.9}, {3, 1}};
+    for (const auto& c : cases)
+        EXPECT_DOUBLE_EQ(Call("meterShare", {c.db}).toNumber(), c.share) << c.db;
+    EXPECT_EQ(Call("meterShare", {QJSValue(QJSValue::UndefinedValue)}).toNumber(), 0);
+    const QJSValue stereo =
+        m_engine.evaluate(QStringLiteral("[{peak:-18.4,rms:-21.5},{peak:-100,rms:-100}]"));
+    EXPECT_EQ(Call("levelsText", {stereo}).toString().toStdString(), "-18,-100");
+    EXPECT_EQ(
+        Call("levelsText", {m_engine.evaluate(QStringLiteral("[]"))}).toString().toStdString(), "");
+}
+
 } // namespace
 } // namespace playertest

@@ -48,6 +48,14 @@ const std::map<std::string, Args>& Recipes()
         {"audio",
          {"-f", "lavfi", "-i", "sine=frequency=440:duration=3:sample_rate=44100", "-c:a",
           "libmp3lame"}},
+        {"silence",
+         {"-f", "lavfi", "-i", "anullsrc=channel_layout=mono:sample_rate=44100", "-t", "3", "-c:a",
+          "libmp3lame"}},
+        // A tone on the left, nothing on the right.
+        {"left",
+         {"-f", "lavfi", "-i", "sine=frequency=440:duration=3:sample_rate=44100", "-f", "lavfi",
+          "-i", "anullsrc=channel_layout=mono:sample_rate=44100", "-filter_complex",
+          "[0:a][1:a]amerge=inputs=2", "-t", "3", "-c:a", "libmp3lame", "-joint_stereo", "0"}},
         // PAL 4:3 in 720x576 samples of 16:15: shown at 768x576.
         {"sar",
          {"-f", "lavfi", "-i", "testsrc2=size=720x576:rate=25:duration=2", "-vf", "setsar=16/15",

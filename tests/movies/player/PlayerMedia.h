@@ -12,7 +12,9 @@ namespace playertest {
 // key-frame index object in its onMetaData; "640x360": H.264 and AAC, 10 s; "long": 320x240, 20 s;
 // "59.7s": a tiny picture for 59.7 s; "321x241": Sorenson, 1 s;
 // "nometa": Sorenson and MP3, 2 s, no onMetaData at all; "sar": H.264 in
-// 720x576 samples of 16:15, 2 s; "30s": 160x120 Sorenson at 10 fps, 30 s.
+// 720x576 samples of 16:15, 2 s; "30s": 160x120 Sorenson at 10 fps, 30 s;
+// sound alone, MP3, 3 s: "audio" a tone, "silence" none, "left" a tone on
+// the left and silence on the right.
 const std::string& Media(const std::string& name);
 
 // The file's onMetaData properties with a scalar value, in file order, as

@@ -196,9 +196,27 @@ QPointF PlayerMovie::CentreOf(const char* objectName)
     return item->mapToScene(QPointF(item->width() / 2, item->height() / 2));
 }
 
+namespace {
+
+// What a Repeater makes is in the visual tree only: it has no QObject parent.
+QQuickItem* FindVisualChild(QQuickItem* item, const QString& objectName)
+{
+    for (QQuickItem* child : item->childItems()) {
+        if (child->objectName() == objectName)
+            return child;
+        if (QQuickItem* found = FindVisualChild(child, objectName))
+            return found;
+    }
+    return nullptr;
+}
+
+} // namespace
+
 QQuickItem* PlayerMovie::Item(const char* objectName)
 {
-    return m_root->findChild<QQuickItem*>(objectName);
+    if (QQuickItem* item = m_root->findChild<QQuickItem*>(objectName))
+        return item;
+    return m_root ? FindVisualChild(m_root, QString::fromUtf8(objectName)) : nullptr;
 }
 
 QObject* PlayerMovie::Object(const char* objectName)

@@ -1,6 +1,7 @@
 // Small parts of the runtime on their own: what a movie may play, the
-// images the software renderer writes into, and the subtitle files that go
-// with a film.
+// images the software renderer writes into, the subtitle files that go
+// with a film, and the sound's levels.
+#include "AudioLevels.h"
 #include "FrameImage.h"
 #include "LocalMoviePath.h"
 #include "SubtitleFiles.h"
@@ -44,6 +45,48 @@ TEST(LocalMoviePathTest, OnlyLocalFilesAreNamed)
             EXPECT_EQ(path->toStdString(), expected->toStdString());
         }
     }
+}
+
+TEST(AudioLevelsTest, EachChannelsPeakAndRmsInChannelOrder)
+{
+    const auto level = [](double peak, double rms) {
+        return QVariant(QVariantMap{{"peak", peak}, {"rms", rms}});
+    };
+    const struct
+    {
+        const char* name;
+        QVariantMap metadata;
+        QVariantList levels;
+    } cases[] = {
+        {"Mono",
+         {{"lavfi.astats.1.Peak_level", "-18.506691"}, {"lavfi.astats.1.RMS_level", "-21.5"}},
+         {level(-18.506691, -21.5)}},
+        {"StereoSilentRight",
+         {{"lavfi.astats.2.Peak_level", "-inf"},
+          {"lavfi.astats.1.RMS_level", "-3"},
+          {"lavfi.astats.2.RMS_level", "-inf"},
+          {"lavfi.astats.1.Peak_level", "0.000000"}},
+         {level(0, -3), level(-100, -100)}},
+        {"FlooredAtSilence",
+         {{"lavfi.astats.1.Peak_level", "-140"}, {"lavfi.astats.1.RMS_level", "-150"}},
+         {level(-100, -100)}},
+        // A gap in the channels, or a level that is no number, ends the list.
+        {"NoFirstChannel",
+         {{"lavfi.astats.2.Peak_level", "-1"}, {"lavfi.astats.2.RMS_level", "-1"}},
+         {}},
+        {"HalfAChannel",
+         {{"lavfi.astats.1.Peak_level", "-1"},
+          {"lavfi.astats.1.RMS_level", "-2"},
+          {"lavfi.astats.2.Peak_level", "-1"}},
+         {level(-1, -2)}},
+        {"NotANumber",
+         {{"lavfi.astats.1.Peak_level", "nan"}, {"lavfi.astats.1.RMS_level", "-2"}},
+         {}},
+        {"Overall", {{"lavfi.astats.Overall.Peak_level", "-1"}}, {}},
+        {"Nothing", {}, {}},
+    };
+    for (const auto& c : cases)
+        EXPECT_EQ(flash::ChannelLevels(c.metadata), c.levels) << c.name;
 }
 
 TEST(LocalMoviePathTest, FlvSignature)
