@@ -1,4 +1,5 @@
 #include "IdleInhibitor.h"
+#include "SessionService.h"
 
 #include "X11ScreenSaver.h"
 
@@ -26,18 +27,6 @@ constexpr uint kPortalIdle = 8;
 // A session's services answer at once; one that hangs must not hold up the
 // player: the next way is tried.
 constexpr int kCallTimeoutMs = 5000;
-
-// Whether the name is on the bus now or is started when called.
-bool HasService(const QDBusConnection& bus, const QString& name)
-{
-    QDBusConnectionInterface* daemon = bus.interface();
-    if (!daemon)
-        return false;
-    if (daemon->isServiceRegistered(name))
-        return true;
-    const QDBusReply<QStringList> activatable = daemon->activatableServiceNames();
-    return activatable.isValid() && activatable.value().contains(name);
-}
 
 } // namespace
 
@@ -107,7 +96,7 @@ void IdleInhibitor::Ask(const char* service, const QDBusMessage& call,
                         void (IdleInhibitor::*next)(), std::function<bool(const QVariant&)> take)
 {
     QDBusConnection bus = QDBusConnection::sessionBus();
-    if (!bus.isConnected() || !HasService(bus, QString::fromLatin1(service))) {
+    if (!bus.isConnected() || !HasSessionService(bus, QString::fromLatin1(service))) {
         (this->*next)();
         return;
     }

@@ -190,6 +190,53 @@ class PortalStandIn:
         self.process.stdout.close()
 
 
+# The desktop portal and its GTK backend, unpacked by scripts/setup where only
+# these tests look: installed, the portal would be started on every session
+# bus, and the sessions of the other tests have none.
+PORTAL_ROOT = os.environ.get("UZERAZ_TEST_PORTAL", "/opt/uzeraz-test-portal")
+PORTAL_NAME = "org.freedesktop.portal.Desktop"
+
+
+def name_has_owner(name):
+    r = subprocess.run(["dbus-send", "--session", "--print-reply", "--dest=org.freedesktop.DBus",
+                        "/org/freedesktop/DBus", "org.freedesktop.DBus.NameHasOwner",
+                        "string:" + name], capture_output=True, text=True, timeout=20)
+    return "boolean true" in r.stdout
+
+
+class RealPortal:
+    """The real xdg-desktop-portal on the test's bus, with the GTK backend
+    showing its dialogs on the session's X server, as on a GNOME desktop."""
+
+    def __init__(self, session):
+        libexec = os.path.join(PORTAL_ROOT, "usr", "libexec")
+        for program in ("xdg-desktop-portal", "xdg-desktop-portal-gtk"):
+            if not os.access(os.path.join(libexec, program), os.X_OK):
+                raise SessionError(f"no {program} in {libexec}: run scripts/setup")
+        env = session.env(XDG_CURRENT_DESKTOP="gnome", GSETTINGS_BACKEND="memory",
+                          GTK_USE_PORTAL="0", NO_AT_BRIDGE="1",
+                          XDG_DESKTOP_PORTAL_DIR=os.path.join(
+                              PORTAL_ROOT, "usr", "share", "xdg-desktop-portal", "portals"))
+        self.log_path = os.path.join(session.root, "portal.log")
+        self.log = open(self.log_path, "w")
+        self.processes = []
+        # The backend first: the portal looks for it when it starts.
+        for program, name in (("xdg-desktop-portal-gtk", "org.freedesktop.impl.portal.desktop.gtk"),
+                              ("xdg-desktop-portal", PORTAL_NAME)):
+            self.processes.append(subprocess.Popen([os.path.join(libexec, program)], env=env,
+                                                   stdout=self.log, stderr=self.log))
+            if not wait_until(lambda: name_has_owner(name), START_LIMIT):
+                self.close()
+                raise SessionError(f"{program} did not start: " + open(self.log_path).read())
+
+    def close(self):
+        for process in reversed(self.processes):
+            if process.poll() is None:
+                process.terminate()
+                process.wait(timeout=10)
+        self.log.close()
+
+
 class X11ScreenSaver:
     """The X server's own screen saver, set to blank after 3 idle seconds."""
 

@@ -271,6 +271,60 @@ class Desktop(unittest.TestCase):
         self.assertTrue(wait_until(lambda: len(portal.lines("close")) == 2, 10),
                         portal.lines("close"))
 
+    def dialog_named(self, title):
+        found = self.s.xdotool("search", "--onlyvisible", "--name", f"^{title}$", check=False)
+        return [int(w) for w in found.split()]
+
+    def test_open_is_the_portals_dialog_for_the_window_and_its_files_play_as_a_list(self):
+        portal = desk.RealPortal(self.s)
+        self.addCleanup(portal.close)
+        chosen = os.path.join(self.s.root, "chosen")
+        os.makedirs(chosen)
+        make_flv(os.path.join(chosen, "one.flv"), 400, 240, seconds=2, audio=None)
+        make_flv(os.path.join(chosen, "two.flv"), 480, 240, seconds=2, audio=None)
+        with open(os.path.join(chosen, "notes.txt"), "w") as f:
+            f.write("not a film\n")
+        process, window = self.playing(self.first)
+        self.s.key(window, "ctrl+o")
+        dialog = wait_until(lambda: self.dialog_named("Open"), 20)
+        self.assertTrue(dialog, "no dialog of the portal's came: " + open(portal.log_path).read())
+        # The portal's dialog belongs to the player: it was named to the portal.
+        transient = subprocess.run(["xprop", "-display", self.s.display, "-id", str(dialog[0]),
+                                    "WM_TRANSIENT_FOR"], capture_output=True, text=True,
+                                   timeout=10).stdout
+        self.assertIn(f"window id # {window:#x}", transient)
+        # Into the folder, every file the FLV filter shows, and Open.
+        self.s.xdotool("windowfocus", "--sync", str(dialog[0]), check=False)
+        self.s.xdotool("key", "--clearmodifiers", "ctrl+l")
+        # The first Return completes the name, the second goes there and
+        # gives the list the focus.
+        self.s.xdotool("type", "--delay", "20", chosen)
+        for _ in range(2):
+            time.sleep(0.5)
+            self.s.xdotool("key", "Return")
+        time.sleep(1)
+        self.s.xdotool("key", "--clearmodifiers", "ctrl+a")
+        time.sleep(0.5)
+        shots = os.environ.get("UZERAZ_SCREENSHOT_DIR")
+        if shots:
+            os.makedirs(shots, exist_ok=True)
+            self.s.screenshot(os.path.join(shots, "e2e-portal-open.png"))
+        self.s.xdotool("key", "Return")
+        self.assertTrue(wait_until(lambda: not self.dialog_named("Open"), 10), "still open")
+        for name, width in (("one.flv", 410), ("two.flv", 490)):
+            self.assertTrue(wait_until(lambda: self.s.title(window) == f"{NAME} - {name}", 15),
+                            f"{name}: the title is {self.s.title(window)}")
+            self.assertIsNotNone(self.s.wait_for_size(window, width, 306), name)
+        # Cancelled, nothing changes; the next Open asks again.
+        for _ in range(2):
+            self.s.key(window, "ctrl+o")
+            self.assertTrue(wait_until(lambda: self.dialog_named("Open"), 20), "no dialog")
+            self.s.xdotool("key", "Escape")
+            self.assertTrue(wait_until(lambda: not self.dialog_named("Open"), 10), "not closed")
+        self.assertEqual(self.s.title(window), f"{NAME} - two.flv")
+        self.s.key(window, "Escape")
+        self.assertEqual(self.ended(process), 0)
+
     def test_without_a_service_the_x_screen_saver_is_held_off_while_a_film_plays(self):
         saver = desk.X11ScreenSaver(self.s)
         self.addCleanup(saver.close)

@@ -20,9 +20,9 @@ std::vector<std::string_view> SplitAtBars(std::string_view text)
     return parts;
 }
 
-std::string PatternsForQt(std::string_view patterns)
+std::vector<std::string> Patterns(std::string_view patterns)
 {
-    std::string out;
+    std::vector<std::string> out;
     std::size_t start = 0;
     while (start <= patterns.size()) {
         std::size_t semi = patterns.find(';', start);
@@ -32,14 +32,24 @@ std::string PatternsForQt(std::string_view patterns)
             one.remove_prefix(1);
         while (!one.empty() && one.back() == ' ')
             one.remove_suffix(1);
-        if (!one.empty()) {
-            if (!out.empty())
-                out += ' ';
-            out += one;
-        }
+        if (!one.empty())
+            out.emplace_back(one);
         if (semi == std::string_view::npos)
             break;
         start = semi + 1;
+    }
+    if (out.empty())
+        out.emplace_back("*"); // every file
+    return out;
+}
+
+std::string PatternsForQt(std::string_view patterns)
+{
+    std::string out;
+    for (const std::string& one : Patterns(patterns)) {
+        if (!out.empty())
+            out += ' ';
+        out += one;
     }
     return out;
 }
@@ -62,9 +72,7 @@ std::string ConvertFilterToQt(std::string_view filter)
     for (std::size_t i = 0; i + 1 < parts.size(); i += 2) {
         if (parts[i].empty())
             break;
-        std::string patterns = PatternsForQt(parts[i + 1]);
-        if (patterns.empty())
-            patterns.push_back('*'); // every file
+        const std::string patterns = PatternsForQt(parts[i + 1]);
         if (!out.empty())
             out += ";;";
         out += parts[i];
@@ -75,4 +83,13 @@ std::string ConvertFilterToQt(std::string_view filter)
         }
     }
     return out;
+}
+
+std::vector<FilterEntry> SplitFilter(std::string_view filter)
+{
+    std::vector<std::string_view> parts = SplitAtBars(filter);
+    std::vector<FilterEntry> entries;
+    for (std::size_t i = 0; i + 1 < parts.size() && !parts[i].empty(); i += 2)
+        entries.push_back({std::string(parts[i]), Patterns(parts[i + 1])});
+    return entries;
 }

@@ -5,6 +5,7 @@
 
 #include <string>
 #include <string_view>
+#include <vector>
 
 // Converts a "|"-separated filter ("Flash Video Files|*.flv|All Files|*.*||")
 // into Qt's form ("Flash Video Files (*.flv);;All Files (*.*)"). Patterns
@@ -12,3 +13,14 @@
 // with them in parentheses is kept as it is; an empty description ends the
 // list.
 std::string ConvertFilterToQt(std::string_view filter);
+
+// The same filter as a list of entries, each its description and patterns
+// ("*.flv"; "*" for an entry without any), as the desktop portal takes them.
+struct FilterEntry
+{
+    std::string description;
+    std::vector<std::string> patterns;
+
+    bool operator==(const FilterEntry&) const = default;
+};
+std::vector<FilterEntry> SplitFilter(std::string_view filter);

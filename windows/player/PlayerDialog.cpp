@@ -36,6 +36,10 @@ PlayerDialog::PlayerDialog(QWidget* parent)
     setWindowTitle(QString::fromUtf8(contract::kPlayerWindowTitle));
     setAcceptDrops(true);
     CreateShortcuts();
+    connect(&m_portalChooser, &desktop::PortalFileChooser::chosen, this, &PlayerDialog::OpenChosen);
+    // A portal without a file chooser behind it: the toolkit's dialog.
+    connect(&m_portalChooser, &desktop::PortalFileChooser::failed, this,
+            &PlayerDialog::OpenWithOwnDialog);
 }
 
 PlayerDialog::~PlayerDialog() = default;

@@ -7,6 +7,7 @@
 #pragma once
 
 #include "host/MovieHostDialog.h"
+#include "platform/desktop/PortalFileChooser.h"
 #include "windows/player/CopyCommands.h"
 #include "windows/player/PlaybackCommands.h"
 #include "windows/player/PlayerCommand.h"
@@ -99,8 +100,18 @@ private:
 
     CommandFacts Facts(CommandNeeds needs);
 
-    // Opening (PlayerOpenFiles.cpp).
+    // Opening (PlayerOpenFiles.cpp). The Open dialog is the desktop's own
+    // through its portal where one answers on the session bus (the files
+    // come later, as its answer), else the toolkit's.
     void OnOpen();
+    void OpenWithOwnDialog();
+    // What Open chose: one file opens, several are the list.
+    void OpenChosen(const QStringList& chosen);
+    // The folder the Open dialog starts in: the open file's; empty for none.
+    QString OpenFolder() const;
+    // This window as the portal names windows; empty where it has no name
+    // for it (the Wayland portals want an exported surface handle).
+    QString PortalWindowHandle() const;
     // Scans and, when the scanner accepts, hands the file to the movie;
     // says nothing either way. size: what the scan found (0 when empty).
     // recent: whether it goes into the recent files (paging through the
@@ -159,6 +170,7 @@ private:
     CopyCommands m_copies{this, m_files};
     SubtitleCommands m_subtitles{m_movie};
     bool m_playFolder = false;
+    desktop::PortalFileChooser m_portalChooser;
     // The seek bar's pictures; last, so that its thread ends first.
     SeekPreviews m_previews;
 };

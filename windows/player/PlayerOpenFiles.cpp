@@ -17,6 +17,7 @@
 #include <QDropEvent>
 #include <QFileDialog>
 #include <QFileInfo>
+#include <QGuiApplication>
 #include <QMimeData>
 #include <QUrl>
 
@@ -148,22 +149,57 @@ void PlayerDialog::PostMessageBox(const std::string& text)
 
 void PlayerDialog::OnOpen()
 {
+    // One dialog at a time: the portal's is not modal to this process.
+    if (m_portalChooser.isBusy())
+        return;
+    std::vector<desktop::PortalFileChooser::Filter> filters;
+    for (const FilterEntry& entry : SplitFilter(LoadResString(res::kStrOpenFilter))) {
+        desktop::PortalFileChooser::Filter filter{QString::fromUtf8(entry.description), {}};
+        for (const std::string& pattern : entry.patterns)
+            filter.patterns.append(QString::fromUtf8(pattern));
+        filters.push_back(filter);
+    }
+    // Several chosen together play one after the other.
+    if (!m_portalChooser.OpenFiles(PortalWindowHandle(), QStringLiteral("Open"), filters, true,
+                                   OpenFolder()))
+        OpenWithOwnDialog();
+}
+
+QString PlayerDialog::OpenFolder() const
+{
+    // Where the open file is: its neighbours are the likely next choice.
+    if (m_files.path().empty())
+        return {};
+    const QFileInfo playing(PathText(m_files.path()));
+    return playing.absoluteDir().exists() ? playing.absolutePath() : QString();
+}
+
+QString PlayerDialog::PortalWindowHandle() const
+{
+    if (QGuiApplication::platformName() == QLatin1String("xcb"))
+        return QStringLiteral("x11:") + QString::number(quintptr(winId()), 16);
+    return {};
+}
+
+void PlayerDialog::OpenWithOwnDialog()
+{
     const std::string filter = ConvertFilterToQt(LoadResString(res::kStrOpenFilter));
     QFileDialog dialog(this);
     dialog.setAcceptMode(QFileDialog::AcceptOpen);
-    // Several chosen together play one after the other.
     dialog.setFileMode(QFileDialog::ExistingFiles);
     dialog.setNameFilters(QString::fromUtf8(filter).split(QStringLiteral(";;")));
     dialog.setDefaultSuffix(QStringLiteral("flv"));
-    // Where the open file is: its neighbours are the likely next choice.
-    if (!m_files.path().empty()) {
-        const QFileInfo playing(PathText(m_files.path()));
-        if (playing.absoluteDir().exists())
-            dialog.setDirectory(playing.absolutePath());
-    }
+    if (const QString folder = OpenFolder(); !folder.isEmpty())
+        dialog.setDirectory(folder);
     if (dialog.exec() != QDialog::Accepted || dialog.selectedFiles().isEmpty())
         return;
-    const QStringList chosen = dialog.selectedFiles();
+    OpenChosen(dialog.selectedFiles());
+}
+
+void PlayerDialog::OpenChosen(const QStringList& chosen)
+{
+    if (chosen.isEmpty())
+        return;
     if (chosen.size() == 1) {
         OpenFile(PathBytes(chosen.first()));
         return;

@@ -32,4 +32,24 @@ TEST(FileFilter, ConvertsBarFormToQtForm)
         EXPECT_EQ(ConvertFilterToQt(c.filter), c.qt) << "filter: " << c.filter;
 }
 
+TEST(FileFilter, SplitsIntoEntriesForThePortal)
+{
+    using Entries = std::vector<FilterEntry>;
+    const struct
+    {
+        const char* filter;
+        Entries entries;
+    } cases[] = {
+        {"Flash Video Files|*.flv|All Files|*.*||",
+         {{"Flash Video Files", {"*.flv"}}, {"All Files", {"*.*"}}}},
+        {"Pictures|*.png; *.jpg ;||", {{"Pictures", {"*.png", "*.jpg"}}}},
+        {"Empty pattern||", {{"Empty pattern", {"*"}}}},
+        {"A|*.a||B|*.b||", {{"A", {"*.a"}}}},
+        {"Odd|*.a|Dangling", {{"Odd", {"*.a"}}}},
+        {"", {}},
+    };
+    for (const auto& c : cases)
+        EXPECT_EQ(SplitFilter(c.filter), c.entries) << "filter: " << c.filter;
+}
+
 } // namespace
