@@ -325,6 +325,23 @@ class Desktop(unittest.TestCase):
         self.s.key(window, "Escape")
         self.assertEqual(self.ended(process), 0)
 
+    def test_open_is_the_toolkits_dialog_where_the_portal_has_no_file_chooser(self):
+        # A portal on the bus that serves Inhibit alone refuses OpenFile.
+        portal = desk.PortalStandIn(self.s.root)
+        self.addCleanup(portal.close)
+        one = make_flv(os.path.join(self.s.root, "one.flv"), 400, 240, seconds=2, audio=None)
+        process, window = self.playing(self.first)
+        self.s.key(window, "ctrl+o")
+        dialog = wait_until(lambda: [w for w in self.s.windows_of_program() if w != window], 20)
+        self.assertTrue(dialog, "no dialog came")
+        self.s.xdotool("type", "--delay", "20", one)
+        time.sleep(0.3)
+        self.s.xdotool("key", "Return")
+        self.assertTrue(wait_until(lambda: self.s.title(window) == f"{NAME} - one.flv", 15),
+                        f"the title is {self.s.title(window)}")
+        self.s.key(window, "Escape")
+        self.assertEqual(self.ended(process), 0)
+
     def test_without_a_service_the_x_screen_saver_is_held_off_while_a_film_plays(self):
         saver = desk.X11ScreenSaver(self.s)
         self.addCleanup(saver.close)
