@@ -77,6 +77,28 @@ bool ReadFrequency(BitReader& bits, int& rate)
     return true;
 }
 
+// After the GASpecificConfig of a core object type (1 to 4, channels
+// given): the backward-compatible signalling of SBR and PS, which old
+// decoders pass over.
+void ReadSyncExtension(BitReader& bits, AacConfig& out)
+{
+    bits.Skip(1);      // frameLengthFlag
+    if (bits.Flag())   // dependsOnCoreCoder
+        bits.Skip(14); // coreCoderDelay
+    bits.Skip(1);      // extensionFlag: none for these object types
+    if (bits.bitsLeft() < 16 || bits.Bits(11) != 0x2B7)
+        return;
+    std::uint32_t extension = 0;
+    if (!ReadAacObjectType(bits, extension) || extension != 5 || !bits.Flag())
+        return;
+    out.sbr = true;
+    int extensionRate = 0;
+    if (!ReadFrequency(bits, extensionRate))
+        return;
+    if (bits.bitsLeft() >= 12 && bits.Bits(11) == 0x548)
+        out.ps = bits.Flag();
+}
+
 } // namespace
 
 bool ReadAacObjectType(BitReader& bits, std::uint32_t& type)
@@ -98,16 +120,53 @@ bool ParseAudioSpecificConfig(const std::uint8_t* data, std::size_t size, AacCon
     if (bits.failed())
         return false;
     out.coreRate = rate;
-    // HE-AAC signals its output rate after the core's channel configuration.
+    out.objectType = type;
+    // HE-AAC signals its output rate after the core's channel configuration,
+    // then the core's own object type.
     if (type == 5 || type == 29) {
+        out.sbr = true;
+        out.ps = type == 29;
         int extensionRate = 0;
         if (ReadFrequency(bits, extensionRate))
             rate = extensionRate;
+        std::uint32_t core = 0;
+        if (ReadAacObjectType(bits, core))
+            out.objectType = core;
+    } else if (type >= 1 && type <= 4 && channelConfig != 0) {
+        ReadSyncExtension(bits, out);
     }
     static const int kChannels[8] = {0, 1, 2, 3, 4, 5, 6, 8};
     out.sampleRate = rate;
     out.channels = channelConfig < 8 ? kChannels[channelConfig] : 0;
     return true;
+}
+
+std::string AacProfileName(const AacConfig& config)
+{
+    if (config.ps)
+        return "HEv2";
+    if (config.sbr)
+        return "HE";
+    switch (config.objectType) {
+    case 1:
+        return "Main";
+    case 2:
+        return "LC";
+    case 3:
+        return "SSR";
+    case 4:
+        return "LTP";
+    case 17:
+        return "ER LC";
+    case 23:
+        return "LD";
+    case 39:
+        return "ELD";
+    case 42:
+        return "xHE";
+    default:
+        return {};
+    }
 }
 
 namespace {

@@ -29,11 +29,22 @@ struct AacConfig
     int sampleRate = 0; // what a player plays at: HE-AAC's output rate where it is signalled
     int coreRate = 0;   // the AAC core's, which its frames and time stamps count in
     int channels = 0;   // 0: given elsewhere (channel configuration 0)
+    // The core's audioObjectType (2 for LC), and whether spectral band
+    // replication (HE-AAC) and parametric stereo (HE-AAC v2) are signalled,
+    // explicitly (object types 5 and 29) or by the extension after the
+    // core's configuration.
+    std::uint32_t objectType = 0;
+    bool sbr = false;
+    bool ps = false;
 };
 
 // Reads an AudioSpecificConfig; false when it is cut short or names a
 // reserved sampling frequency index.
 bool ParseAudioSpecificConfig(const std::uint8_t* data, std::size_t size, AacConfig& out);
+
+// The profile a config says: "LC", "HE", "HEv2", "Main" and the rest;
+// empty for an object type without a common name.
+std::string AacProfileName(const AacConfig& config);
 
 class BitReader;
 // An AudioSpecificConfig's audioObjectType, with its escape to 32 and up.

@@ -47,6 +47,36 @@ bool HasChromaFormat(std::uint32_t profile)
     }
 }
 
+// profile_idc with the constraint flags that refine it, as decoders name it.
+const char* ProfileName(std::uint32_t profile, std::uint32_t constraints)
+{
+    const bool set1 = constraints & 0x40, set3 = constraints & 0x10;
+    switch (profile) {
+    case 66:
+        return set1 ? "Constrained Baseline" : "Baseline";
+    case 77:
+        return "Main";
+    case 88:
+        return "Extended";
+    case 100:
+        return "High";
+    case 110:
+        return set3 ? "High 10 Intra" : "High 10";
+    case 122:
+        return set3 ? "High 4:2:2 Intra" : "High 4:2:2";
+    case 244:
+        return set3 ? "High 4:4:4 Intra" : "High 4:4:4 Predictive";
+    case 44:
+        return "CAVLC 4:4:4";
+    case 118:
+        return "Multiview High";
+    case 128:
+        return "Stereo High";
+    default:
+        return nullptr;
+    }
+}
+
 } // namespace
 
 std::size_t ParseH264Sps(const std::uint8_t* nal, std::size_t size, PictureSize& out)
@@ -58,9 +88,11 @@ std::size_t ParseH264Sps(const std::uint8_t* nal, std::size_t size, PictureSize&
     BitReader bits(rbsp, length);
 
     const std::uint32_t profile = bits.Bits(8);
-    bits.Skip(16); // constraint flags, level
-    bits.Ue();     // seq_parameter_set_id
+    const std::uint32_t constraints = bits.Bits(8);
+    const std::uint32_t level = bits.Bits(8);
+    bits.Ue(); // seq_parameter_set_id
     std::uint32_t chromaFormat = 1;
+    std::uint32_t bitDepth = 8;
     bool separatePlanes = false;
     if (HasChromaFormat(profile)) {
         chromaFormat = bits.Ue();
@@ -68,9 +100,10 @@ std::size_t ParseH264Sps(const std::uint8_t* nal, std::size_t size, PictureSize&
             return 0;
         if (chromaFormat == 3)
             separatePlanes = bits.Flag();
-        bits.Ue(); // bit depths
-        bits.Ue();
-        bits.Skip(1); // qpprime_y_zero_transform_bypass_flag
+        const std::uint32_t depthMinus8 = bits.Ue();
+        bitDepth = depthMinus8 <= 6 ? depthMinus8 + 8 : 0; // 0: none a stream can have
+        bits.Ue();                                         // bit_depth_chroma_minus8
+        bits.Skip(1);                                      // qpprime_y_zero_transform_bypass_flag
         if (bits.Flag()) {
             for (int i = 0; i < (chromaFormat != 3 ? 8 : 12); ++i)
                 if (bits.Flag() && !SkipScalingList(bits, i < 6 ? 16 : 64))
@@ -122,6 +155,14 @@ std::size_t ParseH264Sps(const std::uint8_t* nal, std::size_t size, PictureSize&
     out = PictureSize{};
     out.width = static_cast<int>(width);
     out.height = static_cast<int>(height);
+    out.profile = ProfileName(profile, constraints);
+    // Level 1b: level_idc 11 with constraint_set3 in the first three
+    // profiles, or 9.
+    out.level1b = level == 9 || (level == 11 && (constraints & 0x10) &&
+                                 (profile == 66 || profile == 77 || profile == 88));
+    out.level10 = out.level1b ? 0 : static_cast<int>(level);
+    out.chromaFormat = static_cast<int>(chromaFormat);
+    out.bitDepth = static_cast<int>(bitDepth);
     if (bits.Flag()) // vui_parameters_present_flag
         ReadVuiSampleAspect(bits, out);
     return size;

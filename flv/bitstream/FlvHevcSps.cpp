@@ -17,9 +17,31 @@ unsigned NalType(const std::uint8_t* nal)
     return (nal[0] >> 1) & 0x3F;
 }
 
-void SkipProfileTierLevel(BitReader& bits, unsigned maxSubLayersMinus1)
+struct GeneralProfile
 {
-    bits.Skip(96); // general profile, tier and level
+    std::uint32_t profile = 0;
+    std::uint32_t compatibility = 0; // bit 31 - j for profile j
+    std::uint32_t level = 0;         // 30 times the level
+};
+
+const char* ProfileName(const GeneralProfile& general)
+{
+    static const char* const kNames[] = {nullptr, "Main", "Main 10", "Main Still Picture", "Rext"};
+    std::uint32_t profile = general.profile;
+    // A profile of 0 may still say which profiles it keeps to.
+    for (std::uint32_t j = 1; profile == 0 && j <= 4; ++j)
+        if (general.compatibility & (0x80000000u >> j))
+            profile = j;
+    return profile <= 4 ? kNames[profile] : nullptr;
+}
+
+void ReadProfileTierLevel(BitReader& bits, unsigned maxSubLayersMinus1, GeneralProfile& general)
+{
+    bits.Skip(3); // general_profile_space, general_tier_flag
+    general.profile = bits.Bits(5);
+    general.compatibility = bits.Bits(32);
+    bits.Skip(48); // source and constraint flags
+    general.level = bits.Bits(8);
     bool profilePresent[8] = {}, levelPresent[8] = {};
     for (unsigned i = 0; i < maxSubLayersMinus1; ++i) {
         profilePresent[i] = bits.Flag();
@@ -97,7 +119,8 @@ std::size_t ParseHevcSps(const std::uint8_t* nal, std::size_t size, PictureSize&
     if (maxSubLayersMinus1 > 6)
         return 0;
     bits.Skip(1); // sps_temporal_id_nesting_flag
-    SkipProfileTierLevel(bits, maxSubLayersMinus1);
+    GeneralProfile general;
+    ReadProfileTierLevel(bits, maxSubLayersMinus1, general);
     bits.Ue(); // sps_seq_parameter_set_id
     const std::uint32_t chromaFormat = bits.Ue();
     if (chromaFormat > 3)
@@ -121,10 +144,15 @@ std::size_t ParseHevcSps(const std::uint8_t* nal, std::size_t size, PictureSize&
     out = PictureSize{};
     out.width = static_cast<int>(w);
     out.height = static_cast<int>(h);
+    out.profile = ProfileName(general);
+    out.level10 = static_cast<int>(general.level / 3);
+    out.chromaFormat = static_cast<int>(chromaFormat);
+    const std::uint32_t depthMinus8 = bits.Ue();
+    if (!bits.failed() && depthMinus8 <= 8)
+        out.bitDepth = static_cast<int>(depthMinus8 + 8);
 
     // Everything up to the VUI, for its sample aspect ratio.
-    bits.Ue(); // bit depths
-    bits.Ue();
+    bits.Ue(); // bit_depth_chroma_minus8
     const std::uint32_t pocLsbBits = bits.Ue() + 4;
     if (pocLsbBits > 16)
         return size;

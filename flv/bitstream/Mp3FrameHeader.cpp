@@ -41,6 +41,7 @@ bool ParseMp3FrameHeader(const std::uint8_t* data, std::size_t size, Mp3FrameInf
         out.samples = layer == 3 && !mpeg1 ? 576 : 1152;
     }
     out.sampleRate = rate;
+    out.bitRate = bitRate;
     out.channels = (data[3] >> 6) == 3 ? 1 : 2;
     return true;
 }

@@ -15,6 +15,7 @@ struct Mp3FrameInfo
     std::uint32_t samples = 0;
     std::uint32_t sampleRate = 0;
     std::uint32_t channels = 0;
+    std::uint32_t bitRate = 0; // bits a second, from the bit-rate index
 };
 
 // False when data does not start with a valid header of a known length

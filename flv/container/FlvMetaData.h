@@ -17,12 +17,13 @@
 
 namespace flv {
 
-// The names that the metadata's numbers and flags are read under, in the
-// order they are shown.
+// The names that the metadata's numbers, flags and texts are read under, in
+// the order they are shown: only these scalars are kept of it.
 inline constexpr const char* kDeclaredKeys[] = {
-    "duration",      "filesize",      "width",        "height",       "framerate",
-    "videodatarate", "audiodatarate", "videocodecid", "audiocodecid", "audiosamplerate",
-    "stereo",        "hasKeyframes",  "hasMetadata",  "lasttimestamp"};
+    "duration",      "filesize",      "width",        "height",         "framerate",
+    "videodatarate", "audiodatarate", "videocodecid", "audiocodecid",   "audiosamplerate",
+    "stereo",        "hasKeyframes",  "hasMetadata",  "lasttimestamp",  "title",
+    "artist",        "comment",       "encoder",      "metadatacreator"};
 
 struct KeyframeIndex
 {

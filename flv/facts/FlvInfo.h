@@ -9,6 +9,7 @@
 
 #include <cstddef>
 #include <cstdint>
+#include <optional>
 #include <string>
 
 namespace flv {
@@ -33,6 +34,23 @@ struct FlvInfo
     std::int32_t channels = 0;
     std::int32_t audioBitRate = 0;
     std::string metaInfo;
+
+    // What the scan finds beyond the first page's values, for the second
+    // page and `info`: how the tracks are coded and laid out. Empty, 0 or
+    // nothing where the streams do not tell.
+    std::string videoProfile; // H.264, HEVC: "High", "Main 10"
+    std::string videoLevel;   // "3.1", "4"
+    std::string chromaFormat; // "4:2:0"
+    std::int32_t bitDepth = 0;
+    std::string displayAspect; // "16:9", square samples too
+    std::int32_t keyFrames = 0;
+    std::int64_t keyFrameIntervalMs = 0; // the longest, see MeasuredFacts
+    std::optional<std::int64_t> videoStartMs;
+    std::int64_t videoBytes = 0;  // DataSize totals, the audio or video header bytes included
+    std::string audioProfile;     // AAC: "LC", "HE", "HEv2"
+    std::string audioBitRateMode; // MP3: "CBR", "VBR"
+    std::optional<std::int64_t> audioStartMs;
+    std::int64_t audioBytes = 0;
 
     void Reset();
 

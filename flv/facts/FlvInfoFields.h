@@ -12,6 +12,13 @@
 
 namespace flv {
 
+// The page of the Information movie that shows a field.
+enum class InfoPage
+{
+    Info,       // the first: file, video and audio, a row each
+    ExtendInfo, // the second: the coding facts above the metadata text
+};
+
 struct FlvInfoField
 {
     const char* variable;
@@ -19,6 +26,7 @@ struct FlvInfoField
     // has a page to itself.
     const char* label;
     std::string (*format)(const FlvInfo& info);
+    InfoPage page = InfoPage::Info;
 };
 
 // In the order the texts are sent.

@@ -79,6 +79,16 @@ std::string FormatChannels(std::int32_t channels)
     return channels == 1 ? "Mono" : "Stereo";
 }
 
+std::string FormatBitDepth(std::int32_t bits)
+{
+    return bits > 0 ? Decimal(bits) + " bits" : "";
+}
+
+std::string FormatSeconds(std::int64_t ms)
+{
+    return Fixed(static_cast<double>(ms) / 1000.0, 3) + " s";
+}
+
 FlvInfoTexts MakeInfoTexts(const FlvInfo& info)
 {
     FlvInfoTexts texts;

@@ -34,5 +34,7 @@ std::string FormatFileSize(std::int64_t bytes);         // "1.5 KB"
 std::string FormatFrameRate(std::int32_t frameRate100); // "29.97"
 std::string FormatKilobits(std::int64_t bitsPerSecond); // nearest kbit/s, halves up
 std::string FormatChannels(std::int32_t channels);      // "Mono", "Stereo", "" without audio
+std::string FormatBitDepth(std::int32_t bits);          // "10 bits", "" when not known
+std::string FormatSeconds(std::int64_t ms);             // "10.000 s"
 
 } // namespace flv

@@ -4,6 +4,7 @@
 
 #include "flv/bitstream/Mp3FrameHeader.h"
 
+#include <algorithm>
 #include <cmath>
 #include <limits>
 
@@ -16,6 +17,14 @@ namespace {
 constexpr std::size_t kAudioProbe = 2 + 9;
 // Frame type, codec or FourCC, packet type: enough to tell a picture.
 constexpr std::size_t kVideoHeader = 5;
+// The audio header byte and an MP3 frame header.
+constexpr std::size_t kMp3Probe = 1 + 4;
+// MP3 frame headers read: every tag's up to this many, then one tag in so
+// many, so that a long file costs a few views more, not one a tag. A
+// variable rate shows within the first seconds; one that starts after
+// them is still caught by the later samples.
+constexpr std::uint64_t kMp3HeadersAtStart = 64;
+constexpr std::uint64_t kMp3SampleEvery = 64;
 
 std::int32_t Clamp32(std::uint64_t v)
 {
@@ -34,8 +43,11 @@ double MeasuredFacts::PictureRate() const
 
 std::size_t FlvMeasure::BodyWanted(const TagHeader& tag) const
 {
-    if (tag.tagType == kTagAudio)
-        return m_audioHeader == 0 || m_needAacConfig ? kAudioProbe : 0;
+    if (tag.tagType == kTagAudio) {
+        if (m_audioHeader == 0 || m_needAacConfig)
+            return kAudioProbe;
+        return WantsMp3Header() ? kMp3Probe : 0;
+    }
     if (tag.tagType == kTagVideo)
         return m_probe.wanted() ? FlvPictureProbe::kBodyWanted : kVideoHeader;
     return 0;
@@ -63,6 +75,10 @@ void FlvMeasure::AddAudio(const TagHeader& tag, const std::uint8_t* body, std::s
         return;
     if (m_audioHeader == 0)
         return;
+    if (size >= kMp3Probe)
+        AddMp3Header(body, size);
+    if (!m_hasAudioTime)
+        m_facts.audioStartMs = tag.timestamp;
     // The latest packet is the one that ends last; its length is worked out
     // once, at the end.
     if (!m_hasAudioTime || tag.timestamp >= m_latestAudio.timestamp) {
@@ -92,6 +108,7 @@ bool FlvMeasure::ProbeAudio(const std::uint8_t* body, std::size_t size)
         if (aac.channels > 0)
             m_channels = aac.channels;
         m_needAacConfig = false;
+        m_facts.audioProfile = AacProfileName(aac);
         // A frame is 1024 samples of the core, whatever HE-AAC makes of it.
         if (aac.coreRate > 0)
             m_audioFrameMs = 1024.0 * 1000.0 / aac.coreRate;
@@ -105,6 +122,28 @@ bool FlvMeasure::ProbeAudio(const std::uint8_t* body, std::size_t size)
     if (format == 1 && m_adpcmCodeBits == 0 && size >= 2)
         m_adpcmCodeBits = (body[1] >> 6) + 2u;
     return true;
+}
+
+bool FlvMeasure::WantsMp3Header() const
+{
+    if (!IsMp3AudioHeader(m_audioHeader) || m_facts.audioBitRateMode == BitRateMode::Variable)
+        return false;
+    // Counted before the tag is added.
+    return m_mp3Headers < kMp3HeadersAtStart || m_facts.audioTags % kMp3SampleEvery == 0;
+}
+
+void FlvMeasure::AddMp3Header(const std::uint8_t* body, std::size_t size)
+{
+    Mp3FrameInfo frame;
+    if (!IsMp3AudioHeader(body[0]) || !ParseMp3FrameHeader(body + 1, size - 1, frame))
+        return;
+    ++m_mp3Headers;
+    if (m_mp3BitRate == 0) {
+        m_mp3BitRate = frame.bitRate;
+        m_facts.audioBitRateMode = BitRateMode::Constant;
+    } else if (frame.bitRate != m_mp3BitRate) {
+        m_facts.audioBitRateMode = BitRateMode::Variable;
+    }
 }
 
 void FlvMeasure::SetAudioUnit()
@@ -182,12 +221,18 @@ void FlvMeasure::AddVideo(const TagHeader& tag, const std::uint8_t* body, std::s
         m_hasVideoTime = true;
     }
     if (header.picture) {
-        if (f.pictures == 0)
+        if (f.pictures == 0) {
             f.firstPictureMs = tag.timestamp;
+            f.videoStartMs = std::int64_t{tag.timestamp} + header.compositionTime;
+        }
         f.lastPictureMs = tag.timestamp;
         ++f.pictures;
-        if (header.key())
+        if (header.key()) {
+            if (f.keyFrames > 0 && tag.timestamp > m_lastKeyMs)
+                f.longestKeyGapMs = std::max(f.longestKeyGapMs, tag.timestamp - m_lastKeyMs);
+            m_lastKeyMs = tag.timestamp;
             ++f.keyFrames;
+        }
     }
     if (m_probe.wanted()) {
         m_probe.Add(header, body, size);
@@ -215,6 +260,8 @@ void FlvMeasure::Finish(FlvInfo& record)
             end = videoEnd;
     }
     f.endMs = static_cast<std::uint64_t>(std::llround(end));
+    if (f.keyFrames > 0 && f.lastPictureMs > m_lastKeyMs)
+        f.longestKeyGapMs = std::max(f.longestKeyGapMs, f.lastPictureMs - m_lastKeyMs);
     record.audioHeader = m_audioHeader;
     record.audioCodec = m_audioSeen ? AudioCodecName(m_audioHeader >> 4) : "";
     record.sampleRate = m_sampleRate;
@@ -233,6 +280,22 @@ void FlvMeasure::Finish(FlvInfo& record)
         record.audioBitRate = Clamp32(f.audioBytes * 8000 / f.endMs);
         record.videoBitRate = Clamp32(f.videoBytes * 8000 / f.endMs);
     }
+    const PictureSize& p = f.picture;
+    record.videoProfile = p.profile ? p.profile : "";
+    record.videoLevel = p.LevelText();
+    record.chromaFormat = p.ChromaText();
+    record.bitDepth = p.bitDepth;
+    record.displayAspect = p.DisplayAspect();
+    record.keyFrames = Clamp32(f.keyFrames);
+    record.keyFrameIntervalMs = f.longestKeyGapMs;
+    record.videoStartMs = f.videoStartMs;
+    record.videoBytes = static_cast<std::int64_t>(f.videoBytes);
+    record.audioProfile = f.audioProfile;
+    record.audioBitRateMode = f.audioBitRateMode == BitRateMode::Constant   ? "CBR"
+                              : f.audioBitRateMode == BitRateMode::Variable ? "VBR"
+                                                                            : "";
+    record.audioStartMs = f.audioStartMs;
+    record.audioBytes = static_cast<std::int64_t>(f.audioBytes);
 }
 
 } // namespace flv

@@ -12,10 +12,21 @@
 
 #include <cstddef>
 #include <cstdint>
+#include <optional>
+#include <string>
 
 namespace flv {
 
 struct FlvInfo;
+
+// Whether an MP3 track's frames all have one bit rate, as far as the frame
+// headers looked at tell.
+enum class BitRateMode
+{
+    Unknown,
+    Constant,
+    Variable,
+};
 
 struct MeasuredFacts
 {
@@ -25,6 +36,16 @@ struct MeasuredFacts
     std::uint64_t videoBytes = 0;
     std::uint64_t pictures = 0; // video tags that carry a picture
     std::uint64_t keyFrames = 0;
+    // The longest time from a key picture to the next, or from the last one
+    // to the last picture: how far back a seek may have to start decoding.
+    std::uint32_t longestKeyGapMs = 0;
+    // When the tracks start: the first picture's presentation time (its
+    // tag's time and composition offset), the first audio packet that plays
+    // (an AAC sequence header does not).
+    std::optional<std::int64_t> videoStartMs;
+    std::optional<std::int64_t> audioStartMs;
+    std::string audioProfile;                            // AAC, from its AudioSpecificConfig
+    BitRateMode audioBitRateMode = BitRateMode::Unknown; // MP3 only
     std::uint32_t firstPictureMs = 0;
     std::uint32_t lastPictureMs = 0;
     std::uint32_t maxTimestamp = 0; // the latest of any audio or video tag
@@ -67,6 +88,9 @@ private:
     // for a tag that plays for no time (a sequence header).
     bool ProbeAudio(const std::uint8_t* body, std::size_t size);
     void SetAudioUnit();
+    // MP3: the frame header of some tags, enough to tell a variable bit rate.
+    bool WantsMp3Header() const;
+    void AddMp3Header(const std::uint8_t* body, std::size_t size);
     // How long an audio packet of the track's first format and this DataSize
     // plays, in ms; 0 when its format does not tell.
     double AudioPacketMs(std::uint32_t dataSize) const;
@@ -94,6 +118,9 @@ private:
         std::uint32_t dataSize = 0;
         std::uint32_t step = 0; // from the audio tag before it
     } m_latestAudio;
+    std::uint32_t m_mp3BitRate = 0; // of the first frame header read
+    std::uint64_t m_mp3Headers = 0; // frame headers read
+    std::uint32_t m_lastKeyMs = 0;
     std::uint32_t m_lastVideoMs = 0; // the latest video tag's time
     bool m_hasVideoTime = false;
     FlvPictureProbe m_probe;

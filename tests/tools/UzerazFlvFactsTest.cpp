@@ -69,12 +69,14 @@ TEST_F(UzerazFlvFacts, InfoShowsTheDeclaredBesideTheMeasured)
     EXPECT_EQ(r.out.substr(declared), "declared.duration=30\n"
                                       "disagrees.duration=holds 2\n"
                                       "declared.width=320\n"
-                                      "declared.stereo=false\n");
+                                      "declared.stereo=false\n"
+                                      "declared.title=sea\n");
     ProcessResult json = Tool({"info", "--json", clip});
     EXPECT_EQ(json.exitCode, 0);
-    EXPECT_NE(json.out.find(", \"declared\": {\"duration\": 30, \"width\": 320, \"stereo\": "
-                            "false}, \"disagrees\": {\"duration\": \"holds 2\"}}"),
-              std::string::npos)
+    EXPECT_NE(
+        json.out.find(", \"declared\": {\"duration\": 30, \"width\": 320, \"stereo\": "
+                      "false, \"title\": \"sea\"}, \"disagrees\": {\"duration\": \"holds 2\"}}"),
+        std::string::npos)
         << json.out;
     // The Information window's texts take the size from the bitstream.
     EXPECT_NE(Tool({"info", "--texts", clip}).out.find("video_dimension=320 x 240\n"),
@@ -83,6 +85,63 @@ TEST_F(UzerazFlvFacts, InfoShowsTheDeclaredBesideTheMeasured)
     const std::string bare = Clip("bare.flv", false);
     EXPECT_EQ(Tool({"info", bare}).out.find("declared."), std::string::npos);
     EXPECT_EQ(Tool({"info", "--json", bare}).out.find("declared"), std::string::npos);
+}
+
+// How the tracks are coded, by the names info gives them in its lines and in
+// JSON, for a file ffmpeg makes with a profile, a level and text tags; a text
+// tag's line break stays inside its line.
+TEST_F(UzerazFlvFacts, InfoGivesTheCodingFactsAndTheDeclaredTexts)
+{
+    const std::string file = m_dir.File("film.flv");
+    ASSERT_TRUE(testsupport::RunFfmpeg({"-f",         "lavfi",
+                                        "-i",         "testsrc=size=640x360:rate=25:d=3",
+                                        "-f",         "lavfi",
+                                        "-i",         "sine=r=44100:d=3",
+                                        "-c:v",       "libx264",
+                                        "-pix_fmt",   "yuv420p10le",
+                                        "-profile:v", "high10",
+                                        "-level",     "3.1",
+                                        "-g",         "25",
+                                        "-c:a",       "aac",
+                                        "-metadata",  "title=Sea\ndeclared.forged=1",
+                                        "-metadata",  "artist=Ann",
+                                        "-metadata",  "comment=waves",
+                                        file})
+                    .ok());
+    ProcessResult r = Tool({"info", file});
+    EXPECT_EQ(r.exitCode, 0);
+    for (const char* line :
+         {"\nvideoProfile=High 10\n", "\nvideoLevel=3.1\n", "\nchromaFormat=4:2:0\n",
+          "\nbitDepth=10\n", "\ndisplayAspect=16:9\n", "\nkeyFrames=3\n", "\nkeyFrameInterval=1\n",
+          "\nvideoStartMs=", "\nvideoBytes=", "\naudioProfile=LC\n",
+          "\naudioStartMs=", "\naudioBytes=", "\ndeclared.title=Sea\\ndeclared.forged=1\n",
+          "\ndeclared.artist=Ann\n", "\ndeclared.comment=waves\n", "\ndeclared.encoder=Lavf"})
+        EXPECT_NE(r.out.find(line), std::string::npos) << line << " in\n" << r.out;
+    EXPECT_EQ(r.out.find("\ndeclared.forged"), std::string::npos) << r.out;
+    EXPECT_EQ(r.out.find("audioBitRateMode"), std::string::npos) << "AAC has none";
+
+    ProcessResult json = Tool({"info", "--json", file});
+    EXPECT_EQ(json.exitCode, 0);
+    for (const char* pair :
+         {"\"videoProfile\": \"High 10\", \"videoLevel\": \"3.1\", \"chromaFormat\": "
+          "\"4:2:0\", \"bitDepth\": 10, \"displayAspect\": \"16:9\", \"keyFrames\": 3, "
+          "\"keyFrameInterval\": 1, \"videoStartMs\": ",
+          "\"audioProfile\": \"LC\", \"audioStartMs\": ",
+          "\"title\": \"Sea\\ndeclared.forged=1\", \"artist\": \"Ann\", \"comment\": "
+          "\"waves\", \"encoder\": \"Lavf"})
+        EXPECT_NE(json.out.find(pair), std::string::npos) << pair << " in\n" << json.out;
+
+    // MP3's bit rate mode; a file of sound alone says nothing of video.
+    const std::string song = m_dir.File("song.flv");
+    ASSERT_TRUE(testsupport::RunFfmpeg({"-f", "lavfi", "-i", "sine=r=44100:d=2", "-c:a",
+                                        "libmp3lame", "-q:a", "2", song})
+                    .ok());
+    ProcessResult mp3 = Tool({"info", song});
+    EXPECT_NE(mp3.out.find("\naudioBitRateMode=VBR\n"), std::string::npos) << mp3.out;
+    EXPECT_NE(mp3.out.find("\naudioStartMs=0\n"), std::string::npos) << mp3.out;
+    for (const char* none : {"videoProfile", "keyFrames", "videoStartMs", "videoBytes",
+                             "displayAspect", "audioProfile"})
+        EXPECT_EQ(mp3.out.find(none), std::string::npos) << none;
 }
 
 // An onMetaData of 16 MiB of empty names with null values (5.6 million
@@ -121,9 +180,9 @@ TEST_F(UzerazFlvFacts, InfoListsTheCuePointsAsChapters)
 {
     auto cue = [](const std::string& name, double time, const std::string& type) {
         const std::string s = Str("onCuePoint") + Obj({{"name", Str(name)},
-                                                      {"time", Num(time)},
-                                                      {"type", Str(type)},
-                                                      {"parameters", Obj({})}});
+                                                       {"time", Num(time)},
+                                                       {"type", Str(type)},
+                                                       {"parameters", Obj({})}});
         return FlvWriter::Bytes(s.begin(), s.end());
     };
     FlvWriter w;

@@ -46,6 +46,35 @@ std::vector<Field> RecordFields(const flv::FlvFacts& facts)
         {"channels", n(i.channels), false},
         {"audioBitRate", n(i.audioBitRate), false},
     };
+    // How the tracks are coded and laid out, each where the file tells it.
+    auto text = [&fields](const char* name, const std::string& value) {
+        if (!value.empty())
+            fields.push_back({name, value, true});
+    };
+    const bool video = !i.videoCodec.empty();
+    const bool audio = !i.audioCodec.empty();
+    text("videoProfile", i.videoProfile);
+    text("videoLevel", i.videoLevel);
+    text("chromaFormat", i.chromaFormat);
+    if (i.bitDepth > 0)
+        fields.push_back({"bitDepth", n(i.bitDepth), false});
+    text("displayAspect", i.displayAspect);
+    if (i.videoStartMs) {
+        fields.push_back({"keyFrames", n(i.keyFrames), false});
+        if (i.keyFrames > 0)
+            fields.push_back({"keyFrameInterval",
+                              flash::NumberToText(static_cast<double>(i.keyFrameIntervalMs) / 1000),
+                              false});
+        fields.push_back({"videoStartMs", n(*i.videoStartMs), false});
+    }
+    if (video)
+        fields.push_back({"videoBytes", n(i.videoBytes), false});
+    text("audioProfile", i.audioProfile);
+    text("audioBitRateMode", i.audioBitRateMode);
+    if (i.audioStartMs)
+        fields.push_back({"audioStartMs", n(*i.audioStartMs), false});
+    if (audio)
+        fields.push_back({"audioBytes", n(i.audioBytes), false});
     // Damage in the middle that the walk stepped over to find the tags again.
     if (facts.skippedBytes > 0)
         fields.push_back({"skippedBytes", n(static_cast<std::int64_t>(facts.skippedBytes)), false});
@@ -60,11 +89,12 @@ std::vector<Field> RecordFields(const flv::FlvFacts& facts)
 }
 
 // A declared value as text (lines) and as JSON; one that is no scalar (an
-// object where a number was due) reads as undefined.
+// object where a number was due) reads as undefined. Texts are escaped as
+// names are: a title holding a line break must not add lines of its own.
 std::string ValueText(const flash::Value& v)
 {
     const bool scalar = v.type != flash::Value::Type::Array && v.type != flash::Value::Type::Object;
-    return scalar ? flash::ScalarText(v) : "undefined";
+    return scalar ? NameText(flash::ScalarText(v)) : "undefined";
 }
 
 std::string ValueJson(const flash::Value& v)
@@ -127,8 +157,8 @@ std::string ChapterLines(const flv::CuePointList& cues)
     std::string out = "chapters=" + std::to_string(cues.points().size()) + "\n";
     std::size_t k = 0;
     for (const flv::CuePoint& p : cues.points())
-        out +=
-            "chapter." + std::to_string(++k) + "=" + flv::CueTimeText(p.time) + " " + p.name + "\n";
+        out += "chapter." + std::to_string(++k) + "=" + flv::CueTimeText(p.time) + " " +
+               NameText(p.name) + "\n";
     return out;
 }
 

@@ -38,7 +38,7 @@ std::map<std::string, std::string> OpenAndRead(flv::FlvInfo& info, QWidget* owne
     for (const flv::FlvInfoField& field : flv::InfoFields()) {
         const std::string name = field.variable;
         values[name] = dialog.flash().GetVariable(name);
-        if (*field.label == '\0')
+        if (field.page != flv::InfoPage::Info)
             continue; // not a row of the first page
         QString shown = ItemText(dialog, QStringLiteral("field_") + QLatin1String(field.variable));
         shown.remove(QStringLiteral(" kbps"));

@@ -106,7 +106,7 @@ TEST_F(InfoMovie, RowsFollowTheFieldTableInTheirPlaces)
     // The fields with a label, in the order the host sends them.
     std::vector<const flv::FlvInfoField*> fields;
     for (const flv::FlvInfoField& field : flv::InfoFields()) {
-        if (*field.label != '\0')
+        if (field.page == flv::InfoPage::Info)
             fields.push_back(&field);
     }
     // The movie's own headings, each above the first row of its section.
@@ -198,7 +198,7 @@ TEST_F(InfoMovie, SetWindowActiveChangesTheCaptionBarsLook)
 TEST_F(InfoMovie, FieldsNeverWrittenShowTheirNames)
 {
     for (const flv::FlvInfoField& field : flv::InfoFields()) {
-        if (*field.label == '\0')
+        if (field.page != flv::InfoPage::Info)
             continue; // not on this page
         const char* name = field.variable;
         QString shown = ItemText(m_dialog, QStringLiteral("field_") + name);
