@@ -3,8 +3,9 @@ import "Contract.js" as Contract
 import "Theme.js" as Theme
 
 // Second page: where the metadata and the file disagree, when they do, then
-// the metadata text with its scroll track. The slider's y (52 to 242) and the
-// text's scroll are tied by scroll = (p - 52) * maxscroll / 190.
+// how the tracks are coded and the metadata text below, scrolled as one text
+// with the scroll track. The slider's y (52 to 242) and the text's scroll are
+// tied by scroll = (p - 52) * maxscroll / 190.
 Item {
     id: page
     anchors.fill: parent
@@ -61,18 +62,27 @@ Item {
         clip: true
 
         // Text-field scrolling counts lines: scroll 1 shows the first line,
-        // maxscroll is the largest first line that still fills the field.
+        // maxscroll is the largest first line that still fills the field. The
+        // facts' lines count as lines of the text.
         property real scroll: 1
         property alias text: body.text
         readonly property real lineHeight: body.lineCount > 0 ? body.contentHeight / body.lineCount : 1
+        readonly property int lineCount: facts.lineCount + body.lineCount
         readonly property int visibleLines: Math.max(1, Math.floor(height / lineHeight))
-        readonly property int maxscroll: Math.max(1, body.lineCount - visibleLines + 1)
+        readonly property int maxscroll: Math.max(1, lineCount - visibleLines + 1)
         readonly property int firstLine: Math.min(Math.max(Math.floor(scroll), 1), maxscroll)
 
+        FactLines {
+            id: facts
+            objectName: "FactLines"
+            width: parent.width
+            lineHeight: textField.lineHeight
+            y: -(textField.firstLine - 1) * textField.lineHeight
+        }
         TextEdit {
             id: body
             width: parent.width
-            y: -(textField.firstLine - 1) * textField.lineHeight
+            y: facts.y + facts.lineCount * textField.lineHeight
             readOnly: true
             selectByMouse: false
             activeFocusOnPress: false

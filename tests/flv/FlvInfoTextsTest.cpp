@@ -99,20 +99,45 @@ TEST(FlvInfoTexts, EveryFieldOfAFullRecordInTheTablesOrder)
     info.channels = 1;
     info.audioBitRate = 499;
     info.metaInfo = "duration: 10\nwidth: 640\n";
-    const std::map<std::string, std::string> expected = {
-        {"flv_name", "/v/clip.flv"},
-        {"duration", "62:03.004"},
-        {"filesize", "1.5 KB"},
-        {"video_codec", "Sorenson H.263"},
-        {"video_dimension", "640 x 360"},
-        {"video_framerate", "29.97"},
-        {"video_bitrate", "2"},
-        {"video_totalframes", "250"},
-        {"audio_codec", "MP3"},
-        {"audio_samplerate", "44100"},
-        {"audio_channels", "Mono"},
-        {"audio_bitrate", "0"},
-        {"MetaInfo", "duration: 10\nwidth: 640\n"}};
+    info.videoProfile = "High 10";
+    info.videoLevel = "1b";
+    info.chromaFormat = "4:2:2";
+    info.bitDepth = 10;
+    info.displayAspect = "16:9";
+    info.keyFrames = 12;
+    info.keyFrameIntervalMs = 10040;
+    info.videoStartMs = 80;
+    info.videoBytes = 3 << 20;
+    info.audioProfile = "HEv2";
+    info.audioBitRateMode = "VBR";
+    info.audioStartMs = 3723004;
+    info.audioBytes = 1536;
+    const std::map<std::string, std::string> expected = {{"flv_name", "/v/clip.flv"},
+                                                         {"duration", "62:03.004"},
+                                                         {"filesize", "1.5 KB"},
+                                                         {"video_codec", "Sorenson H.263"},
+                                                         {"video_dimension", "640 x 360"},
+                                                         {"video_framerate", "29.97"},
+                                                         {"video_bitrate", "2"},
+                                                         {"video_totalframes", "250"},
+                                                         {"audio_codec", "MP3"},
+                                                         {"audio_samplerate", "44100"},
+                                                         {"audio_channels", "Mono"},
+                                                         {"audio_bitrate", "0"},
+                                                         {"MetaInfo", "duration: 10\nwidth: 640\n"},
+                                                         {"video_profile", "High 10"},
+                                                         {"video_level", "1b"},
+                                                         {"video_chroma", "4:2:2"},
+                                                         {"video_bitdepth", "10 bits"},
+                                                         {"video_aspect", "16:9"},
+                                                         {"video_keyframes", "12"},
+                                                         {"video_keyinterval", "10.040 s"},
+                                                         {"video_start", "00:00.080"},
+                                                         {"video_bytes", "3072.0 KB"},
+                                                         {"audio_profile", "HEv2"},
+                                                         {"audio_ratemode", "VBR"},
+                                                         {"audio_start", "62:03.004"},
+                                                         {"audio_bytes", "1.5 KB"}};
     const flv::FlvInfoTexts texts = flv::MakeInfoTexts(info);
     ASSERT_EQ(texts.size(), flv::InfoFields().size());
     std::set<std::string> names;
@@ -138,6 +163,12 @@ TEST(FlvInfoTexts, ChannelsAndAnEmptyRecord)
     flv::FlvInfoTexts texts = flv::MakeInfoTexts(flv::FlvInfo());
     EXPECT_EQ(Text(texts, "video_dimension"), "0 x 0");
     EXPECT_EQ(Text(texts, "audio_codec"), "");
+    // The second page's facts of a file that tells none: no line each.
+    for (const char* fact :
+         {"video_profile", "video_level", "video_chroma", "video_bitdepth", "video_aspect",
+          "video_keyframes", "video_keyinterval", "video_start", "video_bytes", "audio_profile",
+          "audio_ratemode", "audio_start", "audio_bytes"})
+        EXPECT_EQ(Text(texts, fact), "") << fact;
     EXPECT_EQ(Text(texts, "audio_samplerate"), "0");
     EXPECT_EQ(Text(texts, "audio_channels"), "");
     EXPECT_EQ(Text(texts, "audio_bitrate"), "0");

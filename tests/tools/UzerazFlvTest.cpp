@@ -48,7 +48,9 @@ TEST_F(UzerazFlv, InfoPrintsTheRecordInOrder)
                          "\ndurationMs=3000\nfileSize=2124\nvideoHeader=18\n"
                          "videoCodec=Sorenson H.263\nwidth=0\nheight=0\nframeRate100=100\n"
                          "videoBitRate=4000\ntotalFrames=3\naudioHeader=43\naudioCodec=MP3\n"
-                         "sampleRate=22050\nchannels=2\naudioBitRate=1333\n");
+                         "sampleRate=22050\nchannels=2\naudioBitRate=1333\nkeyFrames=1\n"
+                         "keyFrameInterval=2\nvideoStartMs=0\nvideoBytes=1500\naudioStartMs=0\n"
+                         "audioBytes=500\n");
 }
 
 TEST_F(UzerazFlv, InfoTextsAreTheInformationWindows)
@@ -59,7 +61,11 @@ TEST_F(UzerazFlv, InfoTextsAreTheInformationWindows)
                          "\nduration=00:03.000\nfilesize=2.1 KB\nvideo_codec=Sorenson H.263\n"
                          "video_dimension=0 x 0\nvideo_framerate=1.00\nvideo_bitrate=4\n"
                          "video_totalframes=3\naudio_codec=MP3\naudio_samplerate=22050\n"
-                         "audio_channels=Stereo\naudio_bitrate=1\nMetaInfo=\n");
+                         "audio_channels=Stereo\naudio_bitrate=1\nMetaInfo=\nvideo_profile=\n"
+                         "video_level=\nvideo_chroma=\nvideo_bitdepth=\nvideo_aspect=\n"
+                         "video_keyframes=1\nvideo_keyinterval=2.000 s\n"
+                         "video_start=00:00.000\nvideo_bytes=1.5 KB\naudio_profile=\n"
+                         "audio_ratemode=\naudio_start=00:00.000\naudio_bytes=0.5 KB\n");
 }
 
 TEST_F(UzerazFlv, FilesAreSeparatedAndRejectionsReported)
@@ -88,7 +94,7 @@ TEST_F(UzerazFlv, JsonIsOneArray)
                         "\"videoCodec\": \"\", \"width\": 0, \"height\": 0, \"frameRate100\": 0, "
                         "\"videoBitRate\": 0, \"totalFrames\": 0, \"audioHeader\": 47, "
                         "\"audioCodec\": \"MP3\", \"sampleRate\": 44100, \"channels\": 2, "
-                        "\"audioBitRate\": 0}";
+                        "\"audioBitRate\": 0, \"audioStartMs\": 0, \"audioBytes\": 2}";
     ASSERT_EQ(r.out.rfind("[\n  " + first + ",\n  {\"path\": \"" + m_clip + "\"", 0), 0u) << r.out;
     EXPECT_EQ(r.out.substr(r.out.size() - 4), "}\n]\n");
     // The byte that is no UTF-8 comes back as it was: the name names the file.

@@ -7,6 +7,7 @@
 #include "flv/facts/FlvFacts.h"
 #include "flv/facts/FlvInfo.h"
 #include "flv/facts/FlvInfoFields.h"
+#include "flv/facts/FlvInfoTexts.h"
 #include "support/FfmpegFixture.h"
 #include "support/ScopedEnv.h"
 #include "windows/info/InfoDialog.h"
@@ -22,6 +23,7 @@
 
 #include <cctype>
 #include <fstream>
+#include <map>
 #include <memory>
 
 namespace {
@@ -445,3 +447,110 @@ TEST(InfoDialog, NothingStandsAboveTheMetadataWhenAllAgrees)
 }
 
 } // namespace
+
+namespace {
+
+// The second page's fact lines as the movie shows them: the text of each
+// shown fact by its variable, and the headings shown.
+struct FactLinesShown
+{
+    std::map<std::string, std::string> facts;
+    std::vector<std::string> headings;
+    int lineCount = 0;
+};
+
+FactLinesShown ShownFacts(InfoDialog& dialog)
+{
+    FactLinesShown shown;
+    for (const flv::FlvInfoField& field : flv::InfoFields()) {
+        if (field.page != flv::InfoPage::ExtendInfo || *field.label == '\0')
+            continue;
+        auto* item = qobject_cast<QQuickItem*>(
+            MovieItem(dialog, QStringLiteral("fact_") + QLatin1String(field.variable)));
+        if (!item) {
+            ADD_FAILURE() << "no line for " << field.variable;
+            continue;
+        }
+        if (item->parentItem() && item->parentItem()->isVisible())
+            shown.facts[field.variable] = item->property("text").toString().toStdString();
+    }
+    for (const char* heading : {"Video", "Audio"}) {
+        auto* item = qobject_cast<QQuickItem*>(
+            MovieItem(dialog, QStringLiteral("factHeading_") + QLatin1String(heading)));
+        if (item && item->parentItem() && item->parentItem()->isVisible())
+            shown.headings.push_back(heading);
+    }
+    if (QObject* lines = MovieItem(dialog, QStringLiteral("FactLines")))
+        shown.lineCount = lines->property("lineCount").toInt();
+    return shown;
+}
+
+} // namespace
+
+// How the tracks are coded, above the metadata on the second page: the facts
+// the file tells, and no line for those it does not (MP3 has no profile).
+TEST(InfoDialog, TheSecondPageShowsHowTheTracksAreCoded)
+{
+    testsupport::TempDir dir;
+    const std::string film = dir.File("film.flv");
+    ASSERT_TRUE(testsupport::RunFfmpeg(
+                    {"-f",         "lavfi",   "-i",       "testsrc2=size=640x360:rate=25:d=4",
+                     "-f",         "lavfi",   "-i",       "sine=f=440:r=44100:d=4",
+                     "-c:v",       "libx264", "-pix_fmt", "yuv420p",
+                     "-profile:v", "high",    "-level",   "4.0",
+                     "-g",         "50",      "-c:a",     "libmp3lame",
+                     "-q:a",       "2",       film})
+                    .ok());
+    flv::FlvInfo info;
+    ASSERT_EQ(info.Scan(film), 1);
+    info.metaInfo = "duration = 4\nwidth = 640\nheight = 360\n";
+    InfoDialog dialog;
+    dialog.m_info = &info;
+    dialog.show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(&dialog));
+    ClickItem(dialog, QStringLiteral("ExtendInfoTab"));
+    ASSERT_TRUE(WaitForMovieAtRest(dialog));
+    const FactLinesShown shown = ShownFacts(dialog);
+    const std::map<std::string, std::string> expected = {
+        {"video_profile", "High"},
+        {"video_level", "4"},
+        {"video_chroma", "4:2:0"},
+        {"video_bitdepth", "8 bits"},
+        {"video_aspect", "16:9"},
+        {"video_keyframes", "2"},
+        {"video_keyinterval", "2.000 s"},
+        {"video_start", flv::FormatDuration(*info.videoStartMs)},
+        {"video_bytes", flv::FormatFileSize(info.videoBytes)},
+        {"audio_ratemode", "VBR"},
+        {"audio_start", flv::FormatDuration(*info.audioStartMs)},
+        {"audio_bytes", flv::FormatFileSize(info.audioBytes)},
+    };
+    EXPECT_EQ(shown.facts, expected);
+    EXPECT_EQ(shown.headings, (std::vector<std::string>{"Video", "Audio"}));
+    // Two headings, the facts and a blank line before the metadata.
+    EXPECT_EQ(shown.lineCount, 2 + int(expected.size()) + 1);
+    EXPECT_EQ(ItemText(dialog, QStringLiteral("ExtendTextField")),
+              QStringLiteral("duration = 4\nwidth = 640\nheight = 360\n"));
+    QDir().mkpath(QStringLiteral(UZERAZ_SCREENSHOT_DIR));
+    EXPECT_TRUE(dialog.grab().toImage().save(
+        QStringLiteral(UZERAZ_SCREENSHOT_DIR "/info-page2-facts.png")));
+
+    // Sound alone: no Video heading, nothing of pictures.
+    const std::string song = dir.File("song.flv");
+    ASSERT_TRUE(
+        testsupport::RunFfmpeg({"-f", "lavfi", "-i", "sine=f=440:r=22050:d=2", "-c:a", "aac", song})
+            .ok());
+    flv::FlvInfo sound;
+    ASSERT_EQ(sound.Scan(song), 1);
+    InfoDialog soundDialog;
+    soundDialog.m_info = &sound;
+    soundDialog.show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(&soundDialog));
+    ClickItem(soundDialog, QStringLiteral("ExtendInfoTab"));
+    const FactLinesShown alone = ShownFacts(soundDialog);
+    EXPECT_EQ(alone.headings, (std::vector<std::string>{"Audio"}));
+    EXPECT_EQ(alone.facts.count("audio_profile"), 1u);
+    EXPECT_EQ(alone.facts.at("audio_profile"), "LC");
+    for (const auto& [variable, text] : alone.facts)
+        EXPECT_FALSE(variable.starts_with("video_")) << variable << ": " << text;
+}

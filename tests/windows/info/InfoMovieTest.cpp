@@ -208,6 +208,45 @@ TEST_F(InfoMovie, FieldsNeverWrittenShowTheirNames)
     EXPECT_EQ(ItemText(m_dialog, QStringLiteral("ExtendTextField")), QStringLiteral("MetaInfo"));
 }
 
+// The second page's fact lines: the table's second-page rows with a label,
+// in its order and with its labels, each showing its variable's name until
+// the host writes it, and gone once it writes an empty text.
+TEST_F(InfoMovie, FactLinesFollowTheFieldTable)
+{
+    ClickItem(m_dialog, QStringLiteral("ExtendInfoTab"));
+    QObject* lines = MovieItem(m_dialog, QStringLiteral("FactLines"));
+    ASSERT_NE(lines, nullptr);
+    std::vector<std::pair<QString, QString>> movieRows;
+    for (const QVariant& row : lines->property("rows").toList()) {
+        const QVariantMap map = row.toMap();
+        if (!map.contains(QStringLiteral("heading")))
+            movieRows.emplace_back(map.value(QStringLiteral("variable")).toString(),
+                                   map.value(QStringLiteral("label")).toString());
+    }
+    std::vector<std::pair<QString, QString>> tableRows;
+    for (const flv::FlvInfoField& field : flv::InfoFields())
+        if (field.page == flv::InfoPage::ExtendInfo && *field.label != '\0')
+            tableRows.emplace_back(QLatin1String(field.variable), QLatin1String(field.label));
+    EXPECT_EQ(movieRows, tableRows);
+
+    for (const auto& [variable, label] : tableRows) {
+        EXPECT_EQ(ItemText(m_dialog, QStringLiteral("fact_") + variable), variable);
+        EXPECT_EQ(ItemText(m_dialog, QStringLiteral("factLabel_") + variable), label);
+    }
+    // Two headings, every fact and the blank line.
+    EXPECT_EQ(lines->property("lineCount").toInt(), int(tableRows.size()) + 3);
+    const int before = MaxScroll();
+    for (const auto& [variable, label] : tableRows)
+        if (variable.startsWith(QLatin1String("audio_")))
+            m_dialog.flash().SetVariable(variable.toStdString(), "");
+    DrainEvents();
+    auto* heading = qobject_cast<QQuickItem*>(MovieItem(m_dialog, "factHeading_Audio"));
+    ASSERT_NE(heading, nullptr);
+    EXPECT_FALSE(heading->parentItem()->isVisible()) << "no line under it";
+    EXPECT_EQ(lines->property("lineCount").toInt(), int(tableRows.size()) + 3 - 5);
+    EXPECT_LE(MaxScroll(), before);
+}
+
 TEST_F(InfoMovie, PagingThereAndBackKeepsEveryValue)
 {
     m_dialog.flash().SetVariable("duration", "01:02.003");
