@@ -1,5 +1,7 @@
 #include "flv/container/FlvTagChain.h"
 
+#include <algorithm>
+
 namespace flv {
 
 namespace {
@@ -45,7 +47,9 @@ const std::uint8_t* FlvTagChain::Peek(std::uint64_t offset, std::size_t n, std::
 bool FlvTagChain::HeaderAt(std::uint64_t offset, TagHeader& tag)
 {
     std::uint8_t copy[kTagHeaderSize];
-    const std::uint8_t* bytes = Peek(offset, sizeof copy, copy);
+    const std::uint8_t* bytes = m_haveAhead && m_aheadAt == offset && offset + sizeof copy <= m_size
+                                    ? m_ahead
+                                    : Peek(offset, sizeof copy, copy);
     if (!bytes)
         return false;
     ParseTagHeader(bytes, kTagHeaderSize, tag);
@@ -71,7 +75,7 @@ bool FlvTagChain::Trusted(std::uint64_t offset, const TagHeader& tag, bool stric
         return false;
     const std::uint64_t end = TagEnd(offset, tag);
     std::uint32_t previous = 0;
-    if (end + kPreviousTagSizeBytes > m_size || !U32At(end, previous))
+    if (end + kPreviousTagSizeBytes > m_size || !LinkAt(end, previous))
         return false;
     if (previousTagSize)
         *previousTagSize = previous;
@@ -87,6 +91,21 @@ bool FlvTagChain::Trusted(std::uint64_t offset, const TagHeader& tag, bool stric
         return false;
     TagHeader after;
     return !HeaderAt(next, after) || after.streamId == 0;
+}
+
+bool FlvTagChain::LinkAt(std::uint64_t offset, std::uint32_t& previous)
+{
+    if (m_size - offset < kLink)
+        return U32At(offset, previous);
+    std::uint8_t copy[kLink];
+    const std::uint8_t* bytes = Peek(offset, sizeof copy, copy);
+    if (!bytes)
+        return false;
+    previous = ReadU32(bytes);
+    std::copy(bytes + kPreviousTagSizeBytes, bytes + kLink, m_ahead);
+    m_aheadAt = offset + kPreviousTagSizeBytes;
+    m_haveAhead = true;
+    return true;
 }
 
 std::uint64_t FlvTagChain::Resync(std::uint64_t from)
@@ -121,6 +140,7 @@ std::uint64_t FlvTagChain::Resync(std::uint64_t from)
 ScanResult FlvTagChain::Begin()
 {
     ScanResult result;
+    m_haveAhead = false;
     m_size = m_source.Size();
     std::uint8_t bytes[kFileHeaderSize];
     if (m_size < 10 || ReadAt(0, bytes, sizeof bytes) != sizeof bytes) {

@@ -89,6 +89,11 @@ private:
     const std::uint8_t* Peek(std::uint64_t offset, std::size_t n, std::uint8_t* copy);
     bool HeaderAt(std::uint64_t offset, TagHeader& tag);
     bool U32At(std::uint64_t offset, std::uint32_t& value);
+    // The PreviousTagSize at offset, with the header after it in the same
+    // look where the file holds one: the next tag's header is then at hand
+    // without another look at the file (the bytes at an offset are the
+    // same whoever asks, so one kept header serves any walk).
+    bool LinkAt(std::uint64_t offset, std::uint32_t& previous);
     // The tag at offset, whose header is given, is trusted (see above);
     // strict asks for StreamID 0 even when its PreviousTagSize is right.
     // Gives the PreviousTagSize after the tag when the file holds it.
@@ -109,6 +114,10 @@ private:
     std::uint64_t m_found = 0;       // the last place a resync found
     bool m_done = false;
     std::vector<std::uint8_t> m_scan; // resync window
+    static constexpr std::size_t kLink = kPreviousTagSizeBytes + kTagHeaderSize;
+    std::uint8_t m_ahead[kTagHeaderSize] = {};
+    std::uint64_t m_aheadAt = 0;
+    bool m_haveAhead = false;
 };
 
 } // namespace flv

@@ -69,19 +69,22 @@ void FlvMeasure::AddAudio(const TagHeader& tag, const std::uint8_t* body, std::s
     m_facts.audioBytes += tag.dataSize;
     if (tag.dataSize == 0)
         return;
+    // Decided before the tag is counted, as BodyWanted decided it; a walk
+    // that shows more of every body reads no more headers.
+    const bool mp3Sample = m_facts.audioTags >= m_mp3SampleAt;
     ++m_facts.audioTags;
     // Only the first tags' bodies are looked at.
     if (size > 0 && !ProbeAudio(body, size))
         return;
     if (m_audioHeader == 0)
         return;
-    if (size >= kMp3Probe)
+    if (mp3Sample && size >= kMp3Probe && IsMp3AudioHeader(m_audioHeader))
         AddMp3Header(body, size);
-    if (!m_hasAudioTime)
-        m_facts.audioStartMs = tag.timestamp;
     // The latest packet is the one that ends last; its length is worked out
     // once, at the end.
     if (!m_hasAudioTime || tag.timestamp >= m_latestAudio.timestamp) {
+        if (!m_hasAudioTime)
+            m_facts.audioStartMs = tag.timestamp;
         m_latestAudio.timestamp = tag.timestamp;
         m_latestAudio.dataSize = tag.dataSize;
         m_latestAudio.step =
@@ -124,26 +127,27 @@ bool FlvMeasure::ProbeAudio(const std::uint8_t* body, std::size_t size)
     return true;
 }
 
-bool FlvMeasure::WantsMp3Header() const
-{
-    if (!IsMp3AudioHeader(m_audioHeader) || m_facts.audioBitRateMode == BitRateMode::Variable)
-        return false;
-    // Counted before the tag is added.
-    return m_mp3Headers < kMp3HeadersAtStart || m_facts.audioTags % kMp3SampleEvery == 0;
-}
-
 void FlvMeasure::AddMp3Header(const std::uint8_t* body, std::size_t size)
 {
     Mp3FrameInfo frame;
-    if (!IsMp3AudioHeader(body[0]) || !ParseMp3FrameHeader(body + 1, size - 1, frame))
-        return;
-    ++m_mp3Headers;
-    if (m_mp3BitRate == 0) {
-        m_mp3BitRate = frame.bitRate;
-        m_facts.audioBitRateMode = BitRateMode::Constant;
-    } else if (frame.bitRate != m_mp3BitRate) {
-        m_facts.audioBitRateMode = BitRateMode::Variable;
+    if (IsMp3AudioHeader(body[0]) && ParseMp3FrameHeader(body + 1, size - 1, frame)) {
+        ++m_mp3Headers;
+        if (m_mp3BitRate == 0) {
+            m_mp3BitRate = frame.bitRate;
+            m_facts.audioBitRateMode = BitRateMode::Constant;
+        } else if (frame.bitRate != m_mp3BitRate) {
+            // Said: no more headers are needed.
+            m_facts.audioBitRateMode = BitRateMode::Variable;
+            m_mp3SampleAt = std::numeric_limits<std::uint64_t>::max();
+            return;
+        }
     }
+    // The next tag, or the next one in kMp3SampleEvery (counting from 0,
+    // audioTags now counts this one).
+    const std::uint64_t count = m_facts.audioTags;
+    m_mp3SampleAt = m_mp3Headers < kMp3HeadersAtStart
+                        ? count
+                        : (count + kMp3SampleEvery - 1) / kMp3SampleEvery * kMp3SampleEvery;
 }
 
 void FlvMeasure::SetAudioUnit()

@@ -89,7 +89,10 @@ private:
     bool ProbeAudio(const std::uint8_t* body, std::size_t size);
     void SetAudioUnit();
     // MP3: the frame header of some tags, enough to tell a variable bit rate.
-    bool WantsMp3Header() const;
+    bool WantsMp3Header() const
+    {
+        return m_facts.audioTags >= m_mp3SampleAt && IsMp3AudioHeader(m_audioHeader);
+    }
     void AddMp3Header(const std::uint8_t* body, std::size_t size);
     // How long an audio packet of the track's first format and this DataSize
     // plays, in ms; 0 when its format does not tell.
@@ -118,8 +121,9 @@ private:
         std::uint32_t dataSize = 0;
         std::uint32_t step = 0; // from the audio tag before it
     } m_latestAudio;
-    std::uint32_t m_mp3BitRate = 0; // of the first frame header read
-    std::uint64_t m_mp3Headers = 0; // frame headers read
+    std::uint32_t m_mp3BitRate = 0;  // of the first frame header read
+    std::uint64_t m_mp3Headers = 0;  // frame headers read
+    std::uint64_t m_mp3SampleAt = 0; // the audio tag (counted from 0) read next
     std::uint32_t m_lastKeyMs = 0;
     std::uint32_t m_lastVideoMs = 0; // the latest video tag's time
     bool m_hasVideoTime = false;

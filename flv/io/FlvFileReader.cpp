@@ -18,6 +18,11 @@ namespace {
 // far ahead pages are mapped (the kernel maps 64 KiB around a fault).
 constexpr std::uint64_t kLoadAhead = 2048;
 constexpr std::uint64_t kTouchAhead = 64 * 1024;
+// What stays mapped of a chunk the walk has left: a tag across a chunk's
+// edge is looked at on both sides of it (its header and body before the
+// edge, its PreviousTagSize after), so the walk steps back over the edge
+// once a chunk.
+constexpr std::uint64_t kKeepBehind = 128 * 1024;
 
 std::uint64_t PageSize()
 {
@@ -91,6 +96,7 @@ bool FlvFileReader::Open(const std::string& path)
     m_prefetched = 0;
     m_touched = 0;
     m_nextHeader = 0;
+    m_enteredEnd = 0;
     // Up to a chunk, a few preads cost less than a mapping's faults; and in a
     // process scanning many files on several threads, every mmap and munmap
     // stops the others (2000 files of 1.5 MB on 15 threads: 5x slower mapped).
@@ -222,24 +228,38 @@ bool FlvFileReader::FillBuffer()
 }
 
 // Makes the chunk holding m_pos the one read from; false at the end, or
-// when the file shrank and the mapping was left for preads.
+// when the file shrank and the mapping was left for preads. Entering a chunk
+// for the first time asks the file's size and drops the pages left behind;
+// stepping back into one already entered does neither.
 bool FlvFileReader::EnterChunk()
 {
+    const std::uint64_t start = m_pos & ~std::uint64_t{kMapChunk - 1};
+    const bool fresh = start >= m_enteredEnd;
     // A cut is seen here at the latest, once a chunk.
-    if (Shrank()) {
+    if (fresh && Shrank()) {
         LeaveMapping();
         return false;
     }
     if (m_pos >= m_size)
         return false;
-    std::uint64_t start = m_pos & ~std::uint64_t{kMapChunk - 1};
     std::uint64_t length = m_size - start < kMapChunk ? m_size - start : kMapChunk;
     const std::uint8_t* mapping = m_mapping.data();
-    // Drop the pages the walk has left, so memory use stays at about a chunk.
-    if (start > m_resident)
-        madvise(const_cast<std::uint8_t*>(mapping + m_resident),
-                static_cast<std::size_t>(start - m_resident), MADV_DONTNEED);
-    m_resident = start;
+    if (fresh) {
+        // Drop the pages the walk has left, so memory use stays at about a chunk.
+        const std::uint64_t keep = start > kKeepBehind ? start - kKeepBehind : 0;
+        if (keep > m_resident) {
+            madvise(const_cast<std::uint8_t*>(mapping + m_resident),
+                    static_cast<std::size_t>(keep - m_resident), MADV_DONTNEED);
+            m_resident = keep;
+        }
+        m_enteredEnd = start + length;
+    } else {
+        // Back before what was dropped: the pages it maps again go with the
+        // next chunk's.
+        const std::uint64_t page = m_pos & ~(PageSize() - 1);
+        if (page < m_resident)
+            m_resident = page;
+    }
     m_data = mapping + start;
     m_dataStart = start;
     m_dataLength = static_cast<std::size_t>(length);

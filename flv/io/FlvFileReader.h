@@ -63,7 +63,8 @@ public:
     bool mapped() const { return m_mapping.data() != nullptr; }
     int errorNumber() const { return m_errorNumber; }
     // How often the file's size was asked since it was opened (a walk asks
-    // once a chunk, and where the bytes after a view are zeros, once a page).
+    // once a chunk it enters, and where the bytes after a view are zeros,
+    // once a page).
     std::uint64_t sizeQueries() const { return m_sizeQueries; }
 
     static constexpr std::size_t kMaxView = 16;
@@ -110,6 +111,8 @@ private:
     std::uint64_t m_touched = 0;
     // Where the tag after the last header seen starts.
     std::uint64_t m_nextHeader = 0;
+    // The end of the furthest chunk entered.
+    std::uint64_t m_enteredEnd = 0;
 };
 
 } // namespace flv

@@ -153,6 +153,12 @@ TEST(FlvFileReader, ZerosAfterAViewDoNotMakeTheWalkAskTheSizeEachTag)
     EXPECT_EQ(seen, pictures);
     EXPECT_EQ(viewed, pictures);
     EXPECT_LT(file.sizeQueries(), 20u);
+    // Once a chunk it enters: a picture across a chunk's edge, whose body
+    // is viewed after the PreviousTagSize beyond the edge, does not make it
+    // ask again on each step over the edge.
+    const std::uint64_t chunks =
+        (w.size() + flv::FlvFileReader::kMapChunk - 1) / flv::FlvFileReader::kMapChunk;
+    EXPECT_LE(file.sizeQueries(), chunks);
 }
 
 TEST(FlvFileReader, MappedFileThatShrinksEndsTheReadsWithoutACrash)
