@@ -52,7 +52,6 @@ std::vector<std::uint8_t> MetaDataBody(const CopyLayout& layout, std::size_t ind
 {
     const FlvFacts& f = layout.facts;
     const MeasuredFacts& m = f.measured;
-    const FlvMetaData& original = f.declared;
     std::vector<std::uint8_t> props;
     FlvAmf0Writer w(props);
     std::uint32_t count = 0;
@@ -67,13 +66,15 @@ std::vector<std::uint8_t> MetaDataBody(const CopyLayout& layout, std::size_t ind
         ++count;
     };
     auto keepOriginal = [&](const char* name) {
-        for (const FlvMetaData::Property& p : original.properties)
-            if (p.name == name) {
-                w.Name(p.name);
-                w.Raw(p.value);
-                ++count;
+        bool kept = false;
+        layout.ForEachOriginal([&](std::string_view key, const std::uint8_t* value, std::size_t n) {
+            if (kept || key != name)
                 return;
-            }
+            kept = true;
+            w.Name(std::string(key));
+            w.RawBytes(value, n);
+            ++count;
+        });
     };
     const std::uint64_t fileSize = tagsStart + layout.tagBytes;
     number("duration", layout.endMs / 1000.0);
@@ -113,12 +114,14 @@ std::vector<std::uint8_t> MetaDataBody(const CopyLayout& layout, std::size_t ind
                     return true;
             return false;
         };
-        for (const FlvMetaData::Property& p : original.properties)
-            if (!IsMeasuredKey(p.name) && !overridden(p.name)) {
-                w.Name(p.name);
-                w.Raw(p.value);
-                ++count;
-            }
+        layout.ForEachOriginal([&](std::string_view key, const std::uint8_t* value, std::size_t n) {
+            const std::string name(key);
+            if (IsMeasuredKey(name) || overridden(name))
+                return;
+            w.Name(name);
+            w.RawBytes(value, n);
+            ++count;
+        });
         for (const FlvMetaData::Property& o : layout.overrides)
             if (!o.value.empty()) {
                 w.Name(o.name);
@@ -202,6 +205,16 @@ void CopyIndex::Thin()
         m_entries[kept++] = m_entries[i];
     m_entries.resize(kept);
     m_stride *= 2;
+}
+
+void CopyLayout::ForEachOriginal(const MetaDataVisitor& visit) const
+{
+    if (!originalMetaData.empty()) {
+        ForEachMetaDataProperty(originalMetaData.data(), originalMetaData.size(), visit);
+        return;
+    }
+    for (const FlvMetaData::Property& p : facts.declared.properties)
+        visit(p.name, p.value.data(), p.value.size());
 }
 
 void CopyLayout::AddTag(std::uint32_t bodySize, std::uint32_t ms, bool keyFrame)

@@ -60,6 +60,12 @@ struct CopyLayout
     // Properties the copy states instead of the original's of the same name
     // (cue points moved with a cut); an empty value drops the original's.
     std::vector<FlvMetaData::Property> overrides;
+    // The original onMetaData's body, whose properties the copy passes on
+    // as they stand, one at a time; when empty, facts.declared.properties.
+    std::vector<std::uint8_t> originalMetaData;
+
+    // Each property of the original metadata, in its order.
+    void ForEachOriginal(const MetaDataVisitor& visit) const;
 
     // One more tag of the copy, with its body's size.
     void AddTag(std::uint32_t bodySize, std::uint32_t ms, bool keyFrame);

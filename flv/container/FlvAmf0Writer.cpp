@@ -62,9 +62,9 @@ void FlvAmf0Writer::NumberArray(const std::vector<double>& values)
         Number(v);
 }
 
-void FlvAmf0Writer::Raw(const std::vector<std::uint8_t>& bytes)
+void FlvAmf0Writer::RawBytes(const std::uint8_t* bytes, std::size_t n)
 {
-    m_out.insert(m_out.end(), bytes.begin(), bytes.end());
+    m_out.insert(m_out.end(), bytes, bytes + n);
 }
 
 } // namespace flv

@@ -25,7 +25,8 @@ public:
     void EndObject();
     void NumberArray(const std::vector<double>& values);
     // Bytes that already are one AMF0 value.
-    void Raw(const std::vector<std::uint8_t>& bytes);
+    void Raw(const std::vector<std::uint8_t>& bytes) { RawBytes(bytes.data(), bytes.size()); }
+    void RawBytes(const std::uint8_t* bytes, std::size_t n);
 
 private:
     void Put(std::uint64_t value, int bytes);

@@ -202,4 +202,29 @@ bool ParseOnMetaData(const std::uint8_t* body, std::size_t size, FlvMetaData& ou
     }
 }
 
+bool ForEachMetaDataProperty(const std::uint8_t* body, std::size_t size,
+                             const MetaDataVisitor& visit)
+{
+    std::optional<std::string> name = ScriptDataName(body, size);
+    if (!name || *name != "onMetaData" || !ParseScriptData(body, size))
+        return false;
+    std::size_t pos = 3 + name->size();
+    if (body[0] == kLongString)
+        pos += 2;
+    if (body[pos] != kObject && body[pos] != kEcmaArray)
+        return true;
+    pos += body[pos] == kEcmaArray ? 5 : 1;
+    for (;;) {
+        std::size_t start = pos, length = 0;
+        if (!SkipName(body, size, pos, length))
+            return false;
+        if (length == 0 && pos < size && body[pos] == kObjectEnd)
+            return true;
+        const std::size_t valueAt = pos;
+        if (!SkipValue(body, size, pos, 1))
+            return false;
+        visit(View(body + start + 2, length), body + valueAt, pos - valueAt);
+    }
+}
+
 } // namespace flv

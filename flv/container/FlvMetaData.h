@@ -11,8 +11,10 @@
 
 #include <cstddef>
 #include <cstdint>
+#include <functional>
 #include <optional>
 #include <string>
+#include <string_view>
 #include <vector>
 
 namespace flv {
@@ -70,5 +72,14 @@ std::size_t ParseScriptData(const std::uint8_t* body, std::size_t size);
 // them, and a tag of a million keys would make them ten times its size.
 bool ParseOnMetaData(const std::uint8_t* body, std::size_t size, FlvMetaData& out,
                      bool keepProperties = true);
+
+// Each property of an onMetaData body in file order, its value as the AMF0
+// bytes in the body, with nothing kept: for a copy that passes a tag of a
+// million keys on without a copy of each. False when the body does not
+// parse (after the properties before the fault).
+using MetaDataVisitor =
+    std::function<void(std::string_view name, const std::uint8_t* value, std::size_t size)>;
+bool ForEachMetaDataProperty(const std::uint8_t* body, std::size_t size,
+                             const MetaDataVisitor& visit);
 
 } // namespace flv

@@ -42,17 +42,20 @@ FlvTimeline::Ahead FlvTimeline::OtherNext(Track track, std::uint64_t next)
         if ((item.header.tagType & 0x1F) == own) {
             if (!ahead.own)
                 ahead.own = Clamped(std::int64_t{item.header.timestamp} + m_shift + line.shift);
+            if (ahead.after)
+                break;
             continue;
         }
         if ((item.header.tagType & 0x1F) != wanted)
             continue;
         const std::uint64_t at =
             Clamped(std::int64_t{item.header.timestamp} + m_shift + other.shift);
-        if (ahead.next) {
+        if (!ahead.next)
+            ahead.next = at;
+        else if (!ahead.after)
             ahead.after = at;
+        if (ahead.after && ahead.own)
             break;
-        }
-        ahead.next = at;
     }
     return ahead;
 }

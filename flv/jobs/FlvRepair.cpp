@@ -103,6 +103,24 @@ ScanResult Plan(CheckWalk& walk, CopyLayout& layout, std::uint64_t& dropped,
     return scan;
 }
 
+// The first onMetaData's body, read again: the walks keep none of its
+// properties, which the copy passes on from these bytes one at a time.
+bool ReadMetaDataBody(FlvByteSource& in, const FlvFacts& facts, std::vector<std::uint8_t>& body)
+{
+    if (!facts.hasMetaData)
+        return true;
+    std::uint8_t header[kTagHeaderSize];
+    in.SeekTo(facts.metaDataOffset);
+    if (in.Read(header, sizeof header) != sizeof header)
+        return false;
+    TagHeader tag;
+    ParseTagHeader(header, sizeof header, tag);
+    const std::uint64_t start = facts.metaDataOffset + kTagHeaderSize, size = in.Size();
+    body.resize(static_cast<std::size_t>(
+        std::min<std::uint64_t>(tag.dataSize, size > start ? size - start : 0)));
+    return in.Read(body.data(), body.size()) == body.size();
+}
+
 JobResult Fail(JobStatus status, int errorNumber = 0)
 {
     return JobFailure(status, {}, errorNumber);
@@ -117,12 +135,15 @@ JobResult RepairSource(FlvByteSource& in, const RepairSink& sink, const JobContr
     CopyLayout layout;
     std::uint64_t dropped = 0;
     CheckWalk plan(in);
+    plan.KeepProperties(false);
     const ScanResult scan = Plan(plan, layout, dropped, control);
     if (control.Cancelled())
         return Fail(JobStatus::Cancelled);
     if (!scan.accepted() || plan.readFailed())
         return InputRefused(
             in.Failed() || plan.readFailed() ? JobStatus::ReadFailed : JobStatus::NotFlv, scan);
+    if (!ReadMetaDataBody(in, layout.facts, layout.originalMetaData))
+        return Fail(in.Failed() ? JobStatus::ReadFailed : JobStatus::InputChanged);
     std::size_t indexed = 0;
     const std::vector<std::uint8_t> metaData = CopyMetaData(layout, indexed);
     FlvCopyWriter out(sink, FlvCopyWriter::Expected(layout, metaData.size()));
@@ -131,6 +152,7 @@ JobResult RepairSource(FlvByteSource& in, const RepairSink& sink, const JobContr
 
     // The second pass makes the same decisions, or the file changed.
     CheckWalk copy(in);
+    copy.KeepProperties(false);
     if (!copy.Begin().accepted())
         return Fail(in.Failed() ? JobStatus::ReadFailed : JobStatus::InputChanged);
     ProgressMeter meter(control, layout.tagBytes);

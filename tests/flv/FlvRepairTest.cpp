@@ -1,6 +1,7 @@
 // The repaired copy: every kind of damage mended so that the damage report
 // finds nothing in it, what a sound file holds kept byte for byte, and the
 // copy's own metadata and keyframe index.
+#include "AllocationCount.h"
 #include "DamageCases.h"
 #include "FactsFixtures.h"
 
@@ -25,6 +26,11 @@ using testsupport::FlvWriter;
 using testsupport::TempDir;
 
 namespace {
+
+Bytes ToBytesOf(const std::string& s)
+{
+    return Bytes(s.begin(), s.end());
+}
 
 struct Repaired
 {
@@ -193,6 +199,40 @@ TEST(FlvRepair, TheTimelineIsMadeWhole)
     ASSERT_EQ(fixed.size(), sound.size());
     for (std::size_t k = 1; k < fixed.size(); ++k)
         EXPECT_EQ(fixed[k].ms, sound[k].ms) << k;
+}
+
+TEST(FlvRepair, PassesTheMetadataOnWithoutACopyOfEachKey)
+{
+    // 200 000 properties of no name: the copy keeps them, as it keeps a
+    // title, but holds no record of each on the way (that took a hundred
+    // times the tag).
+    constexpr std::uint32_t kKeys = 200000;
+    Bytes body = factsfixtures::MetaDataBody({{"title", Str("keys")}});
+    body.resize(body.size() - 3); // the end of the array goes after the keys
+    for (std::uint32_t k = 0; k < kKeys; ++k)
+        body.insert(body.end(), {0, 0, 6});
+    body.insert(body.end(), {0, 0, 9});
+    FlvWriter in;
+    in.Tag(18, 0, body);
+    factsfixtures::AppendClip(in, 25, 25);
+    std::vector<std::uint8_t> out;
+    std::size_t allocated = 0;
+    {
+        AllocationCount count;
+        ASSERT_TRUE(flv::RepairBuffer(in.bytes().data(), in.size(), out).ok());
+        allocated = count.bytes();
+    }
+    EXPECT_LT(allocated, 24 * body.size());
+    const flv::CheckReport report = Check(out);
+    ASSERT_TRUE(report.sound()) << Describe(report);
+    std::size_t nameless = 0;
+    bool title = false;
+    for (const auto& p : report.facts.declared.properties) {
+        nameless += p.name.empty();
+        title = title || (p.name == "title" && p.value == ToBytesOf(Str("keys")));
+    }
+    EXPECT_EQ(nameless, kKeys);
+    EXPECT_TRUE(title);
 }
 
 TEST(FlvRepair, AnIndexTooLargeForItsTagIsThinned)
