@@ -149,6 +149,10 @@ std::uint32_t CheckWalk::Retime(Track* track, const CheckedTag& tag)
                                       " to " + Seconds(raw) +
                                       (mended ? ", while the other track goes on" : "");
                            });
+    if (placed.move == FlvTimeline::Move::Apart)
+        m_findings.Add(tag.offset, FindingKind::Timestamp,
+                       std::string(t.name) + " starts at " + Seconds(raw) +
+                           ", past 24.8 days, where players' times turn negative");
     t.hasRaw = true;
     t.lastRaw = raw;
     return placed.ms;
@@ -300,7 +304,16 @@ bool CheckWalk::Next(CheckedTag& tag)
             track = &m_video;
         }
         if (tag.keep) {
+            const std::uint64_t looks = m_timeline.lookAheads();
             tag.timestamp = Retime(track, tag);
+            if (m_timeline.lookAheads() != looks && got > 0) {
+                // The look ahead moved the source: the probe again.
+                body = m_chain.PeekBody(got, m_body.data());
+                if (!body) {
+                    got = 0;
+                    body = m_body.data();
+                }
+            }
             if (track)
                 ++track->kept;
             plain.timestamp = tag.timestamp;

@@ -69,6 +69,7 @@ public:
     bool readFailed() const { return m_chain.failed(); }
     std::uint64_t timestampsMoved() const { return m_timeline.breaksClosed(); }
     std::uint64_t jumpsKept() const { return m_timeline.jumpsKept(); }
+    std::uint64_t tracksSetBeside() const { return m_timeline.tracksSetBeside(); }
     std::uint64_t filesJoined() const { return m_joinHeaders; }
     // Of the files joined: end-of-sequence tags dropped before a joined
     // file, its sequence headers dropped as repeats, kept as its own.

@@ -24,6 +24,7 @@ std::uint64_t Distance(std::uint64_t a, std::uint64_t b)
 FlvTimeline::Ahead FlvTimeline::OtherNext(Track track, std::uint64_t next)
 {
     Ahead ahead;
+    ++m_looks;
     const unsigned wanted = track == Track::Audio ? kTagVideo : kTagAudio;
     const unsigned own = track == Track::Audio ? kTagAudio : kTagVideo;
     const Line& other = m_lines[track == Track::Audio ? 1 : 0];
@@ -66,7 +67,7 @@ void FlvTimeline::Reset()
         l = Line{};
     m_shift = 0;
     m_joinPending = false;
-    m_moved = m_kept = m_joins = 0;
+    m_moved = m_kept = m_joins = m_apart = 0;
 }
 
 std::uint64_t FlvTimeline::EndSoFar() const
@@ -106,12 +107,12 @@ FlvTimeline::Placed FlvTimeline::Place(Track track, std::uint32_t raw, std::uint
         const std::uint64_t start = otherLine.hasOut ? otherLine.lastOut : 0;
         line.shift = static_cast<std::int64_t>(start) - raw - m_shift;
         out = start;
-        ++m_moved;
+        ++m_apart;
         if (placed.move == Move::InLine)
-            placed.move = Move::Jump;
+            placed.move = Move::Apart;
     }
     const bool back = line.hasOut && out < line.lastOut;
-    const bool jump = line.hasOut && !back && out - line.lastOut > kLargestStep;
+    const bool jump = line.hasOut && !back && (out - line.lastOut > kLargestStep || out >= kEdge);
     if (!back && !jump) {
         if (line.hasOut)
             line.step = out - line.lastOut;

@@ -45,6 +45,7 @@ public:
         Jump,      // jumped alone while the other track went on: mended
         JumpKept,  // jumped with the other track, or where it had nothing: kept
         Continued, // the first tag after a second file's header
+        Apart,     // started past the edge: set beside the other track
     };
     struct Placed
     {
@@ -66,6 +67,9 @@ public:
     std::uint64_t breaksClosed() const { return m_moved; }
     std::uint64_t jumpsKept() const { return m_kept; }
     std::uint64_t joins() const { return m_joins; }
+    std::uint64_t tracksSetBeside() const { return m_apart; }
+    // How often Place read ahead in the source (and so moved it).
+    std::uint64_t lookAheads() const { return m_looks; }
 
 private:
     struct Line
@@ -94,6 +98,8 @@ private:
     std::uint64_t m_moved = 0;
     std::uint64_t m_kept = 0;
     std::uint64_t m_joins = 0;
+    std::uint64_t m_apart = 0;
+    std::uint64_t m_looks = 0;
 };
 
 } // namespace flv

@@ -63,6 +63,9 @@ std::vector<std::string> MendsOf(const CheckWalk& walk, std::size_t indexed)
     if (walk.timestampsMoved())
         mends.push_back(Count(walk.timestampsMoved(), "break", "breaks") +
                         " in the timeline closed");
+    if (walk.tracksSetBeside())
+        mends.push_back(Count(walk.tracksSetBeside(), "track", "tracks") +
+                        " that started past 24.8 days set to start beside the other");
     if (walk.jumpsKept())
         mends.push_back(Count(walk.jumpsKept(), "jump", "jumps") +
                         " over 10 s kept: no other track goes on in between");

@@ -173,3 +173,34 @@ INSTANTIATE_TEST_SUITE_P(Flv, Timeline, ::testing::ValuesIn(Cases()),
                          [](const auto& info) { return std::string(info.param.name); });
 
 } // namespace
+
+namespace {
+
+TEST(Timeline, TracksPastTheEdgeAreSetBesideEachOther)
+{
+    const Stamps film = Interleave(Every(0, 4000, 26), Every(0, 4000, 40));
+    struct Case
+    {
+        const char* name;
+        Stamps in;
+        Stamps mended;
+    };
+    const Case cases[] = {
+        // Both past 24.8 days, where players' signed times turn negative.
+        {"PastTheEdge", Moved(film, 0, 0, 0x80000000ll + 5000), film},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        const Bytes in = Build(c.in);
+        EXPECT_TRUE(Check(in).damaged()) << Describe(Check(in));
+        std::vector<std::uint8_t> out;
+        ASSERT_TRUE(flv::RepairBuffer(in.data(), in.size(), out).ok());
+        EXPECT_EQ(StampsOf(out), c.mended);
+        EXPECT_TRUE(Check(out).sound()) << Describe(Check(out));
+        std::vector<std::uint8_t> again;
+        ASSERT_TRUE(flv::RepairBuffer(out.data(), out.size(), again).ok());
+        EXPECT_EQ(again, out);
+    }
+}
+
+} // namespace
