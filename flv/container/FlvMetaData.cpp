@@ -163,43 +163,30 @@ bool ParseOnMetaData(const std::uint8_t* body, std::size_t size, FlvMetaData& ou
                      bool keepProperties)
 {
     out = FlvMetaData{};
-    std::optional<std::string> name = ScriptDataName(body, size);
-    if (!name || *name != "onMetaData" || !ParseScriptData(body, size))
-        return false;
-    std::size_t pos = 3 + name->size();
-    if (body[0] == kLongString)
-        pos += 2;
-    // Only an object or ECMA array has properties; any other whole value
-    // declares nothing.
-    if (body[pos] != kObject && body[pos] != kEcmaArray)
-        return true;
-    pos += body[pos] == kEcmaArray ? 5 : 1;
-    const std::string_view bytes = View(body, size);
-    for (;;) {
-        std::size_t start = pos, length = 0;
-        if (!SkipName(body, size, pos, length))
-            return false;
-        if (length == 0 && pos < size && body[pos] == kObjectEnd)
-            return true;
-        std::string key(reinterpret_cast<const char*>(body + start + 2), length);
-        const std::size_t valueAt = pos;
-        if (!SkipValue(body, size, pos, 1))
-            return false;
-        if (key == "keyframes" && !out.keyframes.present) {
-            ReadKeyframes(body + valueAt, pos - valueAt, out.keyframes);
-        } else if (key == "cuePoints" && out.cuePoints.empty()) {
-            out.cuePoints = ParseCuePointArray(body + valueAt, pos - valueAt);
-        } else if (IsDeclaredKey(key) && !out.Find(key) && IsScalar(body[valueAt])) {
-            std::size_t at = valueAt;
-            std::optional<flash::Value> v = flash::ReadAmf0Value(bytes.substr(0, pos), at);
-            if (!v)
-                return false;
-            out.values.emplace_back(key, std::move(*v));
-        }
-        if (keepProperties)
-            out.properties.push_back(
-                {std::move(key), std::vector<std::uint8_t>(body + valueAt, body + pos)});
-    }
+    bool failed = false;
+    const bool parsed = ForEachMetaDataProperty(
+        body, size, [&](std::string_view name, const std::uint8_t* value, std::size_t n) {
+            if (failed)
+                return;
+            std::string key(name);
+            if (key == "keyframes" && !out.keyframes.present) {
+                ReadKeyframes(value, n, out.keyframes);
+            } else if (key == "cuePoints" && out.cuePoints.empty()) {
+                out.cuePoints = ParseCuePointArray(value, n);
+            } else if (IsDeclaredKey(key) && !out.Find(key) && IsScalar(value[0])) {
+                std::size_t at = 0;
+                std::optional<flash::Value> v = flash::ReadAmf0Value(View(value, n), at);
+                if (!v) {
+                    failed = true;
+                    return;
+                }
+                out.values.emplace_back(key, std::move(*v));
+            }
+            if (keepProperties)
+                out.properties.push_back(
+                    {std::move(key), std::vector<std::uint8_t>(value, value + n)});
+        });
+    return parsed && !failed;
 }
 
 bool ForEachMetaDataProperty(const std::uint8_t* body, std::size_t size,
@@ -211,6 +198,8 @@ bool ForEachMetaDataProperty(const std::uint8_t* body, std::size_t size,
     std::size_t pos = 3 + name->size();
     if (body[0] == kLongString)
         pos += 2;
+    // Only an object or ECMA array has properties; any other whole value
+    // declares nothing.
     if (body[pos] != kObject && body[pos] != kEcmaArray)
         return true;
     pos += body[pos] == kEcmaArray ? 5 : 1;
