@@ -80,6 +80,9 @@ class PlayerEndToEnd(unittest.TestCase):
         self.assertNotIn("DIALOG", props)
         self.assertIn("WM_TRANSIENT_FOR:  not found", props)
         self.close_with_escape(process, window)
+        # With no session bus nobody shows the film's picture: none is made.
+        if not os.environ.get("DBUS_SESSION_BUS_ADDRESS"):
+            self.assertFalse(os.path.exists(os.path.join(self.s.home, ".cache", "thumbnails")))
 
     def test_zoom_keys_take_the_half_and_double_sizes(self):
         process, window, _, _ = self.playing_clip()

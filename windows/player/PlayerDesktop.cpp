@@ -165,7 +165,9 @@ void PlayerDesktop::Update()
             if (w.filePath() != m_trackPath) {
                 m_trackPath = w.filePath();
                 ++m_trackNumber;
-                m_art.Make(m_trackPath);
+                // Only the service shows a picture: off the bus, none is made.
+                if (!m_mpris.busName().isEmpty())
+                    m_art.Make(m_trackPath);
             }
             const QString path = QFile::decodeName(QByteArray::fromStdString(w.filePath()));
             state.trackId = QStringLiteral("/org/uzeraz/Track/") + QString::number(m_trackNumber);
