@@ -76,6 +76,18 @@ inline constexpr unsigned kCmdSeekTo = 32975;
 inline constexpr unsigned kCmdSetVolume = 32976;
 inline constexpr unsigned kCmdSetSpeed = 32977;
 inline constexpr unsigned kCmdOpenPath = 32978;
+// The open file's chapters and its clip.
+inline constexpr unsigned kCmdNextChapter = 33101;
+inline constexpr unsigned kCmdPreviousChapter = 33102;
+// Where the chapters go in the Chapters sub-menu.
+inline constexpr unsigned kCmdChapters = 33100;
+// The chapters, in time order: kCmdChapter + 0 to + 99.
+inline constexpr unsigned kCmdChapter = 33200;
+inline constexpr unsigned kMaxChapterItems = 100;
+inline constexpr unsigned kCmdClipStart = 33103;
+inline constexpr unsigned kCmdClipEnd = 33104;
+inline constexpr unsigned kCmdClearClip = 33105;
+inline constexpr unsigned kCmdSaveClip = 33106;
 
 // The player's context menu and its keyboard table.
 inline constexpr int kMenuPlayerContext = 130;

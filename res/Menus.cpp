@@ -29,6 +29,11 @@ constexpr Shortcut CtrlShift(int key)
     return {key, Qt::ControlModifier | Qt::ShiftModifier};
 }
 
+constexpr Shortcut Shift(int key)
+{
+    return {key, Qt::ShiftModifier};
+}
+
 constexpr MenuItem kAspectItems[] = {
     {kCmdAspectStretch, "Stretch to Window", {}, {}},
     {0, "", {}, {}},
@@ -43,11 +48,17 @@ constexpr Shortcut Char(int key)
     return {key, Qt::NoModifier, true};
 }
 
+constexpr MenuItem kChapterItems[] = {
+    // The open file's chapters are put here when the menu opens.
+    {kCmdChapters, "(the chapters)", {}, {}},
+};
+
 constexpr MenuItem kGoToItems[] = {
     {kCmdJumpForwardMinute, "Jump Forward(1min)", Key(Qt::Key_Up), {}},
     {kCmdJumpBackwardMinute, "Jump Backward(1min)", Key(Qt::Key_Down), {}},
     {0, "", {}, {}},
     {kCmdGoToStart, "Start", Key(Qt::Key_Home), {}},
+    {0, "", {}, {}},
     {0, "", {}, {}},
     {kCmdGoToPercent + 1, "10% of the File", Char(Qt::Key_1), {}},
     {kCmdGoToPercent + 2, "20% of the File", Char(Qt::Key_2), {}},
@@ -58,6 +69,11 @@ constexpr MenuItem kGoToItems[] = {
     {kCmdGoToPercent + 7, "70% of the File", Char(Qt::Key_7), {}},
     {kCmdGoToPercent + 8, "80% of the File", Char(Qt::Key_8), {}},
     {kCmdGoToPercent + 9, "90% of the File", Char(Qt::Key_9), {}},
+    {0, "", {}, {}},
+    // Page Up and Down are the files'; these are other players' chapter keys.
+    {kCmdNextChapter, "Next Chapter", Shift(Qt::Key_N), {}},
+    {kCmdPreviousChapter, "Previous Chapter", Shift(Qt::Key_P), {}},
+    {0, "Chapters", {}, kChapterItems},
 };
 
 constexpr MenuItem kSpeedItems[] = {
@@ -88,6 +104,15 @@ constexpr MenuItem kSubtitleItems[] = {
     {kCmdToggleSubtitles, "Show/Hide Subtitles", Key(Qt::Key_V), {}},
     {kCmdSubtitlesEarlier, "Subtitles Earlier (0.1s)", Key(Qt::Key_Z), {}},
     {kCmdSubtitlesLater, "Subtitles Later (0.1s)", Key(Qt::Key_X), {}},
+};
+
+// I and O as in other editors of film: the start and the end at the time shown.
+constexpr MenuItem kClipItems[] = {
+    {kCmdClipStart, "Set Clip Start", Key(Qt::Key_I), {}},
+    {kCmdClipEnd, "Set Clip End", Key(Qt::Key_O), {}},
+    {kCmdClearClip, "Clear Clip", {}, {}},
+    {0, "", {}, {}},
+    {kCmdSaveClip, "Save Clip...", Key(Qt::Key_E), {}},
 };
 
 constexpr MenuItem kPlayerContext[] = {
@@ -125,6 +150,7 @@ constexpr MenuItem kPlayerContext[] = {
     {kCmdExtractAudio, "Extract Audio...", CtrlShift(Qt::Key_E), {}},
     {kCmdSaveCopyAs, "Save Copy As MP4/MKV...", CtrlShift(Qt::Key_S), {}},
     {kCmdSaveRepairedCopy, "Save Repaired Copy...", Ctrl(Qt::Key_R), {}},
+    {0, "Clip", {}, kClipItems},
     {kCmdInformation, "Information...", Ctrl(Qt::Key_I), {}},
     {0, "", {}, {}},
     {kCmdRememberPositions, "Remember Positions", {}, {}},
@@ -137,9 +163,12 @@ constexpr MenuItem kPlayerContext[] = {
 // Commands that only a key gives, and the keys of other players beside
 // those the menu shows.
 constexpr MenuItem kPlayerKeysOnly[] = {
-    {kCmdEscape, "", Key(Qt::Key_Escape), {}},     {kCmdJumpForward, "", Key(Qt::Key_Right), {}},
-    {kCmdJumpBackward, "", Key(Qt::Key_Left), {}}, {kCmdGoToStart, "", Char(Qt::Key_0), {}},
-    {kCmdFullScreen, "", Key(Qt::Key_F), {}},      {kCmdClose, "", Key(Qt::Key_Q), {}},
+    {kCmdEscape, "", Key(Qt::Key_Escape), {}},
+    {kCmdJumpForward, "", Key(Qt::Key_Right), {}},
+    {kCmdJumpBackward, "", Key(Qt::Key_Left), {}},
+    {kCmdGoToStart, "", Char(Qt::Key_0), {}},
+    {kCmdFullScreen, "", Key(Qt::Key_F), {}},
+    {kCmdClose, "", Key(Qt::Key_Q), {}},
     // The keyboard's media keys (XF86AudioPlay and the rest); most have one
     // key for play and pause.
     {kCmdPlayPause, "", Key(Qt::Key_MediaPlay), {}},

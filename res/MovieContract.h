@@ -100,13 +100,17 @@ inline constexpr char kAbLoop[] = "AbLoop";
 inline constexpr char kSeekTo[] = "SeekTo";
 // The seek bar's preview: the key frame's time in ms and its picture's path.
 inline constexpr char kShowPreview[] = "ShowPreview";
+// The open file's chapters, for the seek bar (kChapterList's lines).
+inline constexpr char kSetChapters[] = "SetChapters";
+// The clip's start and end in milliseconds, kClipUnset where not set.
+inline constexpr char kSetClip[] = "SetClip";
 inline constexpr std::string_view kAll[] = {
     kOpenFLV,         kPausePlay,      kResetLayout,     kMovieSeeking,   kMute,
     kVolumeChanging,  kPtInRect,       kSetWindowActive, kSetZoomRate,    kOnAppMessage,
     kSeekToPercent,   kStepFrame,      kChangeSpeed,     kSaveScreenshot, kSetMeasuredDuration,
     kResumeAt,        kGetPosition,    kShowMessage,     kLoadSubtitles,  kSelectSubtitles,
     kToggleSubtitles, kShiftSubtitles, kGetSubtitles,    kAbLoop,         kSeekTo,
-    kShowPreview,
+    kShowPreview,     kSetChapters,    kSetClip,
 };
 } // namespace callback
 
@@ -201,6 +205,15 @@ inline constexpr KeyedText kSubtitleList[] = {{"Separator", kSubtitleSeparator}}
 // (Contract.js: SubtitleTrack)
 inline constexpr KeyedCode kSubtitleTracks[] = {{"Off", kSubtitlesOff}};
 
+// SetChapters' text, one chapter a line in time order: its time in whole
+// milliseconds, the separator, its name (Contract.js: ChapterList).
+inline constexpr char kChapterSeparator[] = "\t";
+inline constexpr KeyedText kChapterList[] = {{"Separator", kChapterSeparator}};
+// SetClip's end that is not set (Contract.js: Clip): a clip from the start,
+// or to the end, of the file.
+inline constexpr int kClipUnset = -1;
+inline constexpr KeyedCode kClipEnds[] = {{"Unset", kClipUnset}};
+
 // ptInRect's answer: what a press at that point starts (Contract.js: Drag).
 enum DragMode : int
 {
@@ -250,6 +263,8 @@ inline constexpr Request kRequests[] = {
     {res::kReqAbLoop, callback::kAbLoop},
     {res::kReqSeekTo, callback::kSeekTo},
     {res::kReqShowPreview, callback::kShowPreview},
+    {res::kReqSetChapters, callback::kSetChapters},
+    {res::kReqSetClip, callback::kSetClip},
 };
 
 } // namespace contract

@@ -31,6 +31,8 @@ inline constexpr unsigned kReqGetSubtitles = 204;
 inline constexpr unsigned kReqAbLoop = 205;
 inline constexpr unsigned kReqSeekTo = 168;
 inline constexpr unsigned kReqShowPreview = 230;
+inline constexpr unsigned kReqSetChapters = 206;
+inline constexpr unsigned kReqSetClip = 207;
 
 // Messages and texts of audio extraction, opening files and start-up.
 inline constexpr unsigned kMsgDirectoryInvalid = 138;
@@ -66,6 +68,10 @@ inline constexpr unsigned kStrSaveCopyProgress = 184;
 inline constexpr unsigned kMsgRepairSucceeded = 185;
 inline constexpr unsigned kMsgRepairFailed = 186;
 inline constexpr unsigned kStrRepairExtension = 187;
+// The clip, saved as cut writes it.
+inline constexpr unsigned kMsgSaveClipSucceeded = 188;
+inline constexpr unsigned kMsgSaveClipFailed = 189;
+inline constexpr unsigned kStrSaveClipProgress = 190;
 // What a copy's progress says while it runs.
 inline constexpr unsigned kStrExtractMp3Progress = 196;
 inline constexpr unsigned kStrExtractAudioProgress = 197;

@@ -81,6 +81,9 @@ constexpr Entry kStrings[] = {
     {kMsgRepairSucceeded, "A repaired copy of %s was saved as %s.\r\nMended:\r\n%s"},
     {kMsgRepairFailed, "A repaired copy of %s could not be saved: %s."},
     {kStrRepairExtension, "fixed.flv"},
+    {kMsgSaveClipSucceeded, "The clip of %s was saved as %s."},
+    {kMsgSaveClipFailed, "The clip of %s could not be saved: %s."},
+    {kStrSaveClipProgress, "Saving the clip of %s..."},
     {kStrExtractMp3Progress, "Extracting MP3 from %s..."},
     {kStrExtractAudioProgress, "Saving the audio of %s..."},
     {kStrRepairProgress, "Saving a repaired copy of %s..."},
@@ -93,6 +96,10 @@ constexpr Entry kStrings[] = {
      "<invoke name=\"ShiftSubtitles\"><arguments><number>%d</number></arguments></invoke>"},
     {kReqGetSubtitles, "<invoke name=\"GetSubtitles\"></invoke>"},
     {kReqAbLoop, "<invoke name=\"AbLoop\"></invoke>"},
+    {kReqSetChapters,
+     "<invoke name=\"SetChapters\"><arguments><string>%s</string></arguments></invoke>"},
+    {kReqSetClip, "<invoke name=\"SetClip\"><arguments><number>%d</number><number>%d</number>"
+                  "</arguments></invoke>"},
     {kReqShowPreview,
      "<invoke name=\"ShowPreview\"><arguments><number>%d</number><string>%s</string>"
      "</arguments></invoke>"},

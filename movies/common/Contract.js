@@ -57,7 +57,9 @@ var Callback = {
     GetSubtitles: "GetSubtitles",
     AbLoop: "AbLoop",
     SeekTo: "SeekTo",
-    ShowPreview: "ShowPreview"
+    ShowPreview: "ShowPreview",
+    SetChapters: "SetChapters",
+    SetClip: "SetClip"
 };
 
 // Commands the movies send (fscommand); the host ignores onDuration and onStatus.
@@ -127,6 +129,17 @@ var SubtitleList = {
 // SelectSubtitles' argument: a track's id, or Off for none.
 var SubtitleTrack = {
     Off: 0
+};
+
+// SetChapters' text: one chapter a line in time order, its time in whole
+// milliseconds, the separator, its name.
+var ChapterList = {
+    Separator: "\t"
+};
+// SetClip's end that is not set: the clip runs from the start, or to the
+// end, of the file.
+var Clip = {
+    Unset: -1
 };
 
 // ptInRect's answer: what a press at that point starts.

@@ -24,6 +24,8 @@ var loaded = "#5b6472";
 var hover = "#313843";
 var pressed = "#3a4350";
 var danger = "#e5484d";
+// The clip marked for saving, on the seek bar.
+var clip = "#f2a93b";
 var dangerPressed = "#b93a3e";
 var fontFamily = "DejaVu Sans";
 // The plot of a file: video under audio, findings in the alarm colours.

@@ -51,6 +51,9 @@ Item {
             if (tools.fileOpen)
                 tools.timeline.wantPreview(seconds);
         }
+        chapters: tools.fileOpen ? tools.timeline.chapters : []
+        clipStart: tools.fileOpen ? tools.timeline.clipStart : -1
+        clipEnd: tools.fileOpen ? tools.timeline.clipEnd : -1
         onSeekPressed: ux => {
             if (!tools.fileOpen)
                 return;

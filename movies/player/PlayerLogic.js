@@ -370,3 +370,39 @@ function levelsText(levels)
         parts.push(String(Math.round(Number(levels[i].peak))));
     return parts.join(",");
 }
+
+// SetChapters' text as the seek bar's chapters: {time (seconds), name}, in
+// the text's order; lines of another form are left out.
+function parseChapters(text)
+{
+    var chapters = [];
+    var lines = String(text === undefined || text === null ? "" : text).split("\n");
+    for (var i = 0; i < lines.length; ++i) {
+        var at = lines[i].indexOf(Contract.ChapterList.Separator);
+        if (at <= 0)
+            continue;
+        var ms = Number(lines[i].substring(0, at));
+        if (!isFinite(ms) || ms < 0)
+            continue;
+        chapters.push({time: ms / 1000, name: lines[i].substring(at + 1)});
+    }
+    return chapters;
+}
+
+// The name of the chapter that time t (seconds) is in; "" before the first
+// or without chapters.
+function chapterAt(chapters, t)
+{
+    var name = "";
+    for (var i = 0; i < chapters.length && chapters[i].time <= t; ++i)
+        name = chapters[i].name;
+    return name;
+}
+
+// What the seek bar says under the pointer: the time, and the chapter's name
+// beside it.
+function hoverText(t, chapters)
+{
+    var name = chapterAt(chapters, t);
+    return name === "" ? time2Str(t) : time2Str(t) + "  " + name;
+}

@@ -22,6 +22,12 @@ Item {
     property string previewSource: ""
     signal previewWanted(real seconds)
     readonly property bool previewShown: preview.visible
+    // The file's chapters ({time, name}, seconds), a tick each.
+    property var chapters: []
+    // The clip's ends in seconds, -1 where not set: it runs from the start,
+    // or to the end, of the file then.
+    property real clipStart: -1
+    property real clipEnd: -1
     // x of the press or move in the bar's own units.
     signal seekPressed(real x)
     signal seekMoved(real x)
@@ -50,6 +56,35 @@ Item {
         height: bar.height
         radius: height / 2
         color: area.containsMouse ? Theme.accentHover : Theme.accent
+    }
+    // The clip under the loop's outline: a band over the track.
+    Rectangle {
+        id: clipSpan
+        objectName: "ClipSpan"
+        readonly property real from: bar.clipStart >= 0 ? bar.clipStart : 0
+        readonly property real to: bar.clipEnd >= 0 ? bar.clipEnd : bar.duration
+        visible: bar.duration > 0 && (bar.clipStart >= 0 || bar.clipEnd >= 0)
+        x: bar.width * Math.min(from / bar.duration, 1)
+        y: -2
+        width: Math.max(2, bar.width * (Math.min(to, bar.duration) - from) / bar.duration)
+        height: bar.height + 4
+        radius: 2
+        color: Theme.clip
+        opacity: 0.55
+    }
+    // The chapters: a tick above and below the track at each.
+    Repeater {
+        model: bar.duration > 0 ? bar.chapters : []
+        delegate: Rectangle {
+            objectName: "ChapterTick"
+            required property var modelData
+            visible: modelData.time <= bar.duration
+            x: Math.round(bar.width * Math.min(modelData.time / bar.duration, 1) - width / 2)
+            y: -3
+            width: 2
+            height: bar.height + 6
+            color: Theme.text
+        }
     }
     Rectangle {
         id: loopSpan
@@ -83,7 +118,7 @@ Item {
             id: hoverLabel
             objectName: "HoverTimeText"
             anchors.centerIn: parent
-            text: Logic.time2Str(hoverTime.at)
+            text: Logic.hoverText(hoverTime.at, bar.chapters)
             color: Theme.text
             font.family: Theme.fontFamily
             font.pixelSize: 11

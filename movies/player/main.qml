@@ -52,6 +52,11 @@ Stage {
     // The A-B loop's ends in seconds, -1 where not set, for the seek bar.
     readonly property real loopStart: ns.loopStart
     readonly property real loopEnd: ns.loopEnd
+    // The open file's chapters ({time, name}, seconds) and its clip's ends
+    // (seconds, -1 where not set), as the host sends them, for the seek bar.
+    property var chapters: []
+    property real clipStart: -1
+    property real clipEnd: -1
     // Where the screenshot asked for last goes, for the message that it did.
     property string screenshotPath: ""
     // The open file's name, as the caption shows it.
@@ -130,6 +135,9 @@ Stage {
         measuredDuration = 0;
         durationSeconds = 0;
         pendingResume = undefined;
+        chapters = [];
+        clipStart = -1;
+        clipEnd = -1;
         displayWidth = 0;
         displayHeight = 0;
         waitingForPicture = true;
@@ -358,6 +366,13 @@ Stage {
         var target = Math.min(Math.max(num(ms) / 1000, 0), d);
         ns.seek(target);
         osd.show(Logic.seekText(target, d));
+    }
+    function setChapters(text) {
+        chapters = Logic.parseChapters(text);
+    }
+    function setClip(startMs, endMs) {
+        clipStart = num(startMs) === Contract.Clip.Unset ? -1 : num(startMs) / 1000;
+        clipEnd = num(endMs) === Contract.Clip.Unset ? -1 : num(endMs) / 1000;
     }
     // What the host did, said the same way as what the movie does.
     function showMessage(text) {
@@ -605,6 +620,8 @@ Stage {
         ExternalInterface.addCallback(Contract.Callback.GetSubtitles, getSubtitles);
         ExternalInterface.addCallback(Contract.Callback.AbLoop, abLoop);
         ExternalInterface.addCallback(Contract.Callback.SeekTo, seekTo);
+        ExternalInterface.addCallback(Contract.Callback.SetChapters, setChapters);
+        ExternalInterface.addCallback(Contract.Callback.SetClip, setClip);
     }
 
     NetStream {

@@ -23,6 +23,7 @@ OpenWalk WalkAtOpen(const std::string& path, std::stop_token stop)
     condition.hasAudio = facts.measured.hasAudio();
     condition.soundFormat = facts.record.audioHeader >> 4;
     condition.disagreements = flv::DisagreementLines(facts);
+    condition.chapters = ChaptersOf(facts.cuePoints);
     // Damage, or a codec that changes, puts tags where a walk that plays
     // the file would not take them.
     if (!report.damaged() &&

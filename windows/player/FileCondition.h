@@ -5,6 +5,7 @@
 
 #include "flv/facts/FlvInfo.h"
 #include "flv/media/VideoKeyFrames.h"
+#include "windows/player/Chapters.h"
 
 #include <optional>
 #include <stop_token>
@@ -18,6 +19,8 @@ struct FileCondition
     bool hasAudio = false;
     unsigned soundFormat = 0; // of the first audio tag
     std::vector<std::string> disagreements;
+    // Its cue points, as chapters.
+    std::vector<Chapter> chapters;
 };
 
 // The one walk of a file when it opens: its record (when the walk read it

@@ -20,6 +20,8 @@ enum class CommandNeeds
     Damage,    // a file open that is damaged or has no keyframe index
     Folder,    // a file opened once, even one that did not play: its folder
     KeepAbove, // a window system that lets a window stay above the others
+    Chapters,  // a file open that has chapters
+    Clip,      // a file open with a clip's start or end set
 };
 
 // What the needs are read against.
@@ -31,6 +33,8 @@ struct CommandFacts
     bool hasAudio = false;
     bool repairable = false;
     bool canKeepAbove = true;
+    bool hasChapters = false;
+    bool hasClip = false;
 };
 
 bool NeedsMet(CommandNeeds needs, const CommandFacts& facts);

@@ -21,7 +21,9 @@
 
 #include <algorithm>
 #include <charconv>
+#include <climits>
 #include <cmath>
+#include <cstdint>
 #include <optional>
 #include <string>
 
@@ -53,6 +55,11 @@ bool IsSubtitleTrack(unsigned id)
 bool IsPlaylistItem(unsigned id)
 {
     return id >= res::kCmdPlaylistItem && id < res::kCmdPlaylistItem + res::kMaxPlaylistItems;
+}
+
+bool IsChapterItem(unsigned id)
+{
+    return id >= res::kCmdChapter && id < res::kCmdChapter + res::kMaxChapterItems;
 }
 
 // The text of a menu item of the player's menu, without its key.
@@ -139,7 +146,17 @@ std::span<const PlayerCommand> PlayerCommands()
          [](D& d) { d.m_playback.ChangeSpeed(contract::kSpeedDown); }},
         {res::kCmdNormalSpeed, CommandNeeds::File,
          [](D& d) { d.m_playback.ChangeSpeed(contract::kSpeedNormal); }},
+        {res::kCmdNextChapter, CommandNeeds::Chapters, [](D& d) { d.m_chapters.Next(); }},
+        {res::kCmdPreviousChapter, CommandNeeds::Chapters, [](D& d) { d.m_chapters.Previous(); }},
         {res::kCmdAbLoop, CommandNeeds::File, [](D& d) { d.m_playback.AbLoop(); }},
+        {res::kCmdClipStart, CommandNeeds::File, [](D& d) { d.m_clip.SetStart(); }},
+        {res::kCmdClipEnd, CommandNeeds::File, [](D& d) { d.m_clip.SetEnd(); }},
+        {res::kCmdClearClip, CommandNeeds::Clip, [](D& d) { d.m_clip.Clear(); }},
+        {res::kCmdSaveClip, CommandNeeds::Clip,
+         [](D& d) {
+             d.m_clip.Save(&d, d.m_files.path(),
+                           int(std::min<std::int64_t>(d.m_files.info().durationMs, INT_MAX)));
+         }},
         {res::kCmdLoadSubtitles, CommandNeeds::File,
          [](D& d) { d.m_subtitles.LoadWithDialog(&d, d.m_files.path()); }},
         {res::kCmdSubtitlesOff, CommandNeeds::File,
@@ -259,6 +276,10 @@ bool NeedsMet(CommandNeeds needs, const CommandFacts& facts)
         return facts.hasPath;
     case CommandNeeds::KeepAbove:
         return facts.canKeepAbove;
+    case CommandNeeds::Chapters:
+        return file && facts.hasChapters;
+    case CommandNeeds::Clip:
+        return file && facts.hasClip;
     }
     return true;
 }
@@ -271,6 +292,9 @@ CommandNeeds NeedsOf(unsigned id)
         return command->needs;
     if (const PlayerValueCommand* command = FindRow(PlayerValueCommands(), id))
         return command->needs;
+    // The chapters and their place need them, as the chapter keys do.
+    if (IsChapterItem(id) || id == res::kCmdChapters)
+        return CommandNeeds::Chapters;
     // The subtitle tracks and their place need a file, as the Go To items do.
     return FindRow(GoToItems(), id) != nullptr || IsSubtitleTrack(id) ||
                    id == res::kCmdSubtitleTracks
@@ -292,6 +316,8 @@ CommandFacts PlayerDialog::Facts(CommandNeeds needs)
     facts.hasAudio = m_files.condition().hasAudio;
     facts.repairable = m_files.condition().repairable;
     facts.canKeepAbove = !SystemPlacesWindows();
+    facts.hasChapters = !m_chapters.chapters().empty();
+    facts.hasClip = m_clip.set();
     return facts;
 }
 
@@ -315,6 +341,10 @@ std::string PlayerDialog::UnmetReason(unsigned id, CommandNeeds needs, const Com
     }
     if (needs == CommandNeeds::Audio)
         return "No audio to extract";
+    if (needs == CommandNeeds::Chapters)
+        return FileConditionKnown() ? "No chapters in this file" : "Still checking the file";
+    if (needs == CommandNeeds::Clip)
+        return "No clip: set its start with I and its end with O";
     if (needs == CommandNeeds::Damage)
         return FileConditionKnown() ? "Nothing to repair: the file is whole and indexed"
                                     : "Still checking the file";
@@ -344,6 +374,8 @@ void PlayerDialog::OnCommand(unsigned id)
         OpenSubtitleTrack(id - res::kCmdSubtitleTrack);
     else if (IsPlaylistItem(id))
         OpenPlaylistItem(id - res::kCmdPlaylistItem);
+    else if (IsChapterItem(id))
+        m_chapters.GoTo(id - res::kCmdChapter);
 }
 
 void PlayerDialog::OnCommand(unsigned id, const std::string& value)
@@ -400,6 +432,8 @@ void PlayerDialog::OnRButtonDown(const QPoint& point)
     m_files.AddPlaylistMenu(menu);
     m_subtitles.AddTracksMenu(menu, res::kCmdSubtitleTracks, res::kCmdSubtitlesOff,
                               res::kCmdSubtitleTrack, res::kMaxSubtitleTracks);
+    m_chapters.FillMenu(FindAction(menu, res::kCmdChapters), res::kCmdChapter,
+                        res::kMaxChapterItems);
     const int aspect = m_playback.AspectRatio();
     for (const AspectItem& entry : AspectItems())
         if (entry.value == aspect)

@@ -8,6 +8,8 @@
 
 #include "host/MovieHostDialog.h"
 #include "platform/desktop/PortalFileChooser.h"
+#include "windows/player/ChapterCommands.h"
+#include "windows/player/ClipCommands.h"
 #include "windows/player/CopyCommands.h"
 #include "windows/player/PlaybackCommands.h"
 #include "windows/player/PlayerCommand.h"
@@ -51,6 +53,8 @@ public:
     const FileCondition& fileCondition() const { return m_files.condition(); }
     bool FileConditionKnown() const { return m_files.conditionKnown(); }
     const RecentFiles& recentFiles() const { return m_files.recent(); }
+    const std::vector<Chapter>& chapters() const { return m_chapters.chapters(); }
+    const ClipCommands& clip() const { return m_clip; }
     bool remembersPositions() const { return m_positions.on(); }
 
     // Opening (PlayerOpenFiles.cpp). A file the scanner turns away is
@@ -169,6 +173,8 @@ private:
     PositionMemory m_positions{m_movie};
     CopyCommands m_copies{this, m_files};
     SubtitleCommands m_subtitles{m_movie};
+    ChapterCommands m_chapters{m_movie};
+    ClipCommands m_clip{m_movie};
     bool m_playFolder = false;
     desktop::PortalFileChooser m_portalChooser;
     // The seek bar's pictures; last, so that its thread ends first.

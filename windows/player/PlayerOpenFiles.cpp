@@ -54,9 +54,13 @@ flv::ScanResult PlayerDialog::TryOpenFile(const std::string& path, std::int64_t&
         // The seek bar's pictures start from where the walk found the key
         // frames, with no second walk of a sound file.
         m_previews.Listed(m_files.TakeKeyFrames());
+        m_chapters.Set(m_files.condition().chapters);
     });
     m_previews.Open(path, true);
     m_movie.Send(BuildTextRequest(res::kReqOpenFLV, path));
+    // Neither the chapters nor the clip of the file before are this one's.
+    m_chapters.Set({});
+    m_clip.Forget();
     m_positions.Begin(path, 0);
     if (recent)
         m_files.AddRecent(path);

@@ -38,10 +38,9 @@ struct TextGroup
     std::span<const contract::KeyedText> texts;
 };
 const TextGroup kTextGroups[] = {
-    {"AppMessage", contract::kAppMessages},
-    {"VolumeStep", contract::kVolumeSteps},
-    {"SpeedStep", contract::kSpeedSteps},
-    {"SubtitleList", contract::kSubtitleList},
+    {"AppMessage", contract::kAppMessages},  {"VolumeStep", contract::kVolumeSteps},
+    {"SpeedStep", contract::kSpeedSteps},    {"SubtitleList", contract::kSubtitleList},
+    {"ChapterList", contract::kChapterList},
 };
 
 struct CodeGroup
@@ -52,7 +51,7 @@ struct CodeGroup
 const CodeGroup kCodeGroups[] = {
     {"Playing", contract::kPlayingStates},        {"Zoom", contract::kZoomRates},
     {"Aspect", contract::kAspectRatios},          {"Drag", contract::kDragModes},
-    {"SubtitleTrack", contract::kSubtitleTracks},
+    {"SubtitleTrack", contract::kSubtitleTracks}, {"Clip", contract::kClipEnds},
 };
 
 using Keys = std::vector<std::string>;

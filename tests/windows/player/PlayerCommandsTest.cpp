@@ -19,7 +19,9 @@
 #include <set>
 #include <vector>
 
+using playertest::MenuSnapshot;
 using playertest::MovieVolume;
+using playertest::RightClick;
 using playertest::Settle;
 using playertest::ShowPlayer;
 using playertest::WaitFor;
@@ -68,7 +70,8 @@ TEST(PlayerCommands, EveryCommandGivenHasOneRowAndEveryRowIsGiven)
     // their sub-menus are no commands: what they stand for is put there when
     // the menu opens.
     std::set<unsigned> commands = given;
-    for (unsigned place : {res::kCmdRecentFiles, res::kCmdPlaylist, res::kCmdSubtitleTracks})
+    for (unsigned place :
+         {res::kCmdRecentFiles, res::kCmdPlaylist, res::kCmdSubtitleTracks, res::kCmdChapters})
         EXPECT_EQ(commands.erase(place), 1u) << place;
     EXPECT_EQ(rows, commands);
 }
@@ -119,9 +122,10 @@ TEST(PlayerCommands, CommandsThatNeedAFileAreDisabledWithoutOne)
     }
     for (const GoToItem& item : GoToItems())
         needAFile.insert(item.id);
-    EXPECT_EQ(needAFile.size(), 29u + 3u + 2u + 9u);
-    // The place of the subtitle tracks, as the tracks it stands for.
+    EXPECT_EQ(needAFile.size(), 29u + 3u + 2u + 9u + 6u);
+    // The places of the subtitle tracks and the chapters, as what they stand for.
     needAFile.insert(res::kCmdSubtitleTracks);
+    needAFile.insert(res::kCmdChapters);
     auto dialog = ShowPlayer();
     ASSERT_TRUE(dialog);
     for (unsigned id : CommandIdsGiven())
@@ -282,55 +286,6 @@ TEST(PlayerCommands, AlwaysOnTopTogglesAndKeepsTheWindowOpen)
     EXPECT_EQ(dialog->geometry(), before);
 }
 
-struct MenuSnapshot
-{
-    std::map<std::string, bool> enabled;
-    std::map<std::string, bool> checked;
-    std::map<std::string, std::string> shortcut; // what the item shows after a tab
-};
-
-void Collect(QMenu* menu, MenuSnapshot& out)
-{
-    for (QAction* action : menu->actions()) {
-        if (action->isSeparator())
-            continue;
-        const std::string text = action->text().section('\t', 0, 0).toStdString();
-        out.enabled[text] = action->isEnabled();
-        out.checked[text] = action->isChecked();
-        out.shortcut[text] = action->text().section('\t', 1).toStdString();
-        if (action->menu())
-            Collect(action->menu(), out);
-    }
-}
-
-// Right-clicks the movie, records the menu as shown, and picks `choose` (or
-// dismisses the menu when it is empty).
-MenuSnapshot RightClick(PlayerDialog& dialog, const std::string& choose = {})
-{
-    MenuSnapshot snapshot;
-    bool seen = false;
-    QTimer::singleShot(100, [&] {
-        auto* menu = qobject_cast<QMenu*>(QApplication::activePopupWidget());
-        if (!menu)
-            return;
-        seen = true;
-        Collect(menu, snapshot);
-        QAction* pick = nullptr;
-        for (QAction* action : menu->actions())
-            if (!choose.empty() && action->text().section('\t', 0, 0).toStdString() == choose)
-                pick = action;
-        if (pick) {
-            menu->setActiveAction(pick);
-            QTest::keyClick(menu, Qt::Key_Return);
-        } else {
-            menu->close();
-        }
-    });
-    QTest::mouseClick(dialog.flash().widget(), Qt::RightButton, {}, QPoint(165, 150));
-    WaitFor([&] { return seen; }, 2000);
-    return snapshot;
-}
-
 TEST(PlayerCommands, ContextMenuGreysWhatNeedsAFile)
 {
     playertest::Profile().remove("RecentFiles");
@@ -362,6 +317,9 @@ TEST(PlayerCommands, ContextMenuGreysWhatNeedsAFile)
         {"70% of the File", false},
         {"80% of the File", false},
         {"90% of the File", false},
+        {"Next Chapter", false},
+        {"Previous Chapter", false},
+        {"Chapters", false},
         {"Next Frame", false},
         {"Previous Frame", false},
         {"Speed", false},
@@ -369,6 +327,11 @@ TEST(PlayerCommands, ContextMenuGreysWhatNeedsAFile)
         {"Slower", false},
         {"Normal Speed", false},
         {"A-B Loop", false},
+        {"Clip", false},
+        {"Set Clip Start", false},
+        {"Set Clip End", false},
+        {"Clear Clip", false},
+        {"Save Clip...", false},
         {"Subtitles", false},
         {"Load Subtitles...", false},
         {"Off", false},
