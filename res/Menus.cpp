@@ -106,8 +106,12 @@ constexpr MenuItem kSubtitleItems[] = {
     {kCmdSubtitlesLater, "Subtitles Later (0.1s)", Key(Qt::Key_X), {}},
 };
 
-// I and O as in other editors of film: the start and the end at the time shown.
-constexpr MenuItem kClipItems[] = {
+// The spans of the file: the loop that plays again and again, and the clip
+// to save. I and O as in other editors of film: the start and the end at
+// the time shown.
+constexpr MenuItem kSpanItems[] = {
+    {kCmdAbLoop, "A-B Loop", Key(Qt::Key_L), {}},
+    {0, "", {}, {}},
     {kCmdClipStart, "Set Clip Start", Key(Qt::Key_I), {}},
     {kCmdClipEnd, "Set Clip End", Key(Qt::Key_O), {}},
     {kCmdClearClip, "Clear Clip", {}, {}},
@@ -130,7 +134,7 @@ constexpr MenuItem kPlayerContext[] = {
     {kCmdNextFrame, "Next Frame", Char(Qt::Key_Period), {}},
     {kCmdPreviousFrame, "Previous Frame", Char(Qt::Key_Comma), {}},
     {0, "Speed", {}, kSpeedItems},
-    {kCmdAbLoop, "A-B Loop", Key(Qt::Key_L), {}},
+    {0, "Loop and Clip", {}, kSpanItems},
     {0, "Subtitles", {}, kSubtitleItems},
     {0, "", {}, {}},
     {kCmdMute, "Mute", Key(Qt::Key_M), {}},
@@ -150,7 +154,6 @@ constexpr MenuItem kPlayerContext[] = {
     {kCmdExtractAudio, "Extract Audio...", CtrlShift(Qt::Key_E), {}},
     {kCmdSaveCopyAs, "Save Copy As MP4/MKV...", CtrlShift(Qt::Key_S), {}},
     {kCmdSaveRepairedCopy, "Save Repaired Copy...", Ctrl(Qt::Key_R), {}},
-    {0, "Clip", {}, kClipItems},
     {kCmdInformation, "Information...", Ctrl(Qt::Key_I), {}},
     {0, "", {}, {}},
     {kCmdRememberPositions, "Remember Positions", {}, {}},

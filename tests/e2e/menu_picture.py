@@ -106,10 +106,11 @@ def _point_at(session, menu, row):
     session.xdotool("mousemove", str(x + 60), str(y + (row.top + row.bottom) // 2))
 
 
-def choose_from_menu(session, window, position, inner=None, at=(320, 200)):
+def choose_from_menu(session, window, position, inner=None, at=(320, 200), deeper=()):
     """Right-clicks the window at `at` and clicks item `position` of the menu
-    (counting items only), or item `inner` of the sub-menu that item opens.
-    Returns the menu's item count."""
+    (counting items only), or item `inner` of the sub-menu that item opens,
+    or further down, item `deeper[0]` of the sub-menu that one opens, and so
+    on. Returns the menu's item count."""
     session.xdotool("mousemove", "--window", str(window), str(at[0]), str(at[1]))
     session.xdotool("click", "3")
     menus = _wait(lambda: _others(session, window))
@@ -120,8 +121,9 @@ def choose_from_menu(session, window, position, inner=None, at=(320, 200)):
     rows = _rows(session, menu)
     row = rows[position]
     _point_at(session, menu, row)
-    if inner is not None:
-        subs = _wait(lambda: _others(session, window, menu))
+    opened = [menu]
+    for place in ([inner, *deeper] if inner is not None else []):
+        subs = _wait(lambda: _others(session, window, *opened))
         if not subs:
             raise AssertionError("no sub-menu opened")
         time.sleep(0.4)
@@ -131,7 +133,8 @@ def choose_from_menu(session, window, position, inner=None, at=(320, 200)):
         sx, _, _, _ = session.geometry(subs[0])
         _, y, _, _ = session.geometry(menu)
         session.xdotool("mousemove", str(sx + 10), str(y + (row.top + row.bottom) // 2))
-        menu, row = subs[0], sub_rows[inner]
+        menu, row = subs[0], sub_rows[place]
+        opened.append(menu)
         _point_at(session, menu, row)
     time.sleep(0.4)
     session.xdotool("click", "1")

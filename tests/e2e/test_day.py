@@ -18,7 +18,7 @@ import menu_picture  # noqa: E402
 
 SHOTS = os.environ.get("UZERAZ_SCREENSHOT_DIR")
 RATE = 25
-ALWAYS_ON_TOP = 32  # the menu's item, counting items only
+ALWAYS_ON_TOP = 31  # the menu's item, counting items only
 
 
 def make_sound_flv(path, seconds=4):

@@ -123,10 +123,10 @@ class Files(unittest.TestCase):
         process, window = self.start(self.coded)
         self.assertIsNotNone(self.s.wait_for_size(window, 650, 426))
         self.assertTrue(wait_until(lambda: (f := frame()) is not None and f < 100, 10))
-        # Turned off from the menu (Remember Positions, item 30), nothing is kept.
+        # Turned off from the menu (Remember Positions, item 29), nothing is kept.
         self.s.key(window, "5")
         self.assertTrue(wait_until(lambda: (frame() or 0) >= 1125, 10))
-        menu_picture.choose_from_menu(self.s, window, 30)
+        menu_picture.choose_from_menu(self.s, window, 29)
         self.close_with_escape(process, window)
         self.assertEqual(self.s.profile_value("RememberPositions"), "false")
         with open(positions) as f:

@@ -97,7 +97,7 @@ class Keys(PlayerWindowCase, unittest.TestCase):
     def choose(self, position, inner=None):
         """Chooses top-level item `position`, or item `inner` of its sub-menu."""
         count = menu_picture.choose_from_menu(self.s, self.window, position, inner)
-        self.assertEqual(count, 34)
+        self.assertEqual(count, 33)
 
     def test_menu_entries_do_what_their_keys_do(self):
         self.playing_coded()

@@ -14,7 +14,7 @@ import menu_picture  # noqa: E402
 
 PROGRAM = os.environ.get("UZERAZ_PROGRAM", "uzeraz")
 TITLE = "Tavrin ZAZ Uzeraz"
-MENU_ITEMS = 34  # the context menu's items, separators not counted
+MENU_ITEMS = 33  # the context menu's items, separators not counted
 
 
 def centre(g):
@@ -197,15 +197,14 @@ class PlayerEndToEnd(unittest.TestCase):
         process, window = self.start_player()
         rows = self.menu_rows(self.open_menu(window))
         # Open, Recent Files, the folder's next and previous, Playlist, Play the
-        # Folder, Play/Pause, the jumps, Go To, the frame steps, Speed, A-B Loop,
+        # Folder, Play/Pause, the jumps, Go To, the frame steps, Speed, Loop and Clip,
         # Subtitles; Mute and the volume; Aspect Ratio, the zooms and Full
         # Screen; Save Screenshot, Extract MP3, Extract Audio, Save Copy As
-        # MP4/MKV, Save Repaired Copy, Clip and Information; Remember Positions,
-        # Set as Default, Always on Top; About.
+        # MP4/MKV, Save Repaired Copy and Information; Remember Positions, Set
+        # as Default, Always on Top; About.
         expected = [True, False, False, False, False, True, False, False, False, False, False,
                     False, False, False, False, True, True, True, True, False, False, False,
-                    False, False, False, False, False, False, False, False, True, True, True,
-                    True]
+                    False, False, False, False, False, False, False, True, True, True, True]
         self.assertEqual([r.enabled for r in rows], expected)
         self.s.xdotool("key", "Escape")
         self.assertTrue(wait_until(
@@ -249,13 +248,13 @@ class PlayerEndToEnd(unittest.TestCase):
     def test_menu_sets_the_default_player_and_keeps_the_window_on_top(self):
         process, window = self.start_player()
         mimeapps = os.path.join(self.s.config, "mimeapps.list")
-        self.choose_from_menu(window, 31)  # Set as Default ZAZ Uzeraz
+        self.choose_from_menu(window, 30)  # Set as Default ZAZ Uzeraz
         self.assertTrue(wait_until(lambda: os.path.exists(mimeapps), 10))
         with open(mimeapps) as f:
             self.assertIn("video/x-flv=", f.read())
-        self.choose_from_menu(window, 32)  # Always on Top
+        self.choose_from_menu(window, 31)  # Always on Top
         self.assertTrue(wait_until(lambda: "_NET_WM_STATE_ABOVE" in self.wm_state(window), 5))
-        self.choose_from_menu(window, 32)
+        self.choose_from_menu(window, 31)
         self.assertTrue(wait_until(lambda: "_NET_WM_STATE_ABOVE" not in self.wm_state(window), 5))
         self.assertIsNone(process.poll())
         self.close_with_escape(process, window)

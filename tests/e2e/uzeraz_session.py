@@ -12,6 +12,7 @@ import re
 import select
 import shutil
 import signal
+import struct
 import subprocess
 import sys
 import tempfile
@@ -77,6 +78,46 @@ def make_flv(path, width, height, seconds=8, audio="libmp3lame"):
                  "-c:a", audio, "-ar", "44100"]
     args += ["-c:v", "flv", "-b:v", "600k", "-f", "flv", path]
     subprocess.run(args, check=True, timeout=60)
+    return path
+
+
+def _amf_string(text):
+    data = text.encode()
+    return struct.pack(">H", len(data)) + data
+
+
+def with_cue_points(source, path, points):
+    """A copy of the FLV source with an onCuePoint tag (name, time, type
+    navigation) before the first audio or video tag at or after each point's
+    time, as encoders write them; points: (seconds, name) in time order."""
+    with open(source, "rb") as f:
+        data = f.read()
+    offset = struct.unpack(">I", data[5:9])[0]
+    out = bytearray(data[:offset + 4])
+    points = list(points)
+
+    def tag(kind, ms, body):
+        head = struct.pack(">B", kind) + struct.pack(">I", len(body))[1:]
+        head += struct.pack(">I", ms & 0xFFFFFF)[1:] + bytes([ms >> 24]) + b"\0\0\0"
+        return head + body + struct.pack(">I", 11 + len(body))
+
+    at = offset + 4
+    while at + 11 <= len(data):
+        kind = data[at] & 0x1F
+        size = struct.unpack(">I", b"\0" + data[at + 1:at + 4])[0]
+        ms = struct.unpack(">I", b"\0" + data[at + 4:at + 7])[0] | data[at + 7] << 24
+        while kind in (8, 9) and points and points[0][0] * 1000 <= ms:
+            seconds, name = points.pop(0)
+            body = (b"\x02" + _amf_string("onCuePoint") + b"\x03"
+                    + _amf_string("name") + b"\x02" + _amf_string(name)
+                    + _amf_string("time") + b"\x00" + struct.pack(">d", seconds)
+                    + _amf_string("type") + b"\x02" + _amf_string("navigation")
+                    + _amf_string("parameters") + b"\x03\0\0\x09" + b"\0\0\x09")
+            out += tag(18, round(seconds * 1000), body)
+        out += data[at:at + 11 + size + 4]
+        at += 11 + size + 4
+    with open(path, "wb") as f:
+        f.write(out)
     return path
 
 

@@ -203,7 +203,7 @@ TEST_F(PlayerChaptersAndClip, IAndOSetTheClipAndSaveClipWritesItAsCutDoes)
     Open("chapters.flv");
     EXPECT_TRUE(m_dialog->IsCommandDisabled(res::kCmdSaveClip));
     MenuSnapshot menu = RightClick(*m_dialog);
-    EXPECT_TRUE(menu.enabled["Clip"]);
+    EXPECT_TRUE(menu.enabled["Loop and Clip"]);
     EXPECT_FALSE(menu.enabled["Save Clip..."]);
     EXPECT_EQ(menu.toolTip["Save Clip..."], "No clip: set its start with I and its end with O");
     EXPECT_EQ(menu.shortcut["Save Clip..."], "E");

@@ -327,7 +327,7 @@ TEST(PlayerCommands, ContextMenuGreysWhatNeedsAFile)
         {"Slower", false},
         {"Normal Speed", false},
         {"A-B Loop", false},
-        {"Clip", false},
+        {"Loop and Clip", false},
         {"Set Clip Start", false},
         {"Set Clip End", false},
         {"Clear Clip", false},
