@@ -41,8 +41,9 @@ std::string ShownTime(int ms)
 
 std::string ClipFileName(int startMs, int endMs, const std::string& extension)
 {
-    return "clip_" + NameTime(startMs == kUnset ? 0 : startMs) + "-" + NameTime(endMs) + "." +
-           extension;
+    // A file whose length is not known yet: its end by name.
+    const std::string end = endMs == kUnset ? "end" : NameTime(endMs);
+    return "clip_" + NameTime(startMs == kUnset ? 0 : startMs) + "-" + end + "." + extension;
 }
 
 std::string ClipMessage(int startMs, int endMs)
@@ -69,8 +70,8 @@ CopyRun* RunSaveClipFlow(QWidget* owner, const std::string& filePath, int startM
     if (flv::media::RemuxExtensions(filePath, extensions).ok())
         for (const std::string& extension : extensions)
             types.push_back({TypeLabel(extension), extension});
-    const std::string name =
-        ClipFileName(startMs, endMs == kUnset ? fileEndMs : endMs, types.front().extension);
+    const int end = endMs != kUnset ? endMs : fileEndMs > 0 ? fileEndMs : kUnset;
+    const std::string name = ClipFileName(startMs, end, types.front().extension);
     CopyRequest request{
         filePath,
         "SaveClipSaveDialog",

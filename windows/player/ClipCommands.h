@@ -13,7 +13,8 @@ class QWidget;
 
 // "clip_01m20s-02m05s.flv": the clip's times in the name proposed for it,
 // hours only where there are any ("clip_1h02m03s-1h05m00s.mkv"). endMs: the
-// file's end where the clip has none.
+// file's end where the clip has none, kClipUnset where that is not known
+// ("clip_01m20s-end.flv").
 std::string ClipFileName(int startMs, int endMs, const std::string& extension);
 
 // "Clip 01:20 - 02:05", "Clip from 01:20 to the end", "Clip from the start to

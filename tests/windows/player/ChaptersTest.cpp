@@ -91,6 +91,7 @@ TEST(Clip, TheNameHoldsTheClipsTimes)
         {-1, 9000, "mkv", "clip_00m00s-00m09s.mkv"},
         {3723000, 3900000, "flv", "clip_1h02m03s-1h05m00s.flv"},
         {59000, 7200000, "flv", "clip_00m59s-2h00m00s.flv"},
+        {80000, -1, "flv", "clip_01m20s-end.flv"},
     };
     for (const Case& c : cases)
         EXPECT_EQ(ClipFileName(c.startMs, c.endMs, c.extension), c.name);
